@@ -1,0 +1,25 @@
+// turfstorm: the command-line front of the game's headless parts.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  CLI::App app{"Turfstorm: an online 3-vs-3 arcade football game"};
+  app.set_version_flag("--version", std::string("turfstorm ") + TURFSTORM_VERSION);
+  app.require_subcommand(0, 1);
+
+  auto* version = app.add_subcommand("version", "Print the version");
+  auto* match = app.add_subcommand("match", "Play a whole match headless (not built yet)");
+
+  CLI11_PARSE(app, argc, argv);
+
+  if (*match) {
+    std::printf("turfstorm %s\n", TURFSTORM_VERSION);
+    std::printf("The headless match is not built yet. Today turfstorm has the simulation's\n"
+                "fixed-point number layer; run scripts/test to see it tested.\n");
+    return 0;
+  }
+  (void)version;
+  std::printf("turfstorm %s\n", TURFSTORM_VERSION);
+  return 0;
+}
