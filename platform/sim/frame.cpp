@@ -41,6 +41,9 @@ void ThrowMissingComponent(const ComponentType& type, EntityRef e) {
 void ThrowMissingSingleton(const ComponentType& type) {
   throw SimError(std::string("singleton ") + type.name + " does not exist");
 }
+void ThrowNotSingleton(const ComponentType& type) {
+  throw SimError(std::string(type.name) + " is not a singleton type");
+}
 void ThrowAreaSize(const char* area, size_t want, size_t have) {
   throw SimError(std::string(area) + ": a record of " + std::to_string(want) + " bytes for an area of " +
                  std::to_string(have));
@@ -59,8 +62,11 @@ std::shared_ptr<const FrameLayout> FrameLayout::Create(const ComponentRegistry& 
 
   if (c.entityCapacity < 1 || c.entityCapacity > (1 << 20)) ThrowConfig("entity capacity must be 1..1048576");
   if (c.heapBytes < FrameHeap::kMinBytes) ThrowConfig("heap needs at least " + std::to_string(FrameHeap::kMinBytes) + " bytes");
-  if (c.componentCapacity.size() > l.types_.size()) ThrowConfig("capacities given for unregistered types");
-  c.componentCapacity.resize(l.types_.size(), 0);
+  for (const FrameConfig::TypeCapacity& tc : c.componentCapacity) {
+    bool known = false;
+    for (const ComponentType& t : l.types_) known = known || t.tag == tc.type;
+    if (!known) ThrowConfig("slots given for a component type that is not registered");
+  }
   c.heapBytes = static_cast<uint32_t>(Align8(c.heapBytes));
 
   uint64_t at = Align8(sizeof(FrameGlobals));
@@ -78,7 +84,7 @@ std::shared_ptr<const FrameLayout> FrameLayout::Create(const ComponentRegistry& 
   l.stores_.resize(l.types_.size());
   for (size_t i = 0; i < l.types_.size(); ++i) {
     const ComponentType& t = l.types_[i];
-    int32_t& cap = c.componentCapacity[i];
+    int32_t cap = c.CapacityOf(t.tag);
     if (cap < 0 || cap > 65535) ThrowConfig(std::string(t.name) + ": capacity must be 0..65535");
     if (t.singleton) cap = 1;
     TypeStore& s = l.stores_[i];

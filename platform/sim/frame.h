@@ -59,9 +59,13 @@ static_assert(FrameData<FrameGlobals>);
 struct FrameConfig {
   int32_t entityCapacity = 64;
   uint32_t heapBytes = 4096;
-  // Per type index: component slots. Types left at 0 cannot be added (a
-  // dormant feature costs nothing); singletons always get exactly 1.
-  std::vector<int32_t> componentCapacity;
+  // Component slots per type, set with Capacity<T>. Types given none cannot
+  // be added (a dormant feature costs nothing); singletons always get 1.
+  struct TypeCapacity {
+    const void* type;  // the type's registry tag
+    int32_t slots;
+  };
+  std::vector<TypeCapacity> componentCapacity;
   // The game's per-slot input record and its globals: zeroed byte areas of
   // these sizes, read through PlayerInput<T> and GameGlobals<T>.
   uint32_t inputBytes = 0;
@@ -71,11 +75,20 @@ struct FrameConfig {
 
   template <class T>
   FrameConfig& Capacity(int32_t slots) {
-    const ComponentTypeId id = ComponentIdOf<T>();
-    if (id < 0) throw SimError("frame config: component type not registered");
-    if (componentCapacity.size() <= static_cast<size_t>(id)) componentCapacity.resize(static_cast<size_t>(id) + 1, 0);
-    componentCapacity[static_cast<size_t>(id)] = slots;
+    const void* type = &detail::TypeTag<T>::tag;
+    for (TypeCapacity& c : componentCapacity)
+      if (c.type == type) {
+        c.slots = slots;
+        return *this;
+      }
+    componentCapacity.push_back({type, slots});
     return *this;
+  }
+  // The slots given to the type with this registry tag; 0 when none.
+  int32_t CapacityOf(const void* type) const {
+    for (const TypeCapacity& c : componentCapacity)
+      if (c.type == type) return c.slots;
+    return 0;
   }
 };
 
@@ -354,6 +367,7 @@ namespace detail {
 [[noreturn]] void ThrowNotRegistered(const char* what);
 [[noreturn]] void ThrowMissingComponent(const ComponentType& type, EntityRef e);
 [[noreturn]] void ThrowMissingSingleton(const ComponentType& type);
+[[noreturn]] void ThrowNotSingleton(const ComponentType& type);
 [[noreturn]] void ThrowAreaSize(const char* area, size_t want, size_t have);
 }  // namespace detail
 
@@ -413,8 +427,9 @@ T& Frame::Get(EntityRef e) {
 template <class T>
 T* Frame::TryGetSingleton() {
   const ComponentTypeId id = CheckedId<T>();
+  if (!layout_->Type(id).singleton) detail::ThrowNotSingleton(layout_->Type(id));
   const FrameLayout::TypeStore& store = layout_->Store(id);
-  if (store.capacity == 0 || At<int32_t>(store.owners)[0] == 0) return nullptr;
+  if (At<int32_t>(store.owners)[0] == 0) return nullptr;
   return reinterpret_cast<T*>(block_ + store.data);
 }
 template <class T>
@@ -429,8 +444,9 @@ bool Frame::SingletonExists() const {
 }
 template <class T>
 EntityRef Frame::SingletonEntity() const {
-  const FrameLayout::TypeStore& store = layout_->Store(CheckedId<T>());
-  const int32_t owner = store.capacity == 0 ? 0 : At<int32_t>(store.owners)[0];
+  const ComponentTypeId id = CheckedId<T>();
+  if (!layout_->Type(id).singleton) detail::ThrowNotSingleton(layout_->Type(id));
+  const int32_t owner = At<int32_t>(layout_->Store(id).owners)[0];
   if (owner == 0) return EntityRef::None();
   return {owner - 1, Records()[owner - 1].version};
 }
