@@ -28,6 +28,14 @@ std::string_view LineAt(std::string_view text, size_t line) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+SessionError TickFailure(int32_t tick, std::string message) {
+  SessionError e;
+  e.kind = SessionErrorKind::TickFailed;
+  e.tick = tick;
+  e.message = std::move(message);
+  return e;
+}
+
 // The first line where two dumps differ, from each of them.
 std::pair<std::string, std::string> FirstDifference(const std::string& a, const std::string& b) {
   size_t line = 0;
@@ -132,7 +140,7 @@ bool Session::Start() {
     f.EndTick();
   } catch (const std::exception& e) {
     events_.Clear();
-    Stop({SessionErrorKind::TickFailed, 0, std::string("init: ") + e.what()});
+    Stop(TickFailure(0, std::string("init: ") + e.what()));
     return false;
   }
   std::swap(ring_[0], scratch_);
@@ -179,7 +187,7 @@ bool Session::Simulate(int32_t tick, const TickInputs& inputs, bool verified) {
     Step(*scratch_, inputs, verified, events_);
   } catch (const std::exception& e) {
     events_.Clear();
-    Stop({SessionErrorKind::TickFailed, tick, e.what()});
+    Stop(TickFailure(tick, e.what()));
     return false;
   }
   std::swap(ring_[static_cast<size_t>(tick) % ring_.size()], scratch_);
@@ -202,13 +210,18 @@ bool Session::AfterVerified(int32_t tick) {
       }
     } catch (const std::exception& e) {
       checkEvents_.Clear();
-      Stop({SessionErrorKind::TickFailed, tick, std::string("sync-test re-simulation: ") + e.what()});
+      Stop(TickFailure(tick, std::string("sync-test re-simulation: ") + e.what()));
       return false;
     }
     const uint64_t expected = Ring(tick).Checksum();
     const uint64_t got = check_->Checksum();
     if (expected != got) {
-      SessionError e{SessionErrorKind::SyncTestMismatch, tick, "sync test mismatch", expected, got, {}, {}};
+      SessionError e;
+      e.kind = SessionErrorKind::SyncTestMismatch;
+      e.tick = tick;
+      e.message = "sync test mismatch";
+      e.checksum = expected;
+      e.resimulatedChecksum = got;
       std::tie(e.firstDifference, e.resimulatedDifference) = FirstDifference(Ring(tick).Dump(), check_->Dump());
       Stop(std::move(e));
       return false;
