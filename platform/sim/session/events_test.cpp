@@ -74,16 +74,10 @@ SessionSetup AnnouncerSetup() {
 }
 
 PlayerPacket Remote(int32_t tick, int8_t x, int8_t y) {
-  PlayerPacket p;
-  p.tick = tick;
-  p.slot = 1;
-  p.connected = true;
   toy::WireInput in;
   in.moveX = x;
   in.moveY = y;
-  const auto bytes = toy::Bytes(in);
-  std::copy(bytes.begin(), bytes.end(), p.input.begin());
-  return p;
+  return toy::Packet(tick, 1, in);
 }
 
 std::vector<std::string> Take() {

@@ -81,11 +81,9 @@ TEST(PlayerCommands, APredictingDeviceDropsWhatItsPeersWouldRefuse) {
   ASSERT_TRUE(s.SendCommand(0, toy::CommandTeleport{FP::FromInt(1), {}}).ok());
 
   auto packet = [](int32_t slot, std::vector<uint8_t> command) {
-    PlayerPacket p;
-    p.tick = 1;
-    p.slot = slot;
-    p.connected = true;
-    p.input[0] = 40;  // moveX
+    toy::WireInput in;
+    in.moveX = 40;
+    PlayerPacket p = toy::Packet(1, slot, in);
     p.command = std::move(command);
     return p;
   };

@@ -153,16 +153,6 @@ TEST(PredictiveSession, EndsEveryTickWithTheVerifiedFramesOfALockstepRun) {
   EXPECT_GT(totalCancelled, 0);
 }
 
-PlayerPacket RemotePacket(int32_t tick, int32_t slot, WireInput in) {
-  PlayerPacket p;
-  p.tick = tick;
-  p.slot = slot;
-  p.connected = true;
-  const auto bytes = toy::Bytes(in);
-  std::copy(bytes.begin(), bytes.end(), p.input.begin());
-  return p;
-}
-
 // Toggles the move system whenever slot 1 presses kick.
 class Gate : public System {
  public:
@@ -207,7 +197,7 @@ TEST(PredictiveSession, RollbackRestartsFromTheVerifiedFrameWithItsEnabledSystem
     WireInput in;
     in.moveX = 20;
     in.kick = kick;
-    return RemotePacket(tick, 1, in);
+    return toy::Packet(tick, 1, in);
   };
 
   s.Receive(remote(1, false));
@@ -256,8 +246,8 @@ TEST(PredictiveSession, StallsAtTheEdgeOfThePredictionWindowUntilInputsArrive) {
   EXPECT_EQ(s.PredictedTick(), 4);
   EXPECT_TRUE(s.Outgoing().empty());  // nothing stamped while stalled
 
-  s.Receive(RemotePacket(1, 1, {}));
-  s.Receive(RemotePacket(2, 1, {}));
+  s.Receive(toy::Packet(1, 1, {}));
+  s.Receive(toy::Packet(2, 1, {}));
   EXPECT_TRUE(s.Tick());
   EXPECT_FALSE(s.Stalled());
   EXPECT_EQ(s.VerifiedTick(), 2);
@@ -274,19 +264,19 @@ TEST(PredictiveSession, DropsPacketsItCannotUseWithAWarning) {
   std::vector<std::string> warnings;
   setup.onWarning = [&](std::string_view w) { warnings.emplace_back(w); };
   PredictiveSession s(std::move(setup), o);
-  s.Receive(RemotePacket(1, 0, {}));    // slot 0 is this device's
-  s.Receive(RemotePacket(1, 7, {}));    // nobody plays slot 7
-  s.Receive(RemotePacket(1, -1, {}));
-  s.Receive(RemotePacket(10000, 1, {}));  // far beyond any window
+  s.Receive(toy::Packet(1, 0, {}));    // slot 0 is this device's
+  s.Receive(toy::Packet(1, 7, {}));    // nobody plays slot 7
+  s.Receive(toy::Packet(1, -1, {}));
+  s.Receive(toy::Packet(10000, 1, {}));  // far beyond any window
   EXPECT_EQ(warnings.size(), 4u);
   WireInput moving;
   moving.moveX = 9;
-  s.Receive(RemotePacket(1, 1, moving));
-  s.Receive(RemotePacket(1, 1, {}));  // a second copy of tick 1 changes nothing
+  s.Receive(toy::Packet(1, 1, moving));
+  s.Receive(toy::Packet(1, 1, {}));  // a second copy of tick 1 changes nothing
   ASSERT_TRUE(s.Tick());
   EXPECT_EQ(s.VerifiedTick(), 1);
   EXPECT_EQ(s.Verified().PlayerInput<toy::FrameInput>(1).moveX, 9);
-  s.Receive(RemotePacket(1, 1, {}));  // late: already verified
+  s.Receive(toy::Packet(1, 1, {}));  // late: already verified
   EXPECT_EQ(warnings.size(), 4u);
 }
 

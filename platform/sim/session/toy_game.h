@@ -19,7 +19,7 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/frame_dump.h"
 #include "platform/sim/platform_systems.h"
-#include "platform/sim/session/session.h"
+#include "platform/sim/session/predictive_session.h"
 #include "platform/sim/signals.h"
 #include "platform/sim/tick_context.h"
 
@@ -70,6 +70,16 @@ struct FrameInput {
 
 inline std::span<const uint8_t> Bytes(const WireInput& in) {
   return {reinterpret_cast<const uint8_t*>(&in), sizeof(in)};
+}
+
+// A remote player's packet carrying `in` for a tick.
+inline PlayerPacket Packet(int32_t tick, int32_t slot, const WireInput& in) {
+  PlayerPacket p;
+  p.tick = tick;
+  p.slot = slot;
+  p.connected = true;
+  std::memcpy(p.input.data(), &in, sizeof(in));
+  return p;
 }
 
 inline constexpr FP kGoalLine = FP::FromInt(12);
