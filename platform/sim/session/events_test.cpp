@@ -14,19 +14,16 @@
 namespace sim {
 namespace {
 
-constexpr uint8_t kNotSynced = kEventOnServer | kEventOnClient;
-constexpr uint8_t kSynced = kEventSynced | kEventOnServer | kEventOnClient;
-
-struct EventPing : Event<EventPing, 10, kNotSynced> {
+struct EventPing : Event<EventPing, 10, kUnsyncedEvent> {
   int32_t value;
   int32_t Hash() const { return 53 * 31 + value; }
 };
-struct EventChime : Event<EventChime, 11, kSynced> {};
+struct EventChime : Event<EventChime, 11, kSyncedEvent> {};
 struct EventFamily : Event<EventFamily, 20, kEventAbstract> {
   int32_t member;
 };
-struct EventChild : Event<EventChild, 21, kSynced, EventFamily> {};
-struct EventReady : Event<EventReady, 22, kSynced> {};
+struct EventChild : Event<EventChild, 21, kSyncedEvent, EventFamily> {};
+struct EventReady : Event<EventReady, 22, kSyncedEvent> {};
 
 std::vector<std::string>& Log() {
   static std::vector<std::string> log;

@@ -97,21 +97,21 @@ struct ISignalOnGoal : Signal<ISignalOnGoal> {
 
 // ---- Events
 
-struct EventKicked : Event<EventKicked, 1, kEventOnServer | kEventOnClient> {
+struct EventKicked : Event<EventKicked, 1, kUnsyncedEvent> {
   EntityRef kicker;
   int32_t Hash() const {
     return static_cast<int32_t>(41u * 31u + static_cast<uint32_t>(kicker.index) * 59209u +
                                 static_cast<uint32_t>(kicker.version));
   }
 };
-struct EventGoal : Event<EventGoal, 2, kEventSynced | kEventOnServer | kEventOnClient> {
+struct EventGoal : Event<EventGoal, 2, kSyncedEvent> {
   EntityRef scorer;
   int32_t goals;
 };
-struct EventJoined : Event<EventJoined, 3, kEventSynced | kEventOnServer | kEventOnClient> {
+struct EventJoined : Event<EventJoined, 3, kSyncedEvent> {
   int32_t slot;
 };
-struct EventBallReady : Event<EventBallReady, 4, kEventSynced | kEventOnServer | kEventOnClient> {};
+struct EventBallReady : Event<EventBallReady, 4, kSyncedEvent> {};
 
 // ---- Commands
 
