@@ -97,6 +97,13 @@ TEST(ContentLoaderTest, ReadsEveryFieldKindExactlyAndSkipsClientAssets) {
   EXPECT_FALSE(s.enabled);
   EXPECT_EQ(s.title, "Main");
   EXPECT_EQ(s.mood, fixture::EMood::kAngry);
+  EXPECT_EQ(s.spot, (sim::FPVector2{-1.5_fp, 2_fp}));
+  EXPECT_EQ(s.spawn, (sim::FPVector3{0_fp, sim::FP::FromRaw(13107), -40_fp}));
+  ASSERT_EQ(s.ramp.count, 3);
+  EXPECT_EQ(s.ramp.keys[1].time, 0.5_fp);
+  EXPECT_EQ(s.ramp.keys[1].outTangent, 1_fp);
+  EXPECT_EQ(s.ramp.keys[2].inTangent, 0_fp);
+  EXPECT_EQ(s.ramp.Evaluate(0.5_fp), 0.25_fp);
   EXPECT_EQ(s.mask.bits, 0b1010u);
   EXPECT_EQ(s.tint, (sim::Color{255, 128, 0, 192}));
   EXPECT_EQ(s.behaviour, sim::AssetRefFromPath("behaviours/runner"));
@@ -126,6 +133,8 @@ TEST(ContentLoaderTest, FieldsLeftOutKeepTheirCodeDefaults) {
   EXPECT_EQ(s.title, defaults.title);
   EXPECT_EQ(s.mood, defaults.mood);
   EXPECT_EQ(s.tint, defaults.tint);
+  EXPECT_EQ(s.spawn, defaults.spawn);
+  EXPECT_EQ(s.ramp.count, 0);
   EXPECT_TRUE(s.steps.empty());
   EXPECT_TRUE(s.items.empty());
 }
@@ -181,6 +190,12 @@ TEST(ContentLoaderTest, EveryErrorNamesFileAndFieldAndLeavesThePreviousContent) 
        "settings/minimal.json", "behaviour", "must name an asset"},
       {"unknown enumeration name", [&](const Scratch& s) { s.Edit(main, "\"Angry\"", "\"Sad\""); }, "settings/main.json",
        "mood", "'Sad' is not one of: Calm, Angry"},
+      {"vector of the wrong size", [&](const Scratch& s) { s.Edit(main, "[-1.5, 2]", "[-1.5, 2, 3]"); },
+       "settings/main.json", "spot", "must be a list of 2 numbers"},
+      {"curve key out of order", [&](const Scratch& s) { s.Edit(main, "[1, 1]]", "[0.4, 1]]"); }, "settings/main.json",
+       "ramp[2]", "keys go in ascending time"},
+      {"curve key of three numbers", [&](const Scratch& s) { s.Edit(main, "[1, 1]]", "[1, 1, 0]]"); },
+       "settings/main.json", "ramp[2]", "must be [time, value]"},
       {"unknown layer", [&](const Scratch& s) { s.Edit(main, "\"Arena\"]", "\"Walls\"]"); }, "settings/main.json", "mask",
        "names the layer 'Walls'"},
       {"bad colour", [&](const Scratch& s) { s.Edit(main, "\"#ff8000c0\"", "[255, 128, 256]"); }, "settings/main.json",
@@ -248,7 +263,7 @@ TEST(ContentLoaderTest, DigestIsStableAndChangesWithAnyAuthoredValue) {
   ASSERT_TRUE(loader.Load(kBasic, db).empty());
   const uint64_t base = db.Digest();
   // Pinned: the digest must be the same on every device and build.
-  EXPECT_EQ(base, 0xedb915cc2ffd0350ull);
+  EXPECT_EQ(base, 0xe187d6cdb47f641eull);
 
   // The same content elsewhere, with other spacing and member order, gives the same digest.
   {
@@ -266,6 +281,9 @@ TEST(ContentLoaderTest, DigestIsStableAndChangesWithAnyAuthoredValue) {
       {"\"Angry\"", "\"Calm\""},
       {"[\"Player\", \"Arena\"]", "[\"Player\"]"},
       {"#ff8000c0", "#ff8000c1"},
+      {"[-1.5, 2]", "[-1.5, 2.00002]"},
+      {"[0, 0.2, -40]", "[0, 0.2, 40]"},
+      {"[0.5, 0.25, 1, 1]", "[0.5, 0.25, 1, 0]"},
       {"\"settings/minimal\"", "\"behaviours/runner\""},
       {"[0.25, 1, 300]", "[0.25, 1]"},
       {"\"weight\": 4", "\"weight\": 5"},

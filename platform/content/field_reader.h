@@ -36,6 +36,10 @@ class JsonFieldReader final : public sim::FieldVisitor {
   // The node of field `name`, marking it used; null when the file leaves it out.
   const JsonNode* Take(std::string_view name);
   bool Expect(std::string_view name, const JsonNode& node, JsonNode::Type type);
+  // One FP from a number node; reports and returns false otherwise.
+  bool ReadNumber(std::string_view name, const JsonNode& node, sim::FP& out);
+  // A list of exactly `count` numbers into `out`.
+  bool ReadNumbers(std::string_view name, const JsonNode& node, size_t count, sim::FP* out);
   void Fail(std::string_view name, std::string message);
   // Visits the fields of `object` through `visitFields`, then reports the
   // members that no field took.
@@ -48,6 +52,9 @@ class JsonFieldReader final : public sim::FieldVisitor {
   void VisitUInt64(std::string_view name, uint64_t& v) override;
   void VisitText(std::string_view name, std::string& v, const sim::TextRule& rule) override;
   void VisitEnum(std::string_view name, int32_t& v, std::span<const sim::EnumName> names) override;
+  void VisitVector2(std::string_view name, sim::FPVector2& v) override;
+  void VisitVector3(std::string_view name, sim::FPVector3& v) override;
+  void VisitCurve(std::string_view name, sim::FPCurve& v) override;
   void VisitLayerMask(std::string_view name, sim::LayerMask& v) override;
   void VisitColor(std::string_view name, sim::Color& v) override;
   void VisitRef(std::string_view name, sim::AssetRef& v, const sim::RefRule& rule) override;

@@ -8,7 +8,9 @@
 namespace sim {
 namespace {
 
-enum class Kind : uint8_t { kFP = 1, kBool, kInt, kUInt64, kText, kEnum, kLayerMask, kColor, kRef, kRecord, kList };
+enum class Kind : uint8_t {
+  kFP = 1, kBool, kInt, kUInt64, kText, kEnum, kLayerMask, kColor, kRef, kRecord, kList, kVector2, kVector3, kCurve
+};
 
 class DigestWriter final : public FieldVisitor {
  public:
@@ -23,12 +25,13 @@ class DigestWriter final : public FieldVisitor {
   }
 
  private:
+  void Raw(FP v) { U64(static_cast<uint64_t>(v.raw)); }
   void Begin(std::string_view name, Kind kind) {
     Text(name);
     bytes_.push_back(static_cast<char>(kind));
   }
 
-  void VisitFP(std::string_view name, FP& v, const FPRule&) override { Begin(name, Kind::kFP); U64(static_cast<uint64_t>(v.raw)); }
+  void VisitFP(std::string_view name, FP& v, const FPRule&) override { Begin(name, Kind::kFP); Raw(v); }
   void VisitBool(std::string_view name, bool& v) override { Begin(name, Kind::kBool); U64(v ? 1 : 0); }
   void VisitInt(std::string_view name, int64_t& v, int64_t, int64_t, const IntRule&) override {
     Begin(name, Kind::kInt); U64(static_cast<uint64_t>(v));
@@ -37,6 +40,28 @@ class DigestWriter final : public FieldVisitor {
   void VisitText(std::string_view name, std::string& v, const TextRule&) override { Begin(name, Kind::kText); Text(v); }
   void VisitEnum(std::string_view name, int32_t& v, std::span<const EnumName>) override {
     Begin(name, Kind::kEnum); U64(static_cast<uint64_t>(static_cast<int64_t>(v)));
+  }
+  void VisitVector2(std::string_view name, FPVector2& v) override {
+    Begin(name, Kind::kVector2);
+    Raw(v.x);
+    Raw(v.y);
+  }
+  void VisitVector3(std::string_view name, FPVector3& v) override {
+    Begin(name, Kind::kVector3);
+    Raw(v.x);
+    Raw(v.y);
+    Raw(v.z);
+  }
+  void VisitCurve(std::string_view name, FPCurve& v) override {
+    Begin(name, Kind::kCurve);
+    U64(static_cast<uint64_t>(v.count));
+    for (int64_t i = 0; i < v.count && i < FPCurve::kMaxKeys; ++i) {
+      const FPCurveKey& k = v.keys[static_cast<size_t>(i)];
+      Raw(k.time);
+      Raw(k.value);
+      Raw(k.inTangent);
+      Raw(k.outTangent);
+    }
   }
   void VisitLayerMask(std::string_view name, LayerMask& v) override { Begin(name, Kind::kLayerMask); U64(v.bits); }
   void VisitColor(std::string_view name, Color& v) override {

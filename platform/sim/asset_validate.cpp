@@ -50,6 +50,20 @@ class RuleChecker final : public FieldVisitor, public AssetValidation {
   void VisitEnum(std::string_view name, int32_t& v, std::span<const EnumName> names) override {
     if (EnumNameOf(names, v).empty()) FailAt(name, "holds " + std::to_string(v) + ", which is no value of its enumeration");
   }
+  void VisitVector2(std::string_view, FPVector2&) override {}
+  void VisitVector3(std::string_view, FPVector3&) override {}
+  void VisitCurve(std::string_view name, FPCurve& v) override {
+    if (v.count < 0 || v.count > FPCurve::kMaxKeys) {
+      FailAt(name, "holds " + std::to_string(v.count) + " keys; a curve has 0 to " + std::to_string(FPCurve::kMaxKeys));
+      return;
+    }
+    for (int64_t i = 1; i < v.count; ++i) {
+      if (v.keys[static_cast<size_t>(i)].time < v.keys[static_cast<size_t>(i - 1)].time) {
+        FailAt(name, "has key " + std::to_string(i) + " before key " + std::to_string(i - 1) + "; keys go in ascending time");
+        return;
+      }
+    }
+  }
   void VisitLayerMask(std::string_view name, LayerMask& v) override {
     const LayerTable* table = db_.Layers();
     const size_t known = table ? table->layers.size() : 0;
