@@ -7,10 +7,12 @@
 #include "platform/bots/agent.h"
 #include "platform/bots/blackboard.h"
 #include "platform/bots/config_set.h"
+#include "platform/sim/asset_db.h"
 
 namespace bots {
 
 struct AgentContext {
+  const sim::AssetDB* assets = nullptr;
   StateMachineAgent* agent = nullptr;
   const ConfigSet* config = nullptr;   // none: every configuration lookup gives its default
   Blackboard blackboard;               // empty when the entity has no blackboard

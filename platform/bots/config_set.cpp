@@ -1,27 +1,31 @@
 #include "platform/bots/config_set.h"
 
-#include <algorithm>
+#include <string>
 
 namespace bots {
 
-std::string ConfigSet::Build(std::vector<ConfigEntry> entries) {
-  std::sort(entries.begin(), entries.end(),
-            [](const ConfigEntry& x, const ConfigEntry& y) { return x.key < y.key; });
-  for (size_t i = 1; i < entries.size(); ++i) {
-    if (entries[i].key == entries[i - 1].key) {
-      entries_.clear();
-      if (entries[i].name == entries[i - 1].name) return "key \"" + entries[i].name + "\" appears twice";
-      return "keys \"" + entries[i - 1].name + "\" and \"" + entries[i].name + "\" have the same hash";
-    }
+const NamedValue* ConfigSet::Find(AIKey key) const {
+  for (const NamedValue& e : values) {
+    if (e.key == key) return &e;
   }
-  entries_ = std::move(entries);
-  return {};
+  return nullptr;
 }
 
-const ConfigEntry* ConfigSet::Find(AIKey key) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                             [](const ConfigEntry& e, AIKey k) { return e.key < k; });
-  return it != entries_.end() && it->key == key ? &*it : nullptr;
+void ConfigSet::Validate(sim::AssetValidation& check) const { ValidateNamedValues(values, "values", check); }
+
+void ValidateNamedValues(const std::vector<NamedValue>& values, std::string_view field, sim::AssetValidation& check) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    std::string at = std::string(field) + "[" + std::to_string(i) + "]";
+    if (values[i].value.type == ValueType::None) check.Fail(at + ".type", "must name a value type");
+    for (size_t j = 0; j < i; ++j) {
+      if (values[j].key != values[i].key) continue;
+      if (values[j].name == values[i].name) {
+        check.Fail(at + ".key", "\"" + values[i].name + "\" appears twice");
+      } else {
+        check.Fail(at + ".key", "\"" + values[i].name + "\" has the same hash as \"" + values[j].name + "\"");
+      }
+    }
+  }
 }
 
 }  // namespace bots

@@ -1,47 +1,34 @@
 #include "platform/bots/function_cycles.h"
 
-#include <algorithm>
-#include <map>
+#include <set>
 
 namespace bots {
 
-std::string FindFunctionCycle(const std::vector<FunctionEdges>& functions) {
-  std::map<uint64_t, size_t> index;
-  for (size_t i = 0; i < functions.size(); ++i) index.emplace(functions[i].id, i);
-
-  // Depth-first, iterative so that a long chain cannot exhaust the stack.
-  enum Mark : uint8_t { kNew, kOpen, kDone };
-  std::vector<Mark> mark(functions.size(), kNew);
-  struct Frame {
-    size_t node;
-    size_t next;
+std::vector<uint64_t> FindCycleThrough(uint64_t start, const std::function<std::vector<uint64_t>(uint64_t)>& inputs) {
+  struct Step {
+    uint64_t id;
+    std::vector<uint64_t> next;
+    size_t i = 0;
   };
-  for (size_t start = 0; start < functions.size(); ++start) {
-    if (mark[start] != kNew) continue;
-    std::vector<Frame> path{{start, 0}};
-    mark[start] = kOpen;
-    while (!path.empty()) {
-      Frame& top = path.back();
-      const auto& inputs = functions[top.node].inputs;
-      if (top.next == inputs.size()) {
-        mark[top.node] = kDone;
-        path.pop_back();
-        continue;
-      }
-      auto it = index.find(inputs[top.next++]);
-      if (it == index.end()) continue;
-      size_t to = it->second;
-      if (mark[to] == kOpen) {
-        auto from = std::find_if(path.begin(), path.end(), [&](const Frame& f) { return f.node == to; });
-        std::string text = "a cycle of function nodes: ";
-        for (auto f = from; f != path.end(); ++f) text += functions[f->node].name + " -> ";
-        return text + functions[to].name;
-      }
-      if (mark[to] == kNew) {
-        mark[to] = kOpen;
-        path.push_back({to, 0});
-      }
+  std::set<uint64_t> seen{start};
+  std::vector<Step> path;
+  path.push_back({start, inputs(start)});
+  while (!path.empty()) {
+    Step& top = path.back();
+    if (top.i == top.next.size()) {
+      path.pop_back();
+      continue;
     }
+    uint64_t to = top.next[top.i++];
+    if (to == start) {
+      std::vector<uint64_t> cycle;
+      for (const Step& s : path) cycle.push_back(s.id);
+      cycle.push_back(start);
+      return cycle;
+    }
+    // A node already explored either led nowhere back or is on the path now
+    // (a cycle that does not pass through start): neither needs a second walk.
+    if (seen.insert(to).second) path.push_back({to, inputs(to)});
   }
   return {};
 }

@@ -4,21 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <vector>
 
 namespace bots {
 
-struct FunctionEdges {
-  uint64_t id = 0;               // the function node
-  std::string name;              // for the error text (its path)
-  std::vector<uint64_t> inputs;  // functions its parameters are bound to
-};
-
-// Empty when the graph has no cycle; otherwise a text that walks one cycle,
-// e.g. "a cycle of function nodes: a.json -> b.json -> a.json". Inputs that
-// name no listed function are ignored here (a dangling reference is the
-// loader's own error).
-std::string FindFunctionCycle(const std::vector<FunctionEdges>& functions);
+// The ids along one cycle that leaves `start` and comes back to it, `start`
+// first and last ({a, b, a}); empty when no path leads back. `inputs` gives
+// the functions a function's parameters are bound to. The walk is iterative,
+// so a long chain cannot exhaust the stack.
+std::vector<uint64_t> FindCycleThrough(uint64_t start, const std::function<std::vector<uint64_t>(uint64_t)>& inputs);
 
 }  // namespace bots

@@ -2,34 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace bots {
 namespace {
 
-TEST(FunctionCycles, FindsCyclesAndAcceptsSharedInputs) {
+TEST(FunctionCycles, FindsTheCycleThroughTheStart) {
+  using Graph = std::map<uint64_t, std::vector<uint64_t>>;
   struct Case {
     const char* what;
-    std::vector<FunctionEdges> graph;
-    std::string error;
+    Graph graph;
+    std::vector<uint64_t> cycle;  // from node 1
   };
   const Case cases[] = {
-      {"chain", {{1, "a", {2}}, {2, "b", {3}}, {3, "c", {}}}, ""},
-      {"diamond: one input shared by two parameters", {{1, "a", {2, 3}}, {2, "b", {4}}, {3, "c", {4}}, {4, "d", {}}}, ""},
-      {"dangling input is not a cycle", {{1, "a", {9}}}, ""},
-      {"self", {{1, "a", {1}}}, "a cycle of function nodes: a -> a"},
-      {"two", {{1, "a", {2}}, {2, "b", {1}}}, "a cycle of function nodes: a -> b -> a"},
-      {"cycle behind a clean prefix",
-       {{1, "a", {2}}, {2, "b", {3}}, {3, "c", {4}}, {4, "d", {2}}},
-       "a cycle of function nodes: b -> c -> d -> b"},
+      {"chain", {{1, {2}}, {2, {3}}}, {}},
+      {"diamond: one input shared by two parameters", {{1, {2, 3}}, {2, {4}}, {3, {4}}}, {}},
+      {"dangling input", {{1, {9}}}, {}},
+      {"self", {{1, {1}}}, {1, 1}},
+      {"two", {{1, {2}}, {2, {1}}}, {1, 2, 1}},
+      {"a cycle elsewhere does not pass through the start", {{1, {2}}, {2, {3}}, {3, {2}}}, {}},
+      {"back to the start behind a side cycle", {{1, {2}}, {2, {3, 4}}, {3, {2}}, {4, {1}}}, {1, 2, 4, 1}},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindFunctionCycle(c.graph), c.error) << c.what;
+  for (const Case& c : cases) {
+    auto inputs = [&](uint64_t id) {
+      auto it = c.graph.find(id);
+      return it == c.graph.end() ? std::vector<uint64_t>{} : it->second;
+    };
+    EXPECT_EQ(FindCycleThrough(1, inputs), c.cycle) << c.what;
+  }
 }
 
 TEST(FunctionCycles, LongChainDoesNotExhaustTheStack) {
-  std::vector<FunctionEdges> graph;
-  for (uint64_t i = 1; i <= 200000; ++i) graph.push_back({i, "f", {i + 1}});
-  EXPECT_EQ(FindFunctionCycle(graph), "");
-  graph.back().inputs = {1};
-  EXPECT_NE(FindFunctionCycle(graph), "");
+  const uint64_t n = 200000;
+  auto open = [&](uint64_t id) { return id < n ? std::vector<uint64_t>{id + 1} : std::vector<uint64_t>{}; };
+  EXPECT_TRUE(FindCycleThrough(1, open).empty());
+  auto closed = [&](uint64_t id) { return std::vector<uint64_t>{id < n ? id + 1 : 1}; };
+  EXPECT_EQ(FindCycleThrough(1, closed).size(), n + 1);
 }
 
 }  // namespace

@@ -3,19 +3,58 @@
 namespace bots {
 
 namespace {
-constexpr std::string_view kNames[] = {"none", "fp", "vector2", "int", "bool", "entity"};
-}
 
-std::string_view ValueTypeName(ValueType type) {
-  auto i = static_cast<size_t>(type);
-  return i < std::size(kNames) ? kNames[i] : kNames[0];
-}
+constexpr sim::EnumName kValueTypeNames[] = {
+    {"FP", 1}, {"Vector2", 2}, {"Int", 3}, {"Bool", 4}, {"Entity", 5},
+};
 
-ValueType ValueTypeFromName(std::string_view name) {
-  for (size_t i = 1; i < std::size(kNames); ++i) {
-    if (kNames[i] == name) return static_cast<ValueType>(i);
+struct VectorRecord {
+  sim::FPVector2& v;
+  void VisitFields(sim::FieldVisitor& visitor) {
+    visitor.Field("x", v.x);
+    visitor.Field("y", v.y);
   }
-  return ValueType::None;
+};
+
+}  // namespace
+
+std::span<const sim::EnumName> EnumNames(ValueType) { return kValueTypeNames; }
+
+void NamedValue::VisitFields(sim::FieldVisitor& v) {
+  v.Field("key", name, {.nonEmpty = true});
+  key = AIKey::FromName(name);
+  v.Field("type", value.type);
+  // The value's form follows the type, which the visitor has just read.
+  switch (value.type) {
+    case ValueType::FP: {
+      sim::FP x = value.Get<sim::FP>({});
+      v.Field("value", x);
+      value = AIValue::Of(x);
+      break;
+    }
+    case ValueType::Vector2: {
+      sim::FPVector2 x = value.Get<sim::FPVector2>({});
+      VectorRecord record{x};
+      v.Field("value", record);
+      value = AIValue::Of(x);
+      break;
+    }
+    case ValueType::Int: {
+      int32_t x = value.Get<int32_t>(0);
+      v.Field("value", x);
+      value = AIValue::Of(x);
+      break;
+    }
+    case ValueType::Bool: {
+      bool x = value.Get<bool>(false);
+      v.Field("value", x);
+      value = AIValue::Of(x);
+      break;
+    }
+    case ValueType::Entity:
+    case ValueType::None:
+      break;
+  }
 }
 
 }  // namespace bots

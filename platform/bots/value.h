@@ -5,9 +5,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <span>
+#include <string>
 
+#include "platform/bots/key.h"
+#include "platform/sim/asset_fields.h"
+#include "platform/sim/entity.h"
 #include "platform/sim/fp.h"
+#include "platform/sim/fp_vector.h"
 
 namespace bots {
 
@@ -20,12 +25,11 @@ enum class ValueType : int32_t {
   Entity = 5,
 };
 
-// "fp", "vector2", "int", "bool", "entity": the names content files use.
-std::string_view ValueTypeName(ValueType type);
-ValueType ValueTypeFromName(std::string_view name);  // None when unknown
+// Authored by name: "FP", "Vector2", "Int", "Bool", "Entity".
+std::span<const sim::EnumName> EnumNames(ValueType);
 
 // How a value type packs into the two raw words. Specialised for every type a
-// node parameter may have; an unlisted type fails to compile.
+// value may have; any other type fails to compile.
 template <class T>
 struct ValueTraits;
 
@@ -34,6 +38,15 @@ struct ValueTraits<sim::FP> {
   static constexpr ValueType kType = ValueType::FP;
   static constexpr void Pack(sim::FP v, int64_t& a, int64_t& b) { a = v.raw, b = 0; }
   static constexpr sim::FP Unpack(int64_t a, int64_t) { return sim::FP::FromRaw(a); }
+};
+
+template <>
+struct ValueTraits<sim::FPVector2> {
+  static constexpr ValueType kType = ValueType::Vector2;
+  static constexpr void Pack(sim::FPVector2 v, int64_t& a, int64_t& b) { a = v.x.raw, b = v.y.raw; }
+  static constexpr sim::FPVector2 Unpack(int64_t a, int64_t b) {
+    return {sim::FP::FromRaw(a), sim::FP::FromRaw(b)};
+  }
 };
 
 template <>
@@ -50,7 +63,16 @@ struct ValueTraits<bool> {
   static constexpr bool Unpack(int64_t a, int64_t) { return a != 0; }
 };
 
-// A typed value outside the frame (authored content, lookups).
+template <>
+struct ValueTraits<sim::EntityRef> {
+  static constexpr ValueType kType = ValueType::Entity;
+  static constexpr void Pack(sim::EntityRef v, int64_t& a, int64_t& b) { a = v.index, b = v.version; }
+  static constexpr sim::EntityRef Unpack(int64_t a, int64_t b) {
+    return {static_cast<int32_t>(a), static_cast<int32_t>(b)};
+  }
+};
+
+// A typed value outside the frame.
 struct AIValue {
   ValueType type = ValueType::None;
   int64_t a = 0;
@@ -70,6 +92,23 @@ struct AIValue {
   constexpr T Get(T fallback) const {
     return Holds<T>() ? ValueTraits<T>::Unpack(a, b) : fallback;
   }
+};
+
+// An authored (key, type, value) entry of a configuration set or a blackboard
+// initialiser: {"key": "Protective", "type": "FP", "value": 0.8}. A vector is
+// {"x": .., "y": ..}; an entity has no authored value (it starts as none).
+struct NamedValue {
+  std::string name;
+  AIKey key;
+  AIValue value;
+
+  template <class T>
+  static NamedValue Of(std::string name, T v) {
+    AIKey k = AIKey::FromName(name);
+    return {std::move(name), k, AIValue::Of(v)};
+  }
+
+  void VisitFields(sim::FieldVisitor& v);
 };
 
 }  // namespace bots
