@@ -16,7 +16,6 @@ void ConfigSet::Validate(sim::AssetValidation& check) const { ValidateNamedValue
 void ValidateNamedValues(const std::vector<NamedValue>& values, std::string_view field, sim::AssetValidation& check) {
   for (size_t i = 0; i < values.size(); ++i) {
     std::string at = std::string(field) + "[" + std::to_string(i) + "]";
-    if (values[i].value.type == ValueType::None) check.Fail(at + ".type", "must name a value type");
     for (size_t j = 0; j < i; ++j) {
       if (values[j].key != values[i].key) continue;
       if (values[j].name == values[i].name) {

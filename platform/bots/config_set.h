@@ -42,8 +42,8 @@ T ConfigValue(const ConfigSet* set, AIKey key, T fallback) {
   return set ? set->Get<T>(key, fallback) : fallback;
 }
 
-// Validation shared with the blackboard initialiser: every entry has a type,
-// and no key (or key hash) appears twice.
+// Validation shared with the blackboard initialiser: no key (or key hash)
+// appears twice. (An entry without a type is refused by its field's rule.)
 void ValidateNamedValues(const std::vector<NamedValue>& values, std::string_view field, sim::AssetValidation& check);
 
 }  // namespace bots

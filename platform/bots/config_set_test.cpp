@@ -2,22 +2,23 @@
 
 #include <gtest/gtest.h>
 
-namespace bots {
+#include "platform/bots/blackboard.h"
+#include "platform/bots/test_fixture.h"
+
+namespace bots::testing {
 namespace {
 
 using sim::FP;
 using namespace sim::literals;
 
-ConfigEntry Entry(const char* name, AIValue value) { return {name, AIKey::FromName(name), value}; }
-
 TEST(ConfigSet, TypedLookupWithDefaults) {
   ConfigSet set;
-  ASSERT_EQ(set.Build({Entry("Protective", AIValue::Of(0.8_fp)), Entry("Weight", AIValue::Of(int32_t{3})),
-                       Entry("Brave", AIValue::Of(true))}),
-            "");
+  set.values = {NamedValue::Of("Protective", 0.8_fp), NamedValue::Of("Weight", int32_t{3}),
+                NamedValue::Of("Brave", true), NamedValue::Of("Home", sim::FPVector2{1_fp, -2_fp})};
   EXPECT_EQ(set.GetFP("Protective", 0.5_fp), 0.8_fp);
   EXPECT_EQ(set.GetInt("Weight", 0), 3);
   EXPECT_TRUE(set.Get<bool>("Brave", false));
+  EXPECT_EQ(set.Get<sim::FPVector2>("Home", {}), (sim::FPVector2{1_fp, -2_fp}));
   // Missing, and present with another type: both read as the caller's default.
   EXPECT_EQ(set.GetFP("ReactionTime", 1_fp), 1_fp);
   EXPECT_EQ(set.GetFP("Weight", 0.25_fp), 0.25_fp);
@@ -26,12 +27,19 @@ TEST(ConfigSet, TypedLookupWithDefaults) {
   EXPECT_EQ(ConfigValue<FP>(nullptr, AIKey::FromName("Protective"), 0.5_fp), 0.5_fp);
 }
 
-TEST(ConfigSet, RefusesDuplicateKeys) {
-  ConfigSet set;
-  EXPECT_EQ(set.Build({Entry("Weight", AIValue::Of(int32_t{1})), Entry("Weight", AIValue::Of(int32_t{2}))}),
-            "key \"Weight\" appears twice");
-  EXPECT_TRUE(set.Entries().empty());
-  EXPECT_EQ(set.GetInt("Weight", 9), 9);
+TEST(ConfigSet, ValidationRefusesDuplicateAndUntypedEntries) {
+  Content content;
+  auto& set = content.Add<ConfigSet>("cfg");
+  NamedValue untyped;
+  untyped.name = "Loose";
+  untyped.key = AIKey::FromName("Loose");
+  set.values = {NamedValue::Of("Weight", int32_t{1}), NamedValue::Of("Weight", 2_fp), untyped};
+  auto& init = content.Add<BlackboardInitializer>("init");
+  init.entries = {NamedValue::Of("A", true), NamedValue::Of("A", true)};
+  EXPECT_EQ(content.Freeze(),
+            "cfg.json: values[1].key: \"Weight\" appears twice\n"
+            "cfg.json: values[2].type: holds 0, which is no value of its enumeration\n"
+            "init.json: entries[1].key: \"A\" appears twice");
 }
 
 TEST(AIKey, StableHash) {
@@ -42,4 +50,4 @@ TEST(AIKey, StableHash) {
 }
 
 }  // namespace
-}  // namespace bots
+}  // namespace bots::testing

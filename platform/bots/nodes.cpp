@@ -37,14 +37,14 @@ void ValueField(sim::FieldVisitor& v, std::string_view name, bool& value) { v.Fi
 
 std::string_view FunctionKindName(ValueType type) {
   switch (type) {
-    case ValueType::FP: return "FP function";
-    case ValueType::Vector2: return "Vector2 function";
-    case ValueType::Int: return "Int function";
-    case ValueType::Bool: return "Bool function";
-    case ValueType::Entity: return "Entity function";
+    case ValueType::FP: return "FunctionNode<FP>";
+    case ValueType::Vector2: return "FunctionNode<Vector2>";
+    case ValueType::Int: return "FunctionNode<Int>";
+    case ValueType::Bool: return "FunctionNode<Bool>";
+    case ValueType::Entity: return "FunctionNode<Entity>";
     case ValueType::None: break;
   }
-  return "function";
+  return "FunctionNode";
 }
 }  // namespace detail
 

@@ -7,8 +7,8 @@ namespace bots {
 // ---- Authored form
 
 namespace {
-const sim::RefRule kActionRule{.required = true, .kind = sim::KindOf<ActionNode>("action node")};
-const sim::RefRule kDecisionRule{.kind = sim::KindOf<DecisionNode>("decision node")};
+const sim::RefRule kActionRule{.required = true, .kind = sim::KindOf<ActionNode>("ActionNode")};
+const sim::RefRule kDecisionRule{.kind = sim::KindOf<DecisionNode>("DecisionNode")};
 }  // namespace
 
 void GuardDef::VisitFields(sim::FieldVisitor& v) {
