@@ -69,10 +69,8 @@ class BitWriter {
   std::span<const uint8_t> bytes() const { return bytes_; }
 
  private:
-  void WriteU64(uint64_t v) {
-    WriteBits(v & 0xFFFFFFFFu, 32);
-    WriteBits(v >> 32, 32);
-  }
+  // Low bit first, so the low 32 bits go before the high 32 bits.
+  void WriteU64(uint64_t v) { WriteBits(v, 64); }
   bool Fail(BitError e);
 
   std::vector<uint8_t> bytes_;
@@ -109,10 +107,7 @@ class BitReader {
   size_t remainingBits() const { return size_ - pos_; }
 
  private:
-  uint64_t ReadU64() {
-    uint64_t lo = ReadBits(32);
-    return lo | (ReadBits(32) << 32);
-  }
+  uint64_t ReadU64() { return ReadBits(64); }
   void Fail(BitError e);
 
   std::span<const uint8_t> bytes_;
