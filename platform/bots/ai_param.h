@@ -40,6 +40,9 @@ class ParamVisitor final : public sim::FieldVisitor {
   void VisitUInt64(std::string_view, uint64_t&) override {}
   void VisitText(std::string_view, std::string&, const sim::TextRule&) override {}
   void VisitEnum(std::string_view, int32_t&, std::span<const sim::EnumName>) override {}
+  void VisitVector2(std::string_view, sim::FPVector2&) override {}
+  void VisitVector3(std::string_view, sim::FPVector3&) override {}
+  void VisitCurve(std::string_view, sim::FPCurve&) override {}
   void VisitLayerMask(std::string_view, sim::LayerMask&) override {}
   void VisitColor(std::string_view, sim::Color&) override {}
   void VisitRef(std::string_view, sim::AssetRef&, const sim::RefRule&) override {}
@@ -54,10 +57,10 @@ class ParamVisitor final : public sim::FieldVisitor {
 
 namespace detail {
 // The authored value of a parameter, in the form the loader knows for T.
-void ValueField(sim::FieldVisitor& v, std::string_view name, sim::FP& value);
-void ValueField(sim::FieldVisitor& v, std::string_view name, sim::FPVector2& value);
-void ValueField(sim::FieldVisitor& v, std::string_view name, int32_t& value);
-void ValueField(sim::FieldVisitor& v, std::string_view name, bool& value);
+template <class T>
+void ValueField(sim::FieldVisitor& v, std::string_view name, T& value) {
+  v.Field(name, value);
+}
 inline void ValueField(sim::FieldVisitor&, std::string_view, sim::EntityRef&) {}  // entities are never authored
 std::string_view FunctionKindName(ValueType type);
 }  // namespace detail

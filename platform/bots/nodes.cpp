@@ -14,26 +14,11 @@ constexpr sim::EnumName kSourceNames[] = {
     {"Constant", 0}, {"Blackboard", 1}, {"Config", 2}, {"Function", 3},
 };
 
-struct VectorRecord {
-  sim::FPVector2& v;
-  void VisitFields(sim::FieldVisitor& visitor) {
-    visitor.Field("x", v.x);
-    visitor.Field("y", v.y);
-  }
-};
-
 }  // namespace
 
 std::span<const sim::EnumName> EnumNames(ParamSource) { return kSourceNames; }
 
 namespace detail {
-void ValueField(sim::FieldVisitor& v, std::string_view name, sim::FP& value) { v.Field(name, value); }
-void ValueField(sim::FieldVisitor& v, std::string_view name, sim::FPVector2& value) {
-  VectorRecord record{value};
-  v.Field(name, record);
-}
-void ValueField(sim::FieldVisitor& v, std::string_view name, int32_t& value) { v.Field(name, value); }
-void ValueField(sim::FieldVisitor& v, std::string_view name, bool& value) { v.Field(name, value); }
 
 std::string_view FunctionKindName(ValueType type) {
   switch (type) {

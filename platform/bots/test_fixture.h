@@ -11,6 +11,7 @@
 #include "platform/bots/components.h"
 #include "platform/bots/state_machine.h"
 #include "platform/sim/asset_db.h"
+#include "platform/sim/asset_registry.h"
 #include "platform/sim/frame.h"
 
 namespace bots::testing {
@@ -149,6 +150,48 @@ class CountFunction : public Function<TestContext, sim::FP> {
     return sim::FP::FromInt(c.blackboard.Get<int32_t>(AIKey::FromName("count")));
   }
 };
+
+// True when Value > Limit.
+class AboveDecision : public Decision<TestContext> {
+ public:
+  AIParam<sim::FP> Value;
+  AIParam<sim::FP> Limit;
+  void VisitFields(sim::FieldVisitor& v) override {
+    v.Field("Value", Value);
+    v.Field("Limit", Limit);
+  }
+  bool Decide(sim::Frame& f, sim::EntityRef e, TestContext& c) const override {
+    sim::FP value = Value.Resolve(f, e, c);
+    bool r = value > Limit.Resolve(f, e, c);
+    Record(f, e, c, "?above " + std::to_string(value.raw) + "=" + (r ? "1" : "0"));
+    return r;
+  }
+};
+
+// The state time of the calling node's level.
+class StateTimeFunction : public Function<TestContext, sim::FP> {
+ public:
+  sim::FP Execute(sim::Frame&, sim::EntityRef, TestContext& c) const override { return c.StateTime(); }
+};
+
+inline sim::AssetRegistry MakeAssetRegistry() {
+  sim::AssetRegistry r;
+  RegisterAssetTypes(r);
+  r.RegisterAsset<LogAction>("LogAction");
+  r.RegisterAsset<CountAction>("CountAction");
+  r.RegisterAsset<ParamDecision>("ParamDecision");
+  r.RegisterAsset<TimerDecision>("TimerDecision");
+  r.RegisterAsset<RandomDecision>("RandomDecision");
+  r.RegisterAsset<AboveDecision>("AboveDecision");
+  r.RegisterAsset<SumFunction>("SumFunction");
+  r.RegisterAsset<CountFunction>("CountFunction");
+  r.RegisterAsset<StateTimeFunction>("StateTimeFunction");
+  return r;
+}
+
+inline std::string TestData(const std::string& folder) {
+  return std::string(TURFSTORM_SOURCE_DIR) + "/platform/bots/testdata/" + folder;
+}
 
 // Builds a content set in code.
 class Content {

@@ -8,14 +8,6 @@ constexpr sim::EnumName kValueTypeNames[] = {
     {"FP", 1}, {"Vector2", 2}, {"Int", 3}, {"Bool", 4}, {"Entity", 5},
 };
 
-struct VectorRecord {
-  sim::FPVector2& v;
-  void VisitFields(sim::FieldVisitor& visitor) {
-    visitor.Field("x", v.x);
-    visitor.Field("y", v.y);
-  }
-};
-
 }  // namespace
 
 std::span<const sim::EnumName> EnumNames(ValueType) { return kValueTypeNames; }
@@ -34,8 +26,7 @@ void NamedValue::VisitFields(sim::FieldVisitor& v) {
     }
     case ValueType::Vector2: {
       sim::FPVector2 x = value.Get<sim::FPVector2>({});
-      VectorRecord record{x};
-      v.Field("value", record);
+      v.Field("value", x);
       value = AIValue::Of(x);
       break;
     }

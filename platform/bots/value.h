@@ -96,7 +96,7 @@ struct AIValue {
 
 // An authored (key, type, value) entry of a configuration set or a blackboard
 // initialiser: {"key": "Protective", "type": "FP", "value": 0.8}. A vector is
-// {"x": .., "y": ..}; an entity has no authored value (it starts as none).
+// [x, y]; an entity has no authored value (it starts as none).
 struct NamedValue {
   std::string name;
   AIKey key;
