@@ -41,11 +41,13 @@ namespace bots {
 
 // ---- Authored form
 
+// (Every member has an initialiser, so that designated initialisers may
+// leave any of them out: GuardDef{.any = {a, b}}.)
 struct GuardDef {
-  sim::AssetRef decision;
-  std::vector<GuardDef> all;  // "and"
-  std::vector<GuardDef> any;  // "or"
-  std::vector<GuardDef> not_;  // "not": exactly one
+  sim::AssetRef decision = {};
+  std::vector<GuardDef> all = {};   // "and"
+  std::vector<GuardDef> any = {};   // "or"
+  std::vector<GuardDef> not_ = {};  // "not": exactly one
 
   void VisitFields(sim::FieldVisitor& v);
 };
