@@ -90,9 +90,9 @@ class BitReader {
   int32_t ReadInt32() { return static_cast<int32_t>(static_cast<uint32_t>(ReadBits(32))); }
   FP ReadFP() { return FP::FromRaw(static_cast<int64_t>(ReadU64())); }
   uint64_t ReadAssetId() { return ReadU64(); }
-  // Absent texts and failed reads give nullopt (ok() tells them apart). A
-  // text longer than maxBytes is cut to the whole UTF-8 characters that fit;
-  // all its declared bytes are still consumed.
+  // Absent texts and failed reads give nullopt (ok() tells them apart). The
+  // text keeps the whole, valid UTF-8 characters that fit in maxBytes
+  // (invalid bytes are dropped); all its declared bytes are still consumed.
   std::optional<std::string> ReadText(size_t maxBytes = SIZE_MAX);
   // An array count, checked against the stream: negative counts, and counts
   // whose elements of at least minElementBits each cannot fit in the
