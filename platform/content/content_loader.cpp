@@ -108,12 +108,12 @@ std::vector<sim::AssetError> LoadContent(const fs::path& folder, const sim::Asse
   for (ContentFile& f : files) {
     auto* table = dynamic_cast<sim::LayerTable*>(f.asset.get());
     if (table == nullptr) continue;
-    JsonFieldReader(f.file, nullptr, paths, errors).Read(f.json, *table, skip);
+    JsonFieldReader(f.file, types, nullptr, paths, errors).Read(f.json, *table, skip);
     if (layers == nullptr) layers = table;
   }
   for (ContentFile& f : files) {
     if (!f.asset || dynamic_cast<sim::LayerTable*>(f.asset.get())) continue;
-    JsonFieldReader(f.file, layers, paths, errors).Read(f.json, *f.asset, skip);
+    JsonFieldReader(f.file, types, layers, paths, errors).Read(f.json, *f.asset, skip);
   }
   if (!errors.empty()) return errors;
 

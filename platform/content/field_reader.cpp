@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/sim/entity_prototype.h"
 #include "platform/sim/fp_decimal.h"
 
 namespace content {
@@ -47,10 +48,10 @@ bool ParseWholeNumber(std::string_view text, int64_t& out) {
   return true;
 }
 
-JsonFieldReader::JsonFieldReader(std::string file, const sim::LayerTable* layers,
+JsonFieldReader::JsonFieldReader(std::string file, const sim::AssetRegistry& types, const sim::LayerTable* layers,
                                  const std::set<std::string, std::less<>>& assetPaths,
                                  std::vector<sim::AssetError>& errors)
-    : file_(std::move(file)), layers_(layers), assetPaths_(assetPaths), errors_(errors) {}
+    : file_(std::move(file)), types_(types), layers_(layers), assetPaths_(assetPaths), errors_(errors) {}
 
 void JsonFieldReader::Read(const JsonNode& object, sim::Asset& asset, std::span<const std::string_view> skipKeys) {
   ReadObject(object, [&] { asset.VisitFields(*this); }, skipKeys);
@@ -293,6 +294,26 @@ void JsonFieldReader::VisitList(std::string_view name, sim::ListAccess& list, co
     frames_.push_back(Frame{&node->items[i], {}, true});
     list.VisitElement(i, *this);
     frames_.pop_back();
+  }
+}
+
+void JsonFieldReader::VisitComponents(std::string_view name, sim::ComponentPrototypeSet& components) {
+  const JsonNode* node = Take(name);
+  if (node == nullptr || !Expect(name, *node, JsonNode::Type::kObject)) return;
+  components.Clear();
+  auto set = path_.Record(name);
+  for (size_t i = 0; i < node->keys.size(); ++i) {
+    const std::string& component = node->keys[i];
+    std::unique_ptr<sim::ComponentPrototype> prototype = types_.CreateComponentPrototype(component);
+    if (!prototype) {
+      Fail(component, "names no component that has a prototype");
+      continue;
+    }
+    const JsonNode& fields = node->items[i];
+    if (!Expect(component, fields, JsonNode::Type::kObject)) continue;
+    auto scope = path_.Record(component);
+    ReadObject(fields, [&] { prototype->VisitFields(*this); }, {});
+    components.Put(std::move(prototype));
   }
 }
 

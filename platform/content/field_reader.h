@@ -11,6 +11,7 @@
 
 #include "platform/content/json_tree.h"
 #include "platform/sim/asset.h"
+#include "platform/sim/asset_registry.h"
 #include "platform/sim/field_path.h"
 #include "platform/sim/layer_table.h"
 
@@ -20,8 +21,9 @@ class JsonFieldReader final : public sim::FieldVisitor {
  public:
   // `assetPaths` are the paths of every asset of this load: a reference to
   // any other path is an error. `layers` may be null (no layer names known).
-  JsonFieldReader(std::string file, const sim::LayerTable* layers, const std::set<std::string, std::less<>>& assetPaths,
-                  std::vector<sim::AssetError>& errors);
+  // `types` creates the component prototypes that entity templates name.
+  JsonFieldReader(std::string file, const sim::AssetRegistry& types, const sim::LayerTable* layers,
+                  const std::set<std::string, std::less<>>& assetPaths, std::vector<sim::AssetError>& errors);
 
   // Reads the members of `object` into `asset`, except those in `skipKeys`.
   void Read(const JsonNode& object, sim::Asset& asset, std::span<const std::string_view> skipKeys);
@@ -60,8 +62,10 @@ class JsonFieldReader final : public sim::FieldVisitor {
   void VisitRef(std::string_view name, sim::AssetRef& v, const sim::RefRule& rule) override;
   void VisitRecord(std::string_view name, sim::RecordAccess& record) override;
   void VisitList(std::string_view name, sim::ListAccess& list, const sim::ListRule& rule) override;
+  void VisitComponents(std::string_view name, sim::ComponentPrototypeSet& components) override;
 
   std::string file_;
+  const sim::AssetRegistry& types_;
   const sim::LayerTable* layers_;
   const std::set<std::string, std::less<>>& assetPaths_;
   std::vector<sim::AssetError>& errors_;

@@ -4,12 +4,13 @@
 // part, so a value moved from one field to another changes the digest.
 #include "platform/sim/asset_db.h"
 #include "platform/sim/checksum.h"
+#include "platform/sim/entity_prototype.h"
 
 namespace sim {
 namespace {
 
 enum class Kind : uint8_t {
-  kFP = 1, kBool, kInt, kUInt64, kText, kEnum, kLayerMask, kColor, kRef, kRecord, kList, kVector2, kVector3, kCurve
+  kFP = 1, kBool, kInt, kUInt64, kText, kEnum, kLayerMask, kColor, kRef, kRecord, kList, kVector2, kVector3, kCurve, kComponents
 };
 
 class DigestWriter final : public FieldVisitor {
@@ -77,6 +78,16 @@ class DigestWriter final : public FieldVisitor {
     Begin(name, Kind::kList);
     U64(list.Count());
     for (size_t i = 0; i < list.Count(); ++i) list.VisitElement(i, *this);
+  }
+
+  void VisitComponents(std::string_view name, ComponentPrototypeSet& components) override {
+    Begin(name, Kind::kComponents);
+    U64(components.Components().size());
+    for (const auto& c : components.Components()) {
+      Text(c->Name());
+      c->VisitFields(*this);
+      bytes_.push_back(0);  // end of component
+    }
   }
 
   std::string& bytes_;

@@ -41,6 +41,7 @@
 namespace sim {
 
 class Asset;
+class ComponentPrototypeSet;
 class FieldVisitor;
 
 // Rules checked when content is validated. (Every member has an initialiser,
@@ -128,6 +129,8 @@ class FieldVisitor {
   void Field(std::string_view name, Color& v) { VisitColor(name, v); }
   void Field(std::string_view name, AssetRef& v, const RefRule& rule = {}) { VisitRef(name, v, rule); }
   void Field(std::string_view name, EntityPrototypeRef& v, RefRule rule = {});
+  // An entity template: component prototypes keyed by component name.
+  void Field(std::string_view name, ComponentPrototypeSet& v) { VisitComponents(name, v); }
 
   template <std::integral I>
     requires(!std::same_as<I, bool> && !std::same_as<I, uint64_t>)
@@ -193,6 +196,7 @@ class FieldVisitor {
   virtual void VisitRef(std::string_view name, AssetRef& v, const RefRule& rule) = 0;
   virtual void VisitRecord(std::string_view name, RecordAccess& record) = 0;
   virtual void VisitList(std::string_view name, ListAccess& list, const ListRule& rule) = 0;
+  virtual void VisitComponents(std::string_view name, ComponentPrototypeSet& components) = 0;
 };
 
 // The name of an enumeration value, or empty when it has none.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/sim/asset_db.h"
+#include "platform/sim/entity_prototype.h"
 #include "platform/sim/field_path.h"
 #include "platform/sim/fp_decimal.h"
 #include "platform/sim/layer_table.h"
@@ -102,6 +103,15 @@ class RuleChecker final : public FieldVisitor, public AssetValidation {
     for (size_t i = 0; i < count; ++i) {
       auto scope = path_.Element(name, i);
       list.VisitElement(i, *this);
+    }
+  }
+
+  void VisitComponents(std::string_view name, ComponentPrototypeSet& components) override {
+    auto set = path_.Record(name);
+    for (const auto& c : components.Components()) {
+      auto scope = path_.Record(c->Name());
+      c->VisitFields(*this);
+      c->Validate(*this, path_.Of({}));
     }
   }
 
