@@ -46,6 +46,7 @@ class ParamVisitor final : public sim::FieldVisitor {
   void VisitLayerMask(std::string_view, sim::LayerMask&) override {}
   void VisitColor(std::string_view, sim::Color&) override {}
   void VisitRef(std::string_view, sim::AssetRef&, const sim::RefRule&) override {}
+  void VisitComponents(std::string_view, sim::ComponentPrototypeSet&) override {}
   void VisitRecord(std::string_view, sim::RecordAccess& record) override { record.VisitFields(*this); }
   void VisitList(std::string_view, sim::ListAccess& list, const sim::ListRule&) override {
     for (size_t i = 0; i < list.Count(); ++i) list.VisitElement(i, *this);

@@ -1,11 +1,14 @@
 // A small authored graph (two levels, timer and random decisions, a parameter
 // bound to a function whose own parameter reads the blackboard) run for 200
 // ticks: the trace of states, guard evaluations and actions is the same on
-// every run and after rolling back and simulating again.
+// every run and after rolling back and simulating again. The recording nodes
+// fold what they see into a TraceLog component, so the frame checksum covers
+// the trace.
 #include <gtest/gtest.h>
 
 #include "platform/bots/test_fixture.h"
 #include "platform/content/content_loader.h"
+#include "platform/sim/session/local_session.h"
 
 namespace bots::testing {
 namespace {
@@ -73,7 +76,7 @@ Trace RunTrace(const sim::AssetDB& db) {
   return t;
 }
 
-TEST(Trace, SameOnEveryRunAndAfterRollback) {
+TEST(Trace, SameOnEveryRun) {
   sim::AssetDB db;
   ASSERT_EQ(LoadErrors("trace", db), "");
   ASSERT_TRUE(db.Freeze().empty());
@@ -98,23 +101,82 @@ TEST(Trace, SameOnEveryRunAndAfterRollback) {
   EXPECT_GT(count("?above 32768", "=0"), 0);  // the blackboard's 0.5 plus a count of 0
   EXPECT_GT(count("?above", "=1"), 0);     // the count has passed 40
 
-  // Roll back two ticks every tick and simulate again: same checksums.
-  TraceMatch m(db);
-  std::vector<sim::Frame> history;
-  for (int i = 0; i < kTicks; ++i) {
-    history.push_back(m.frame);
-    m.Tick(nullptr);
-    if (history.size() >= 2) {
-      sim::Frame replay(history[history.size() - 2]);
-      TraceMatch again(db);
-      again.frame.CopyFrom(replay);
-      again.bots = m.bots;
-      again.Tick(nullptr);
-      again.Tick(nullptr);
-      ASSERT_EQ(again.frame.Checksum(), m.frame.Checksum()) << "tick " << m.frame.Tick();
+}
+
+// The bots as one system of a session, so that the session's sync-test mode
+// rolls them back and simulates them again.
+class BotSystem : public sim::System {
+ public:
+  explicit BotSystem(const sim::AssetDB& assets) : System("Bots"), assets_(assets) {}
+  void Init(sim::Frame& f) override {
+    const auto* init = assets_.FindAsset<BlackboardInitializer>(PathRef("blackboard"));
+    for (sim::AssetRef config : {PathRef("personality"), sim::AssetRef{}}) {
+      sim::EntityRef e = f.Create();
+      f.Add<TraceLog>(e);
+      bots::Init(assets_, f, e, PathRef("root"), config);
+      InitBlackboard(f, e, init);
     }
-    ASSERT_EQ(m.frame.Checksum(), first.checksums[i]) << "tick " << m.frame.Tick();
   }
+  void Update(sim::Frame& f) override {
+    for (auto [e, agent] : f.Filter<StateMachineAgent>()) {
+      TestContext c;
+      bots::Update(assets_, f, e, f.DeltaTime(), c);
+    }
+  }
+
+ private:
+  const sim::AssetDB& assets_;
+};
+
+// Changes its answer with a count kept outside the frame: what the sync test
+// is there to catch.
+class LeakyDecision : public Decision<TestContext> {
+ public:
+  bool Decide(sim::Frame&, sim::EntityRef, TestContext&) const override { return ++calls_ % 7 == 0; }
+  mutable int calls_ = 0;
+};
+
+std::vector<uint64_t> RunSession(const sim::AssetDB& db, int32_t syncTestTicks, sim::SessionError* error) {
+  sim::SessionSetup setup;
+  setup.layout = MakeLayout();
+  setup.systems.push_back(std::make_unique<BotSystem>(db));
+  setup.seed = 7;
+  setup.syncTestTicks = syncTestTicks;
+  setup.setPlayerInput = [](sim::Frame&, int32_t, std::span<const uint8_t>) {};
+  sim::LocalSession session(std::move(setup));
+  std::vector<uint64_t> checksums;
+  for (int i = 0; i < kTicks && session.Tick(); ++i) checksums.push_back(session.Verified().Checksum());
+  if (error) *error = session.Error();
+  return checksums;
+}
+
+TEST(Trace, SyncTestRollsBackAndSimulatesAgainToTheSameTrace) {
+  sim::AssetDB db;
+  ASSERT_EQ(LoadErrors("trace", db), "");
+  ASSERT_TRUE(db.Freeze().empty());
+  sim::SessionError error;
+  std::vector<uint64_t> plain = RunSession(db, 0, &error);
+  ASSERT_EQ(plain.size(), static_cast<size_t>(kTicks)) << sim::Describe(error);
+  for (int32_t k : {2, 8}) {
+    EXPECT_EQ(RunSession(db, k, &error), plain) << "sync test over " << k << " ticks: " << sim::Describe(error);
+  }
+}
+
+TEST(Trace, SyncTestCatchesADecisionThatReadsOutsideTheFrame) {
+  sim::AssetDB db;
+  sim::AssetRegistry types = MakeAssetRegistry();
+  types.RegisterAsset<LeakyDecision>("LeakyDecision");
+  ASSERT_TRUE(content::LoadContent(TestData("trace"), types, db).empty());
+  // Swap the walk's decision for the leaky one: the graph stays the same.
+  auto leaky = std::make_unique<LeakyDecision>();
+  ASSERT_FALSE(db.Add("dec/leaky", "LeakyDecision", std::move(leaky)).IsEmpty());
+  auto* root = db.EditAsset<StateMachineRoot>(PathRef("root"));
+  root->states[0].states[0].transitions[0].when = When("dec/leaky");
+  ASSERT_TRUE(db.Freeze().empty());
+  sim::SessionError error;
+  RunSession(db, 2, &error);
+  EXPECT_EQ(error.kind, sim::SessionErrorKind::SyncTestMismatch);
+  EXPECT_NE(error.firstDifference.find("StateMachineAgent"), std::string::npos) << sim::Describe(error);
 }
 
 TEST(Trace, CyclicFunctionsAreRefusedAtLoad) {
