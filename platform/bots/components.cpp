@@ -26,7 +26,28 @@ void AppendDump(std::string& out, const StateMachineAgent& a) {
   out += "]";
 }
 
-sim::ComponentOptions BlackboardOptions() { return {.onRemoved = ReleaseBlackboard}; }
+namespace {
+
+// The entries themselves, so that a desync report shows which value differs.
+void DumpBlackboard(const sim::Frame& frame, const void* component, std::string& out) {
+  const auto& b = *static_cast<const AIBlackboard*>(component);
+  if (!b.entries.IsAllocated()) {
+    out += "entries=none";
+    return;
+  }
+  out += "entries=[";
+  bool first = true;
+  for (const BlackboardEntry& e : frame.List(b.entries)) {
+    out += (first ? "" : " ") + std::to_string(e.key.hash) + ":" + std::to_string(e.type) + "=" +
+           std::to_string(e.a) + "," + std::to_string(e.b);
+    first = false;
+  }
+  out += "]";
+}
+
+}  // namespace
+
+sim::ComponentOptions BlackboardOptions() { return {.onRemoved = ReleaseBlackboard, .dump = DumpBlackboard}; }
 
 void RegisterAssetTypes(sim::AssetRegistry& registry) {
   registry.RegisterAsset<StateMachineRoot>("StateMachineRoot");

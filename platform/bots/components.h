@@ -9,7 +9,8 @@
 
 namespace bots {
 
-// Releases the blackboard's heap entries when the component goes.
+// Releases the blackboard's heap entries when the component goes, and dumps
+// the entries with the frame.
 sim::ComponentOptions BlackboardOptions();
 
 // The toolkit's own asset types: "StateMachineRoot", "ConfigSet",

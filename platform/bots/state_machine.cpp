@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/sim/sim_error.h"
+
 namespace bots {
 
 // ---- Authored form
@@ -309,6 +311,16 @@ void Update(const sim::AssetDB& assets, sim::Frame& frame, sim::EntityRef entity
   if (!agent) return;
   const auto* machine = assets.FindAsset<StateMachineRoot>(agent->root);
   if (!machine || agent->levelCount == 0) return;
+  // The agent must fit its graph; a frame from other content would not, and
+  // stops the match here rather than reading outside the graph.
+  bool fits = agent->levelCount <= kMaxLevels;
+  for (int32_t l = 0; fits && l < agent->levelCount; ++l) {
+    fits = agent->states[l] >= 0 && agent->states[l] < static_cast<int32_t>(machine->States().size());
+  }
+  if (!fits) {
+    throw sim::SimError("state machine agent of entity " + std::to_string(entity.index) + ":" +
+                        std::to_string(entity.version) + " does not fit its graph '" + machine->Path() + "'");
+  }
   context.assets = &assets;
   context.agent = agent;
   context.config = assets.FindAsset<ConfigSet>(agent->config);

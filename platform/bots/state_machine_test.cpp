@@ -190,6 +190,17 @@ TEST_F(StateMachineTest, ReinitFromANodeStopsTheRunningStep) {
   EXPECT_EQ(Path(), "A A/Inner");
 }
 
+TEST_F(StateMachineTest, AnAgentThatDoesNotFitItsGraphStopsWithAnError) {
+  content.Add<StateMachineRoot>("root").states = {MakeState("A")};
+  Start();
+  frame.Get<StateMachineAgent>(entity).states[0] = 5;
+  TestContext c;
+  EXPECT_THROW(Update(content.db, frame, entity, kDt, c), sim::SimError);
+  frame.Get<StateMachineAgent>(entity).states[0] = 0;
+  frame.Get<StateMachineAgent>(entity).levelCount = kMaxLevels + 1;
+  EXPECT_THROW(Update(content.db, frame, entity, kDt, c), sim::SimError);
+}
+
 TEST_F(StateMachineTest, GraphValidation) {
   struct Case {
     const char* what;
