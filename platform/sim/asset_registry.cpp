@@ -4,12 +4,16 @@
 
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/layer_table.h"
+#include "platform/sim/platform_prototypes.h"
 
 namespace sim {
 
 AssetRegistry::AssetRegistry() {
   RegisterAsset<LayerTable>("LayerTable");
   RegisterAsset<EntityPrototype>("EntityPrototype");
+  RegisterComponentPrototype<Transform2D_Prototype>("Transform2D");
+  RegisterComponentPrototype<Transform2DVertical_Prototype>("Transform2DVertical");
+  RegisterComponentPrototype<PhysicsCollider2D_Prototype>("PhysicsCollider2D");
 }
 
 void AssetRegistry::AddAssetType(std::string_view typeName, Factory create) {

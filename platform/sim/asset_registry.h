@@ -4,7 +4,8 @@
 //   registry.RegisterAsset<FootballGameMode>("FootballGameMode");
 // Its fields, code defaults and validation are the type's own (see asset.h);
 // the registry only maps the name written in a file to the type to create.
-// The platform's own types (LayerTable, EntityPrototype) are always there.
+// The platform's own types (LayerTable, EntityPrototype, and the prototypes
+// of its components, platform_prototypes.h) are always there.
 //
 // Component prototypes register the same way, under their component's name
 // (see component_prototype.h); entity templates name them in content.

@@ -1,7 +1,5 @@
 // AssetDB::Validate: checks every asset's field rules and references, then
 // runs the asset's own Validate. Each error names the asset's file and field.
-#include <cstdio>
-
 #include "platform/sim/asset_db.h"
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/field_path.h"
@@ -10,12 +8,6 @@
 
 namespace sim {
 namespace {
-
-std::string HexId(uint64_t id) {
-  char text[19];
-  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(id));
-  return text;
-}
 
 class RuleChecker final : public FieldVisitor, public AssetValidation {
  public:
@@ -83,7 +75,7 @@ class RuleChecker final : public FieldVisitor, public AssetValidation {
     }
     const Asset* target = db_.Find(v);
     if (target == nullptr) {
-      FailAt(name, "refers to a missing asset (id " + HexId(v.id) + ")");
+      FailAt(name, "refers to a missing asset (id " + AssetIdText(v) + ")");
     } else if (rule.kind.matches != nullptr && !rule.kind.matches(*target)) {
       FailAt(name, "refers to '" + target->Path() + "', a " + target->TypeName() + ", not a " + std::string(rule.kind.name));
     }
