@@ -8,8 +8,10 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/sim/entity_prototype.h"
 #include "platform/sim/layer_table.h"
 #include "platform/sim/testdata/fixture_assets.h"
+#include "platform/sim/testdata/fixture_prototypes.h"
 
 namespace content {
 namespace {
@@ -65,7 +67,10 @@ class Scratch {
 
 struct Loader {
   sim::AssetRegistry types;
-  Loader() { fixture::RegisterFixtureTypes(types); }
+  Loader() {
+    fixture::RegisterFixtureTypes(types);
+    fixture::RegisterFixturePrototypes(types);
+  }
   std::vector<sim::AssetError> Load(const fs::path& folder, sim::AssetDB& db) const {
     return LoadContent(folder, types, db);
   }
@@ -82,7 +87,7 @@ TEST(ContentLoaderTest, ReadsEveryFieldKindExactlyAndSkipsClientAssets) {
   Loader loader;
   sim::AssetDB db;
   ASSERT_TRUE(loader.Load(kBasic, db).empty()) << Joined(loader.Load(kBasic, db));
-  EXPECT_EQ(db.Count(), 4u);  // client/menu.json and README.md are not read
+  EXPECT_EQ(db.Count(), 6u);  // client/menu.json and README.md are not read
   ASSERT_NE(db.Layers(), nullptr);
   EXPECT_EQ(db.Layers()->LayerIndex("Arena"), 3);
 
@@ -107,6 +112,7 @@ TEST(ContentLoaderTest, ReadsEveryFieldKindExactlyAndSkipsClientAssets) {
   EXPECT_EQ(s.mask.bits, 0b1010u);
   EXPECT_EQ(s.tint, (sim::Color{255, 128, 0, 192}));
   EXPECT_EQ(s.behaviour, sim::AssetRefFromPath("behaviours/runner"));
+  EXPECT_EQ(s.prototype.id, sim::AssetIdFromPath("prototypes/striker"));
   EXPECT_EQ(s.steps, (std::vector<sim::FP>{0.25_fp, 1_fp, 300_fp}));
   ASSERT_EQ(s.items.size(), 2u);
   EXPECT_EQ(s.items[0].weight, 4);
@@ -185,9 +191,22 @@ TEST(ContentLoaderTest, EveryErrorNamesFileAndFieldAndLeavesThePreviousContent) 
        [&](const Scratch& s) { s.Edit(main, "\"settings/minimal\"", "\"settings/minimal.json\""); },
        "settings/main.json", "items[0].target", "which is no asset"},
       {"reference of the wrong kind", [&](const Scratch& s) { s.Edit(main, "\"behaviours/runner\"", "\"layers\""); },
-       "settings/main.json", "behaviour", "a LayerTable, not a Behaviour"},
+       "settings/main.json", "behaviour", "of type LayerTable, but needs an asset of type Behaviour"},
       {"required reference left out", [&](const Scratch& s) { s.Write("settings/minimal.json", "{\"$type\": \"Settings\"}"); },
        "settings/minimal.json", "behaviour", "must name an asset"},
+      {"entity prototype reference of the wrong kind",
+       [&](const Scratch& s) { s.Edit(main, "\"prototypes/striker\"", "\"behaviours/runner\""); }, "settings/main.json",
+       "prototype", "of type Runner, but needs an asset of type EntityPrototype"},
+      {"component field out of range",
+       [&](const Scratch& s) { s.Edit("prototypes/striker.json", "\"team\": 1", "\"team\": 2"); },
+       "prototypes/striker.json", "components.Unit.team", "above the most allowed 1"},
+      {"unknown component", [&](const Scratch& s) { s.Edit("prototypes/striker.json", "\"Roster\"", "\"Rooster\""); },
+       "prototypes/striker.json", "components.Rooster", "names no component that has a prototype"},
+      {"unknown field of a component",
+       [&](const Scratch& s) { s.Edit("prototypes/striker.json", "\"speed\"", "\"sped\""); }, "prototypes/striker.json",
+       "components.Unit.sped", "is not a field of this record"},
+      {"collider on two layers", [&](const Scratch& s) { s.Edit("maps/pitch.json", "[\"Arena\"]", "[\"Arena\", \"Ball\"]"); },
+       "maps/pitch.json", "entities[1].components.PhysicsCollider2D.layer", "must name exactly one layer"},
       {"unknown enumeration name", [&](const Scratch& s) { s.Edit(main, "\"Angry\"", "\"Sad\""); }, "settings/main.json",
        "mood", "'Sad' is not one of: Calm, Angry"},
       {"vector of the wrong size", [&](const Scratch& s) { s.Edit(main, "[-1.5, 2]", "[-1.5, 2, 3]"); },
@@ -228,7 +247,7 @@ TEST(ContentLoaderTest, EveryErrorNamesFileAndFieldAndLeavesThePreviousContent) 
     EXPECT_EQ(errors[0].field, c.field);
     EXPECT_THAT(errors[0].message, HasSubstr(c.message));
     // Nothing half-loaded: the earlier content is still there, unchanged.
-    EXPECT_EQ(db.Count(), 4u);
+    EXPECT_EQ(db.Count(), 6u);
     EXPECT_EQ(db.Digest(), before);
   }
 }
@@ -263,7 +282,7 @@ TEST(ContentLoaderTest, DigestIsStableAndChangesWithAnyAuthoredValue) {
   ASSERT_TRUE(loader.Load(kBasic, db).empty());
   const uint64_t base = db.Digest();
   // Pinned: the digest must be the same on every device and build.
-  EXPECT_EQ(base, 0xe187d6cdb47f641eull);
+  EXPECT_EQ(base, 0x2d82d097e1055a47ull);
 
   // The same content elsewhere, with other spacing and member order, gives the same digest.
   {
@@ -284,6 +303,7 @@ TEST(ContentLoaderTest, DigestIsStableAndChangesWithAnyAuthoredValue) {
       {"[-1.5, 2]", "[-1.5, 2.00002]"},
       {"[0, 0.2, -40]", "[0, 0.2, 40]"},
       {"[0.5, 0.25, 1, 1]", "[0.5, 0.25, 1, 0]"},
+      {"\"prototypes/striker\"", "null"},
       {"\"settings/minimal\"", "\"behaviours/runner\""},
       {"[0.25, 1, 300]", "[0.25, 1]"},
       {"\"weight\": 4", "\"weight\": 5"},
@@ -295,11 +315,50 @@ TEST(ContentLoaderTest, DigestIsStableAndChangesWithAnyAuthoredValue) {
     ASSERT_TRUE(loader.Load(changed.dir(), other).empty()) << to;
     EXPECT_NE(other.Digest(), base) << to;
   }
-  Scratch renamed(kBasic);
-  renamed.Edit("layers.json", "\"Ball\"", "\"Balls\"");
-  sim::AssetDB other;
-  ASSERT_TRUE(loader.Load(renamed.dir(), other).empty());
-  EXPECT_NE(other.Digest(), base);
+  // Values outside settings/main.json: a layer name, a component field, a map entity's field.
+  const std::pair<const char*, std::pair<const char*, const char*>> elsewhere[] = {
+      {"layers.json", {"\"Ball\"", "\"Balls\""}},
+      {"prototypes/striker.json", {"0.2 }", "0.20002 }"}},
+      {"maps/pitch.json", {"\"radius\": 3", "\"radius\": 4"}},
+  };
+  for (const auto& [file, edit] : elsewhere) {
+    Scratch changed(kBasic);
+    changed.Edit(file, edit.first, edit.second);
+    sim::AssetDB other;
+    ASSERT_TRUE(loader.Load(changed.dir(), other).empty()) << file;
+    EXPECT_NE(other.Digest(), base) << file;
+  }
+}
+
+TEST(ContentLoaderTest, EntityPrototypesFromContentCreateEntities) {
+  Loader loader;
+  sim::AssetDB db;
+  ASSERT_TRUE(loader.Load(kBasic, db).empty());
+  ASSERT_TRUE(db.Freeze().empty());
+  sim::Frame f(fixture::MakeLayout());
+
+  const sim::EntityRef e = sim::CreateEntity(f, db, SettingsAt(db, "settings/main").prototype);
+  ASSERT_TRUE(f.Exists(e));
+  EXPECT_EQ(f.Get<fixture::Unit>(e).speed, 6.5_fp);
+  EXPECT_EQ(f.Get<fixture::Unit>(e).team, 1);
+  EXPECT_EQ(f.Get<sim::Transform2D>(e).position, (sim::FPVector2{-10_fp, 2.5_fp}));
+  const fixture::Roster& roster = f.Get<fixture::Roster>(e);
+  EXPECT_EQ(f.List(roster.numbers)[1], 10);
+  EXPECT_EQ(f.Dictionary(roster.bonuses).Get(3).raw, 13107);
+  const sim::PhysicsCollider2D& collider = f.Get<sim::PhysicsCollider2D>(e);
+  EXPECT_EQ(collider.shape, sim::ColliderShape::Box);
+  EXPECT_EQ(collider.kind, sim::ColliderKind::Kinematic);
+  EXPECT_EQ(collider.layer, 1);  // "Player"
+  EXPECT_EQ(collider.enabled, 1);  // the prototype's default
+  EXPECT_EQ(collider.halfExtents, (sim::FPVector2{0.5_fp, 0.5_fp}));
+
+  const auto* pitch = db.FindAsset<sim::MapAsset>(sim::AssetRefFromPath("maps/pitch"));
+  ASSERT_NE(pitch, nullptr);
+  const std::vector<sim::EntityRef> entities = sim::CreateMapEntities(f, *pitch, db);
+  ASSERT_EQ(entities.size(), 2u);
+  EXPECT_EQ(f.Get<fixture::Unit>(entities[0]).target, entities[1]);
+  EXPECT_EQ(f.Get<sim::PhysicsCollider2D>(entities[1]).isTrigger, 1);
+  EXPECT_EQ(f.Get<sim::PhysicsCollider2D>(entities[1]).layer, 3);  // "Arena"
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(AssetDBTest, AReferenceOfTheWrongKindIsRefused) {
   set.db.EditAsset<fixture::Settings>(set.settings)->behaviour = set.settings;
   const std::vector<AssetError> errors = set.db.Validate();
   ASSERT_EQ(errors.size(), 1u) << Joined(errors);
-  EXPECT_EQ(errors[0].Text(), "settings/main.json: behaviour: refers to 'settings/main', a Settings, not a Behaviour");
+  EXPECT_EQ(errors[0].Text(), "settings/main.json: behaviour: refers to 'settings/main' of type Settings, but needs an asset of type Behaviour");
 }
 
 TEST(AssetDBTest, OverridesApplyBeforeFreezeAndTheDigestCoversThem) {

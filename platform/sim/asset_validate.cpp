@@ -77,7 +77,8 @@ class RuleChecker final : public FieldVisitor, public AssetValidation {
     if (target == nullptr) {
       FailAt(name, "refers to a missing asset (id " + AssetIdText(v) + ")");
     } else if (rule.kind.matches != nullptr && !rule.kind.matches(*target)) {
-      FailAt(name, "refers to '" + target->Path() + "', a " + target->TypeName() + ", not a " + std::string(rule.kind.name));
+      FailAt(name, "refers to '" + target->Path() + "' of type " + target->TypeName() + ", but needs an asset of type " +
+                       std::string(rule.kind.name));
     }
   }
   void VisitRecord(std::string_view name, RecordAccess& record) override {

@@ -218,7 +218,7 @@ TEST(EntityPrototypeSystemTest, CreatesTheMapEntitiesBeforeTheGameSystemsInit) {
 
 TEST(EntityPrototypeSystemTest, NoMapCreatesNothingAndAReferenceToNoMapFails) {
   MapMatch m;
-  auto [list, probe] = m.Systems();
+  const std::unique_ptr<SystemList> list = m.Systems().first;
   Frame f(fixture::MakeLayout());
   list->ResetEnabled(f);
   list->InitAll(f);

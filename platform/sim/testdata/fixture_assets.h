@@ -67,6 +67,7 @@ class Settings final : public sim::Asset {
   sim::LayerMask mask;
   sim::Color tint = {127, 127, 127, 255};
   sim::AssetRef behaviour;
+  sim::EntityPrototypeRef prototype;
   std::vector<sim::FP> steps;
   std::vector<Item> items;
 
@@ -90,6 +91,7 @@ class Settings final : public sim::Asset {
     v.Field("mask", mask);
     v.Field("tint", tint);
     v.Field("behaviour", behaviour, {.required = true, .kind = sim::KindOf<Behaviour>("Behaviour")});
+    v.Field("prototype", prototype);
     v.Field("steps", steps, {.maxCount = 4}, sim::FPRule{.nonZero = true});
     v.Field("items", items);
   }

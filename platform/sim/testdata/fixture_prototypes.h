@@ -9,6 +9,7 @@
 #include "platform/sim/component_prototype.h"
 #include "platform/sim/frame.h"
 #include "platform/sim/map_asset.h"
+#include "platform/sim/physics_collider.h"
 #include "platform/sim/transform.h"
 
 namespace fixture {
@@ -95,14 +96,8 @@ inline std::shared_ptr<const sim::FrameLayout> MakeLayout() {
   sim::FrameConfig c;
   c.entityCapacity = 16;
   c.heapBytes = 4096;
-  c.Capacity<sim::Transform2D>(16).Capacity<Unit>(16).Capacity<Roster>(8);
+  c.Capacity<sim::Transform2D>(16).Capacity<sim::PhysicsCollider2D>(16).Capacity<Unit>(16).Capacity<Roster>(8);
   return sim::FrameLayout::Create(MakeComponents(), c);
-}
-
-inline void RegisterFixturePrototypes(sim::AssetRegistry& registry) {
-  registry.RegisterComponentPrototype<Unit_Prototype>("Unit");
-  registry.RegisterComponentPrototype<Roster_Prototype>("Roster");
-  registry.RegisterComponentPrototype<Referee_Prototype>("Referee");
 }
 
 // A map that is nothing but its entity table.
@@ -119,5 +114,12 @@ class Pitch final : public sim::MapAsset {
   const sim::ComponentPrototypeSet& MapEntityPrototype(size_t i) const override { return entities[i].components; }
   void VisitFields(sim::FieldVisitor& v) override { v.Field("entities", entities); }
 };
+
+inline void RegisterFixturePrototypes(sim::AssetRegistry& registry) {
+  registry.RegisterComponentPrototype<Unit_Prototype>("Unit");
+  registry.RegisterComponentPrototype<Roster_Prototype>("Roster");
+  registry.RegisterComponentPrototype<Referee_Prototype>("Referee");
+  registry.RegisterAsset<Pitch>("Pitch");
+}
 
 }  // namespace fixture
