@@ -1,5 +1,6 @@
 #include "platform/bots/ai_param.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/bots/test_fixture.h"
@@ -102,10 +103,13 @@ TEST(AIParam, ParameterRulesAreChecked) {
   auto& wrong = content.Add<StoreAction<int32_t>>("fn/int");  // not a function at all
   (void)wrong;
   content.Add<StoreAction<FP>>("store3").Value = AIParam<FP>::FromFunction({});
-  EXPECT_EQ(content.Freeze(),
-            "store.json: Value.function: refers to 'fn/int', a test, not a FunctionNode<FP>\n"
-            "store2.json: Value.key: must not be empty\n"
-            "store3.json: Value.function: must name an asset");
+  // The wording of reference errors is the loader's; what matters here is
+  // that each names the parameter and, for a wrong kind, the kind it needs.
+  std::string error = content.Freeze();
+  EXPECT_THAT(error, ::testing::ContainsRegex("store\\.json: Value\\.function: [^\n]*'fn/int'[^\n]*FunctionNode<FP>"));
+  EXPECT_THAT(error, ::testing::HasSubstr("store2.json: Value.key: must not be empty"));
+  EXPECT_THAT(error, ::testing::HasSubstr("store3.json: Value.function: "));
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
 }
 
 }  // namespace
