@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+struct AssetRef { uint64_t id; };
+
+}  // namespace sim
