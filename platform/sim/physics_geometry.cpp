@@ -338,6 +338,13 @@ PlacedShape2D PlacedShape2D::At(const Shape2D& shape, FPVector2 center, FP rotat
   return p;
 }
 
+bool BoundsMeet(FPVector2 a, FP radiusA, FPVector2 b, FP radiusB) {
+  if (!InRange(a) || !InRange(b)) return false;
+  const FPVector2 d = a - b;
+  const FP reach = radiusA + radiusB + FP::FromRaw(2);
+  return RawDot(d, d) <= RawSquare(reach);
+}
+
 bool Overlap(const PlacedShape2D& shape, const PlacedShape2D& collider, Contact2D& contact) {
   if (!InRange(shape.center) || !InRange(collider.center)) return false;
   const bool shapeIsBox = shape.shape.type == ColliderShape::Box;

@@ -27,6 +27,11 @@ struct PlacedShape2D {
   static PlacedShape2D At(const Shape2D& shape, FPVector2 center, FP rotation);
 };
 
+// Whether two circles around shapes can meet: the cheap test before an exact
+// one. It errs towards meeting by a couple of raw units, for the bounding
+// radii rounded down.
+bool BoundsMeet(FPVector2 a, FP radiusA, FPVector2 b, FP radiusB);
+
 // How a shape overlaps a collider, seen from the shape: `normal` is the unit
 // direction that moves the shape out of the collider, `penetration` how far it
 // has to move (0 when they only touch), and `point` lies on the collider's
