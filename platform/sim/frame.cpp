@@ -1,7 +1,5 @@
 #include "platform/sim/frame.h"
 
-#include <typeinfo>
-
 #include "platform/sim/checksum.h"
 
 namespace sim {
@@ -121,8 +119,8 @@ bool FrameLayout::SameShape(const FrameLayout& other) const {
 // ---- Whole state
 
 Frame::Frame(std::shared_ptr<const FrameLayout> layout) : layout_(std::move(layout)) {
-  storage_ = std::make_unique<uint64_t[]>(layout_->TotalBytes() / 8);
-  block_ = reinterpret_cast<uint8_t*>(storage_.get());
+  storage_.reset(new uint8_t[layout_->TotalBytes()]);
+  block_ = storage_.get();
   InitialiseState();
 }
 
@@ -390,8 +388,7 @@ std::string Frame::Dump() const {
     out += '\n';
   }
   for (int slot = 0; slot < kMaxPlayers; ++slot) {
-    auto* self = const_cast<Frame*>(this);
-    const std::span<uint8_t> input = self->PlayerInputBytes(slot);
+    const std::span<const uint8_t> input = PlayerInputBytes(slot);
     const std::span<const uint8_t> record = PlayerRecord(slot);
     if (!input.empty()) {
       out += "input " + std::to_string(slot);

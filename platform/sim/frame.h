@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/sim/asset_ref.h"
@@ -175,6 +176,9 @@ class Frame {
     CopyFrom(other);
     return *this;
   }
+  // A moved-from frame may only be destroyed or assigned to.
+  Frame(Frame&&) noexcept = default;
+  Frame& operator=(Frame&&) noexcept = default;
 
   // Copies the whole state (not the notice hook). Raises SimError when the
   // other frame has another layout.
@@ -208,6 +212,7 @@ class Frame {
   template <FrameData T>
   const T& PlayerInput(int slot) const { return const_cast<Frame*>(this)->PlayerInput<T>(slot); }
   std::span<uint8_t> PlayerInputBytes(int slot);
+  std::span<const uint8_t> PlayerInputBytes(int slot) const { return const_cast<Frame*>(this)->PlayerInputBytes(slot); }
 
   // The latest player record of a slot, as the encoded bytes; empty when none.
   std::span<const uint8_t> PlayerRecord(int slot) const;
@@ -313,6 +318,9 @@ class Frame {
     notice_ = fn;
     noticeContext_ = context;
   }
+  // The context given with the hook: the session's context of the tick being
+  // simulated (tick_context.h), null outside a tick.
+  void* ComponentNoticeContext() const { return noticeContext_; }
 
   // ---- Whole state
   uint64_t Checksum() const;
@@ -355,7 +363,9 @@ class Frame {
   void Free(int32_t index);
 
   std::shared_ptr<const FrameLayout> layout_;
-  std::unique_ptr<uint64_t[]> storage_;  // 8-aligned
+  // Byte storage from new[], which is suitably aligned for every FrameData
+  // type and may hold objects of any of them.
+  std::unique_ptr<uint8_t[]> storage_;
   uint8_t* block_ = nullptr;
   ComponentNoticeFn notice_ = nullptr;
   void* noticeContext_ = nullptr;
@@ -454,6 +464,8 @@ EntityRef Frame::SingletonEntity() const {
 // The range behind Frame::Filter. Each step yields (entity, Ts*...).
 template <class... Ts>
 class FrameFilter {
+  static_assert(sizeof...(Ts) > 0, "a filter needs at least one component type");
+
  public:
   explicit FrameFilter(Frame& frame)
       : frame_(&frame), end_(frame.Table().highWater), serialLimit_(frame.Table().serial) {
