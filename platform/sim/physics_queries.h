@@ -61,6 +61,9 @@ class Physics2D {
   // Queries over the frame's entity colliders and the given map colliders.
   // Both must outlive the Physics2D.
   Physics2D(const Frame& frame, std::span<const StaticCollider2D> statics) : frame_(frame), statics_(statics) {}
+  // Inside a tick: the frame's colliders and the map colliders of the
+  // physics system in the frame's system list (none without one).
+  static Physics2D Of(const Frame& frame);
 
   // The colliders that a shape at `position`, turned by `rotation`, overlaps
   // or touches; each hit with its contact point, normal and penetration.
