@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sim/engine_signals.h"
+#include "platform/sim/physics_queries.h"
 #include "platform/sim/physics_system.h"
 #include "platform/sim/physics_test_fixture.h"
 #include "platform/sim/session/local_session.h"
@@ -16,7 +17,7 @@
 namespace sim::test {
 namespace {
 
-enum class Notice : int32_t { Exit, Enter, Stay, Contact };
+enum class Notice : int32_t { Exit, Enter, Stay, Contact, Query };
 
 // One notice as the recorder saw it, kept in the frame so that a re-simulated
 // tick that heard something else changes the checksum.
@@ -34,9 +35,9 @@ struct Entry {
 struct Log {
   FrameListRef<Entry> entries;
 };
-// Who is who, for the script and the checks.
+// The world's entities, by the roles each test names.
 struct Cast {
-  EntityRef zone, ring, runner, sitter, ball, block;
+  EntityRef actors[8];
 };
 
 const ComponentRegistry& Components() {
@@ -58,85 +59,144 @@ std::shared_ptr<const FrameLayout> Layout() {
   return FrameLayout::Create(Components(), c);
 }
 
-// The world, made in Init:
-//   zone   static trigger box, half extents (2, 2) at the origin
-//   ring   static trigger circle r 1 at (10, 0)
-//   runner dynamic circle r 0.5, starting at (-5, 0)
-//   sitter dynamic circle r 0.5 inside the zone at (1, 1)
-//   ball   dynamic circle r 0.5 at (5, -7.5), touching the block above it
-//   block  kinematic circle r 0.5 at (5, -6.5)
-//   map 0  a wall whose top is y = -9
-// and the script, applied at the end of each tick (the physics system, first
-// in the list, sees it on the next):
-//   tick 1: the runner to (-2.5, 0), touching the zone's face; the ball down to
-//           (5, -8.5), leaving the block and touching the wall
-//   tick 2: the runner to the zone's centre
-//   tick 3: the runner teleports into the ring; the sitter is destroyed
-//   tick 5: the runner leaves for (20, 0)
+void AddEntry(Frame& f, const Entry& e) { f.List(f.GetSingleton<Log>().entries).Add(e); }
+
+// Records every physics notice into the frame's log; the world itself, and
+// what happens to it tick by tick, come from the test.
 class WorldSystem : public System, public ISignalOnTriggerEnter2D, public ISignalOnTriggerStay2D,
                     public ISignalOnTriggerExit2D, public ISignalOnCollisionEnter2D {
  public:
-  WorldSystem() : System("WorldSystem") {}
+  using Script = void (*)(Frame& f, Cast& cast);
+  WorldSystem(Script build, Script script) : System("WorldSystem"), build_(build), script_(script) {}
 
   void Init(Frame& f) override {
     const EntityRef holder = f.Create();
     f.Add<Log>(holder)->entries = f.AllocateList<Entry>(8);
     Cast cast;
-    cast.zone = AddCollider(f, V(0_fp, 0_fp), {.shape = Shape2D::Box(V(2_fp, 2_fp)), .layer = kAbility,
-                                               .kind = ColliderKind::Static, .trigger = true});
-    cast.ring = AddCollider(f, V(10_fp, 0_fp), {.layer = kAbility, .kind = ColliderKind::Static, .trigger = true});
-    cast.runner = AddCollider(f, V(-5_fp, 0_fp), {.shape = Shape2D::Circle(0.5_fp)});
-    cast.sitter = AddCollider(f, V(1_fp, 1_fp), {.shape = Shape2D::Circle(0.5_fp)});
-    cast.ball = AddCollider(f, V(5_fp, -7.5_fp), {.shape = Shape2D::Circle(0.5_fp), .layer = kBall});
-    cast.block = AddCollider(f, V(5_fp, -6.5_fp), {.shape = Shape2D::Circle(0.5_fp), .kind = ColliderKind::Kinematic});
+    build_(f, cast);
     f.Add<Cast>(holder, cast);
   }
-
-  void Update(Frame& f) override {
-    const Cast& cast = f.GetSingleton<Cast>();
-    auto place = [&](EntityRef e, FPVector2 at) { f.Get<Transform2D>(e).position = at; };
-    switch (f.Tick()) {
-      case 1:
-        place(cast.runner, V(-2.5_fp, 0_fp));
-        place(cast.ball, V(5_fp, -8.5_fp));
-        break;
-      case 2:
-        place(cast.runner, V(0_fp, 0_fp));
-        break;
-      case 3:
-        place(cast.runner, V(10_fp, 0_fp));
-        f.Destroy(cast.sitter);
-        break;
-      case 5:
-        place(cast.runner, V(20_fp, 0_fp));
-        break;
-      default:
-        break;
-    }
-  }
+  void Update(Frame& f) override { script_(f, f.GetSingleton<Cast>()); }
 
   void OnTriggerEnter2D(Frame& f, TriggerInfo2D info) override { Record(f, Notice::Enter, info); }
   void OnTriggerStay2D(Frame& f, TriggerInfo2D info) override { Record(f, Notice::Stay, info); }
   void OnTriggerExit2D(Frame& f, TriggerInfo2D info) override { Record(f, Notice::Exit, info); }
   void OnCollisionEnter2D(Frame& f, CollisionInfo2D info) override {
-    Add(f, {f.Tick(), Notice::Contact, info.entity.index, info.other.IsValid() ? info.other.index : -1,
-            info.otherStaticIndex, info.otherIsStatic ? 1 : 0, info.contactPoint});
+    AddEntry(f, {f.Tick(), Notice::Contact, info.entity.index, info.other.IsValid() ? info.other.index : -1,
+                 info.otherStaticIndex, info.otherIsStatic ? 1 : 0, info.contactPoint});
   }
 
  private:
   static void Record(Frame& f, Notice n, TriggerInfo2D info) {
-    Add(f, {f.Tick(), n, info.entity.index, info.other.IsValid() ? info.other.index : -1, info.otherStaticIndex, 0,
-            {}});
+    AddEntry(f, {f.Tick(), n, info.entity.index, info.other.IsValid() ? info.other.index : -1,
+                 info.otherStaticIndex, 0, {}});
   }
-  static void Add(Frame& f, const Entry& e) { f.List(f.GetSingleton<Log>().entries).Add(e); }
+  Script build_, script_;
 };
 
-SessionSetup Setup(int32_t syncTestTicks) {
+void Place(Frame& f, EntityRef e, FPVector2 at) { f.Get<Transform2D>(e).position = at; }
+
+// The world of the scripted run, after the physics state (entity 0) and the
+// log (entity 1):
+//   2 zone   static trigger box, half extents (2, 2) at the origin
+//   3 ring   static trigger circle r 1 at (10, 0)
+//   4 runner dynamic circle r 0.5, starting at (-5, 0)
+//   5 sitter dynamic circle r 0.5 inside the zone at (1, 1)
+//   6 ball   dynamic circle r 0.5 at (5, -7.5), touching the block above it
+//   7 block  kinematic circle r 0.5 at (5, -6.5)
+//   map 0    a wall whose top is y = -9
+// The script runs at the end of each tick; the physics system, first in the
+// list, sees its moves on the next:
+//   tick 1: the runner to (-2.5, 0), touching the zone's face; the ball down to
+//           (5, -8.5), leaving the block and touching the wall
+//   tick 2: the runner to the zone's centre
+//   tick 3: the runner teleports into the ring; the sitter is destroyed
+//   tick 5: the runner leaves for (20, 0)
+enum RunRole { kZone, kRing, kRunner, kSitter, kBallRole, kBlock };
+
+void BuildRun(Frame& f, Cast& cast) {
+  EntityRef* e = cast.actors;
+  e[kZone] = AddCollider(f, V(0_fp, 0_fp), {.shape = Shape2D::Box(V(2_fp, 2_fp)), .layer = kAbility,
+                                            .kind = ColliderKind::Static, .trigger = true});
+  e[kRing] = AddCollider(f, V(10_fp, 0_fp), {.layer = kAbility, .kind = ColliderKind::Static, .trigger = true});
+  e[kRunner] = AddCollider(f, V(-5_fp, 0_fp), {.shape = Shape2D::Circle(0.5_fp)});
+  e[kSitter] = AddCollider(f, V(1_fp, 1_fp), {.shape = Shape2D::Circle(0.5_fp)});
+  e[kBallRole] = AddCollider(f, V(5_fp, -7.5_fp), {.shape = Shape2D::Circle(0.5_fp), .layer = kBall});
+  e[kBlock] = AddCollider(f, V(5_fp, -6.5_fp), {.shape = Shape2D::Circle(0.5_fp), .kind = ColliderKind::Kinematic});
+}
+
+void ScriptRun(Frame& f, Cast& cast) {
+  EntityRef* e = cast.actors;
+  switch (f.Tick()) {
+    case 1:
+      Place(f, e[kRunner], V(-2.5_fp, 0_fp));
+      Place(f, e[kBallRole], V(5_fp, -8.5_fp));
+      break;
+    case 2:
+      Place(f, e[kRunner], V(0_fp, 0_fp));
+      break;
+    case 3:
+      Place(f, e[kRunner], V(10_fp, 0_fp));
+      f.Destroy(e[kSitter]);
+      break;
+    case 5:
+      Place(f, e[kRunner], V(20_fp, 0_fp));
+      break;
+    default:
+      break;
+  }
+}
+
+// A world for the pairing rules, after the physics state and the log:
+//   2 a       dynamic trigger circle r 1 at the origin
+//   3 b       dynamic trigger circle r 1 at (1.5, 0), overlapping a
+//   4 area    static trigger box, half extents (1, 1) at (10, 0), spanning heights [0, 2]
+//   5 board   static solid box, half extents (1, 1) at (10, 0.5), overlapping the area
+//   6 jumper  dynamic solid circle r 0.5 at (10, 0), up at heights [5, 6]
+// Script: tick 1 casts a ray down through the frame's physics; tick 2
+// disables a's collider; tick 3 brings the jumper down to [1, 2].
+enum RuleRole { kA, kB, kArea, kBoard, kJumper };
+
+void BuildRules(Frame& f, Cast& cast) {
+  EntityRef* e = cast.actors;
+  e[kA] = AddCollider(f, V(0_fp, 0_fp), {.layer = kAbility, .trigger = true});
+  e[kB] = AddCollider(f, V(1.5_fp, 0_fp), {.layer = kAbility, .trigger = true});
+  e[kArea] = AddCollider(f, V(10_fp, 0_fp), {.shape = Shape2D::Box(V(1_fp, 1_fp)), .kind = ColliderKind::Static,
+                                             .trigger = true, .vertical = true, .bottom = 0_fp, .height = 2_fp});
+  e[kBoard] = AddCollider(f, V(10_fp, 0.5_fp), {.shape = Shape2D::Box(V(1_fp, 1_fp)), .layer = kArena,
+                                                .kind = ColliderKind::Static});
+  e[kJumper] = AddCollider(f, V(10_fp, 0_fp),
+                           {.shape = Shape2D::Circle(0.5_fp), .vertical = true, .bottom = 5_fp, .height = 1_fp});
+}
+
+void ScriptRules(Frame& f, Cast& cast) {
+  EntityRef* e = cast.actors;
+  switch (f.Tick()) {
+    case 1: {
+      Hits2D hits;
+      Physics2D::Of(f).RayCast(V(0_fp, 0_fp), V(0_fp, -1_fp), 20_fp, {.layers = LayerMask::Of(kArena)}, hits);
+      const Hit2D* first = hits.Nearest();
+      AddEntry(f, {1, Notice::Query, hits.Count(), -1, first != nullptr ? first->staticIndex : -1, 0,
+                   first != nullptr ? first->point : FPVector2{}});
+      break;
+    }
+    case 2:
+      f.Get<PhysicsCollider2D>(e[kA]).enabled = 0;
+      break;
+    case 3:
+      f.Get<Transform2DVertical>(e[kJumper]).position = 1_fp;
+      break;
+    default:
+      break;
+  }
+}
+
+SessionSetup Setup(int32_t syncTestTicks, WorldSystem::Script build, WorldSystem::Script script) {
   SessionSetup s;
   s.layout = Layout();
   std::vector<StaticCollider2D> map = {Wall(V(0_fp, -10_fp), V(20_fp, 1_fp))};
   s.systems.push_back(std::make_unique<PhysicsSystem2D>(map));
-  s.systems.push_back(std::make_unique<WorldSystem>());
+  s.systems.push_back(std::make_unique<WorldSystem>(build, script));
   s.inputBytes = 4;
   s.setPlayerInput = [](Frame&, int32_t, std::span<const uint8_t>) {};
   s.syncTestTicks = syncTestTicks;
@@ -149,16 +209,15 @@ std::vector<Entry> LogOf(const Frame& f) {
   return out;
 }
 
-std::vector<Entry> RunLocal(int32_t syncTestTicks, int32_t ticks) {
-  LocalSession s(Setup(syncTestTicks));
+std::vector<Entry> RunLocal(int32_t syncTestTicks, int32_t ticks, WorldSystem::Script build = BuildRun,
+                            WorldSystem::Script script = ScriptRun) {
+  LocalSession s(Setup(syncTestTicks, build, script));
   EXPECT_FALSE(s.Stopped()) << Describe(s.Error());
   for (int32_t t = 0; t < ticks; ++t) EXPECT_TRUE(s.Tick()) << Describe(s.Error());
   return LogOf(s.Verified());
 }
 
 std::vector<Entry> Expected() {
-  // Entity indices: 0 the physics state, 1 the log, 2 zone, 3 ring,
-  // 4 runner, 5 sitter, 6 ball, 7 block.
   const int zone = 2, ring = 3, runner = 4, sitter = 5, ball = 6, block = 7;
   auto trigger = [](int32_t tick, Notice n, int32_t owner, int32_t other) {
     return Entry{tick, n, owner, other, -1, 0, {}};
@@ -195,6 +254,34 @@ std::string Describe(const std::vector<Entry>& log) {
 TEST(PhysicsSystem, TriggerAndContactNoticesFollowTheScript) {
   const std::vector<Entry> log = RunLocal(0, 8);
   EXPECT_EQ(log, Expected()) << Describe(log);
+}
+
+TEST(PhysicsSystem, PairingRules) {
+  const int a = 2, b = 3, area = 4, board = 5, jumper = 6;
+  auto trigger = [](int32_t tick, Notice n, int32_t owner, int32_t other) {
+    return Entry{tick, n, owner, other, -1, 0, {}};
+  };
+  const std::vector<Entry> expected = {
+      // Two triggers: a pair each way. The area and the board are both
+      // static, so they never pair; the jumper is above the area but meets
+      // the board, which has no vertical transform.
+      trigger(1, Notice::Enter, a, b),
+      trigger(1, Notice::Enter, b, a),
+      {1, Notice::Contact, board, jumper, -1, 0, V(10_fp, 0_fp)},
+      {1, Notice::Contact, jumper, board, -1, 1, V(10_fp, 0_fp)},
+      // The ray found the map's wall through the frame's physics system.
+      {1, Notice::Query, 1, -1, 0, 0, V(0_fp, -9_fp)},
+      trigger(2, Notice::Stay, a, b),
+      trigger(2, Notice::Stay, b, a),
+      // a's collider was disabled.
+      trigger(3, Notice::Exit, a, b),
+      trigger(3, Notice::Exit, b, a),
+      // The jumper came down into the area's span.
+      trigger(4, Notice::Enter, area, jumper),
+      trigger(5, Notice::Stay, area, jumper),
+  };
+  const std::vector<Entry> log = RunLocal(2, 5, BuildRules, ScriptRules);
+  EXPECT_EQ(log, expected) << Describe(log);
 }
 
 TEST(PhysicsSystem, ReSimulatedTicksGiveTheSameNotices) {
