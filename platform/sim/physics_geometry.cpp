@@ -265,6 +265,10 @@ bool CastCircleVsCircle(FPVector2 o, FP radius, FPVector2 t, const PlacedShape2D
     case CastResult::Miss:
       return false;
     case CastResult::Inside: {
+      if (radius.raw == 0) {
+        hit = {fp::Zero, o, Against(t, o, c.center)};
+        return true;
+      }
       FPVector2 d = o - c.center;
       FPVector2 n = d == FPVector2{} ? kRight : Normalized(d);
       hit = {fp::Zero, c.center + n * rc, n};
@@ -286,7 +290,8 @@ bool CastCircleVsCircle(FPVector2 o, FP radius, FPVector2 t, const PlacedShape2D
 bool CastCircleVsBox(FPVector2 o, FP radius, FPVector2 t, const PlacedShape2D& box, CastContact2D& hit) {
   BoxCircleContact start;
   if (BoxCircle(box, o, radius, start) && start.depth.raw > 0) {
-    hit = {fp::Zero, start.boxPoint, start.normal};
+    hit = radius.raw == 0 ? CastContact2D{fp::Zero, o, Against(t, o, box.center)}
+                          : CastContact2D{fp::Zero, start.boxPoint, start.normal};
     return true;
   }
   const FPVector2 h = box.shape.halfExtents;
@@ -371,37 +376,7 @@ bool CastCircle(FPVector2 origin, FP radius, FPVector2 translation, const Placed
 }
 
 bool CastSegment(FPVector2 origin, FPVector2 translation, const PlacedShape2D& collider, CastContact2D& hit) {
-  if (!InRange(origin) || !InRange(translation) || !InRange(collider.center)) return false;
-  FP f;
-  if (collider.shape.type == ColliderShape::Box) {
-    const FPVector2 h = collider.shape.halfExtents;
-    const FPVector2 ol = ToLocal(collider, origin);
-    if (fp::Abs(ol.x) < h.x && fp::Abs(ol.y) < h.y) {
-      hit = {fp::Zero, origin, Against(translation, origin, collider.center)};
-      return true;
-    }
-    FPVector2 n;
-    const FPVector2 tl = DirectionToLocal(collider, translation);
-    if (!RayBox(ol, tl, h, f, n)) return false;
-    FPVector2 at = ol + tl * f;
-    FPVector2 pl = n.x.raw != 0 ? FPVector2{h.x * n.x, at.y} : FPVector2{at.x, h.y * n.y};
-    hit = {f, ToWorld(collider, pl), DirectionToWorld(collider, n)};
-    return true;
-  }
-  switch (RayCircle(origin, translation, collider.center, collider.shape.radius, f)) {
-    case CastResult::Miss:
-      return false;
-    case CastResult::Inside:
-      hit = {fp::Zero, origin, Against(translation, origin, collider.center)};
-      return true;
-    case CastResult::Hit:
-      break;
-  }
-  FPVector2 at = origin + translation * f;
-  FPVector2 n = Normalized(at - collider.center);
-  if (n == FPVector2{}) n = -Normalized(translation);
-  hit = {f, at, n};
-  return true;
+  return CastCircle(origin, fp::Zero, translation, collider, hit);
 }
 
 }  // namespace sim

@@ -55,16 +55,17 @@ struct CastContact2D {
   FPVector2 normal;
 };
 
-// A circle moved from `origin` by `translation`. A circle already overlapping
-// the collider (penetration above 0) hits at fraction 0 with the separating
-// normal, whatever its direction; one that only touches it at the start hits
-// at 0 when it moves inwards and is free to move away or along.
+// A circle moved from `origin` by `translation` (of radius 0: CastSegment).
+// A circle already overlapping the collider (penetration above 0) hits at
+// fraction 0 with the separating normal, whatever its direction; one that
+// only touches it at the start hits at 0 when it moves inwards and is free to
+// move away or along.
 bool CastCircle(FPVector2 origin, FP radius, FPVector2 translation, const PlacedShape2D& collider,
                 CastContact2D& hit);
 
-// The segment from `origin` to `origin + translation`. A segment starting
-// strictly inside the collider hits at fraction 0, at the origin, with the
-// normal against its direction.
+// The segment from `origin` to `origin + translation`: a circle of radius 0,
+// except that a segment starting strictly inside the collider hits at
+// fraction 0 at the origin, with the normal against its direction.
 bool CastSegment(FPVector2 origin, FPVector2 translation, const PlacedShape2D& collider, CastContact2D& hit);
 
 }  // namespace sim

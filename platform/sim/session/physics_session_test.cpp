@@ -217,28 +217,27 @@ std::vector<Entry> RunLocal(int32_t syncTestTicks, int32_t ticks, WorldSystem::S
   return LogOf(s.Verified());
 }
 
+Entry Trigger(int32_t tick, Notice n, int32_t owner, int32_t other) { return {tick, n, owner, other, -1, 0, {}}; }
+
 std::vector<Entry> Expected() {
   const int zone = 2, ring = 3, runner = 4, sitter = 5, ball = 6, block = 7;
-  auto trigger = [](int32_t tick, Notice n, int32_t owner, int32_t other) {
-    return Entry{tick, n, owner, other, -1, 0, {}};
-  };
   return {
-      trigger(1, Notice::Enter, zone, sitter),
+      Trigger(1, Notice::Enter, zone, sitter),
       // Touching counts: the ball and the block meet at (5, -7).
       {1, Notice::Contact, ball, block, -1, 0, V(5_fp, -7_fp)},
       {1, Notice::Contact, block, ball, -1, 0, V(5_fp, -7_fp)},
-      trigger(2, Notice::Enter, zone, runner),  // touching the zone's face
-      trigger(2, Notice::Stay, zone, sitter),
+      Trigger(2, Notice::Enter, zone, runner),  // touching the zone's face
+      Trigger(2, Notice::Stay, zone, sitter),
       {2, Notice::Contact, ball, -1, 0, 1, V(5_fp, -9_fp)},  // the wall, map collider 0
-      trigger(3, Notice::Stay, zone, runner),
-      trigger(3, Notice::Stay, zone, sitter),
+      Trigger(3, Notice::Stay, zone, runner),
+      Trigger(3, Notice::Stay, zone, sitter),
       // The teleport: out of the zone before into the ring. The destroyed
       // sitter leaves the zone too.
-      trigger(4, Notice::Exit, zone, runner),
-      trigger(4, Notice::Exit, zone, sitter),
-      trigger(4, Notice::Enter, ring, runner),
-      trigger(5, Notice::Stay, ring, runner),
-      trigger(6, Notice::Exit, ring, runner),
+      Trigger(4, Notice::Exit, zone, runner),
+      Trigger(4, Notice::Exit, zone, sitter),
+      Trigger(4, Notice::Enter, ring, runner),
+      Trigger(5, Notice::Stay, ring, runner),
+      Trigger(6, Notice::Exit, ring, runner),
   };
 }
 
@@ -258,27 +257,24 @@ TEST(PhysicsSystem, TriggerAndContactNoticesFollowTheScript) {
 
 TEST(PhysicsSystem, PairingRules) {
   const int a = 2, b = 3, area = 4, board = 5, jumper = 6;
-  auto trigger = [](int32_t tick, Notice n, int32_t owner, int32_t other) {
-    return Entry{tick, n, owner, other, -1, 0, {}};
-  };
   const std::vector<Entry> expected = {
       // Two triggers: a pair each way. The area and the board are both
       // static, so they never pair; the jumper is above the area but meets
       // the board, which has no vertical transform.
-      trigger(1, Notice::Enter, a, b),
-      trigger(1, Notice::Enter, b, a),
+      Trigger(1, Notice::Enter, a, b),
+      Trigger(1, Notice::Enter, b, a),
       {1, Notice::Contact, board, jumper, -1, 0, V(10_fp, 0_fp)},
       {1, Notice::Contact, jumper, board, -1, 1, V(10_fp, 0_fp)},
       // The ray found the map's wall through the frame's physics system.
       {1, Notice::Query, 1, -1, 0, 0, V(0_fp, -9_fp)},
-      trigger(2, Notice::Stay, a, b),
-      trigger(2, Notice::Stay, b, a),
+      Trigger(2, Notice::Stay, a, b),
+      Trigger(2, Notice::Stay, b, a),
       // a's collider was disabled.
-      trigger(3, Notice::Exit, a, b),
-      trigger(3, Notice::Exit, b, a),
+      Trigger(3, Notice::Exit, a, b),
+      Trigger(3, Notice::Exit, b, a),
       // The jumper came down into the area's span.
-      trigger(4, Notice::Enter, area, jumper),
-      trigger(5, Notice::Stay, area, jumper),
+      Trigger(4, Notice::Enter, area, jumper),
+      Trigger(5, Notice::Stay, area, jumper),
   };
   const std::vector<Entry> log = RunLocal(2, 5, BuildRules, ScriptRules);
   EXPECT_EQ(log, expected) << Describe(log);
