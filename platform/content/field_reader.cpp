@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/sim/entity_prototype.h"
 #include "platform/sim/fp_decimal.h"
 
 namespace content {
@@ -47,10 +48,10 @@ bool ParseWholeNumber(std::string_view text, int64_t& out) {
   return true;
 }
 
-JsonFieldReader::JsonFieldReader(std::string file, const sim::LayerTable* layers,
+JsonFieldReader::JsonFieldReader(std::string file, const sim::AssetRegistry& types, const sim::LayerTable* layers,
                                  const std::set<std::string, std::less<>>& assetPaths,
                                  std::vector<sim::AssetError>& errors)
-    : file_(std::move(file)), layers_(layers), assetPaths_(assetPaths), errors_(errors) {}
+    : file_(std::move(file)), types_(types), layers_(layers), assetPaths_(assetPaths), errors_(errors) {}
 
 void JsonFieldReader::Read(const JsonNode& object, sim::Asset& asset, std::span<const std::string_view> skipKeys) {
   ReadObject(object, [&] { asset.VisitFields(*this); }, skipKeys);
@@ -89,17 +90,70 @@ bool JsonFieldReader::Expect(std::string_view name, const JsonNode& node, JsonNo
   return false;
 }
 
+bool JsonFieldReader::ReadNumber(std::string_view name, const JsonNode& node, sim::FP& out) {
+  if (!Expect(name, node, JsonNode::Type::kNumber)) return false;
+  const sim::DecimalResult parsed = sim::ParseDecimal(node.text);
+  if (parsed.error == sim::DecimalError::kOutOfRange) {
+    Fail(name, node.text + " is too large for a fixed-point number");
+    return false;
+  }
+  if (!parsed.ok()) {
+    Fail(name, "'" + node.text + "' is not a decimal number");
+    return false;
+  }
+  out = parsed.value;
+  return true;
+}
+
+bool JsonFieldReader::ReadNumbers(std::string_view name, const JsonNode& node, size_t count, sim::FP* out) {
+  if (node.type != JsonNode::Type::kArray || node.items.size() != count) {
+    Fail(name, "must be a list of " + std::to_string(count) + " numbers");
+    return false;
+  }
+  sim::FP values[4];
+  for (size_t i = 0; i < count; ++i) {
+    if (!ReadNumber(name, node.items[i], values[i])) return false;
+  }
+  std::copy(values, values + count, out);
+  return true;
+}
+
 void JsonFieldReader::VisitFP(std::string_view name, sim::FP& v, const sim::FPRule&) {
   const JsonNode* node = Take(name);
-  if (node == nullptr || !Expect(name, *node, JsonNode::Type::kNumber)) return;
-  const sim::DecimalResult parsed = sim::ParseDecimal(node->text);
-  if (parsed.error == sim::DecimalError::kOutOfRange) {
-    Fail(name, node->text + " is too large for a fixed-point number");
-  } else if (!parsed.ok()) {
-    Fail(name, "'" + node->text + "' is not a decimal number");
-  } else {
-    v = parsed.value;
+  if (node != nullptr) ReadNumber(name, *node, v);
+}
+
+void JsonFieldReader::VisitVector2(std::string_view name, sim::FPVector2& v) {
+  const JsonNode* node = Take(name);
+  sim::FP xy[2];
+  if (node != nullptr && ReadNumbers(name, *node, 2, xy)) v = sim::FPVector2{xy[0], xy[1]};
+}
+
+void JsonFieldReader::VisitVector3(std::string_view name, sim::FPVector3& v) {
+  const JsonNode* node = Take(name);
+  sim::FP xyz[3];
+  if (node != nullptr && ReadNumbers(name, *node, 3, xyz)) v = sim::FPVector3{xyz[0], xyz[1], xyz[2]};
+}
+
+// A curve is a list of keys, each [time, value] or [time, value, inTangent, outTangent].
+void JsonFieldReader::VisitCurve(std::string_view name, sim::FPCurve& v) {
+  const JsonNode* node = Take(name);
+  if (node == nullptr || !Expect(name, *node, JsonNode::Type::kArray)) return;
+  sim::FPCurve curve;
+  for (size_t i = 0; i < node->items.size(); ++i) {
+    auto scope = path_.Element(name, i);
+    const JsonNode& key = node->items[i];
+    const size_t n = key.type == JsonNode::Type::kArray ? key.items.size() : 0;
+    if (n != 2 && n != 4) return Fail({}, "must be [time, value] or [time, value, inTangent, outTangent]");
+    sim::FP parts[4];
+    if (!ReadNumbers({}, key, n, parts)) return;
+    if (!curve.Add(sim::FPCurveKey{parts[0], parts[1], parts[2], parts[3]})) {
+      return Fail({}, curve.count == sim::FPCurve::kMaxKeys
+                          ? "is one key too many: a curve holds " + std::to_string(sim::FPCurve::kMaxKeys)
+                          : "lies before the key ahead of it; keys go in ascending time");
+    }
   }
+  v = curve;
 }
 
 void JsonFieldReader::VisitBool(std::string_view name, bool& v) {
@@ -240,6 +294,26 @@ void JsonFieldReader::VisitList(std::string_view name, sim::ListAccess& list, co
     frames_.push_back(Frame{&node->items[i], {}, true});
     list.VisitElement(i, *this);
     frames_.pop_back();
+  }
+}
+
+void JsonFieldReader::VisitComponents(std::string_view name, sim::ComponentPrototypeSet& components) {
+  const JsonNode* node = Take(name);
+  if (node == nullptr || !Expect(name, *node, JsonNode::Type::kObject)) return;
+  components.Clear();
+  auto set = path_.Record(name);
+  for (size_t i = 0; i < node->keys.size(); ++i) {
+    const std::string& component = node->keys[i];
+    std::unique_ptr<sim::ComponentPrototype> prototype = types_.CreateComponentPrototype(component);
+    if (!prototype) {
+      Fail(component, "names no component that has a prototype");
+      continue;
+    }
+    const JsonNode& fields = node->items[i];
+    if (!Expect(component, fields, JsonNode::Type::kObject)) continue;
+    auto scope = path_.Record(component);
+    ReadObject(fields, [&] { prototype->VisitFields(*this); }, {});
+    components.Put(std::move(prototype));
   }
 }
 

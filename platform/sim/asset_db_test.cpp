@@ -81,6 +81,10 @@ TEST(AssetDBTest, ValidationNamesFileAndFieldForEveryRule) {
       {"mask", "layer 0, which the layer table does not name", [](fixture::Settings& s) { s.mask = LayerMask::Of(0); }},
       {"behaviour", "must name an asset", [](fixture::Settings& s) { s.behaviour = {}; }},
       {"behaviour", "missing asset", [](fixture::Settings& s) { s.behaviour = AssetRef{99}; }},
+      {"ramp", "keys go in ascending time",
+       [](fixture::Settings& s) { s.ramp.count = 2;
+         s.ramp.keys[0].time = 1_fp; }},
+      {"ramp", "a curve has 0 to 16", [](fixture::Settings& s) { s.ramp.count = 17; }},
       {"steps", "more than the allowed 4", [](fixture::Settings& s) { s.steps.assign(5, 1_fp); }},
       {"steps[1]", "must not be 0", [](fixture::Settings& s) { s.steps[1] = 0_fp; }},
       {"items[0].weight", "below the least allowed 0", [](fixture::Settings& s) { s.items = {fixture::Item{-1, {}}}; }},
@@ -103,7 +107,7 @@ TEST(AssetDBTest, AReferenceOfTheWrongKindIsRefused) {
   set.db.EditAsset<fixture::Settings>(set.settings)->behaviour = set.settings;
   const std::vector<AssetError> errors = set.db.Validate();
   ASSERT_EQ(errors.size(), 1u) << Joined(errors);
-  EXPECT_EQ(errors[0].Text(), "settings/main.json: behaviour: refers to 'settings/main', a Settings, not a Behaviour");
+  EXPECT_EQ(errors[0].Text(), "settings/main.json: behaviour: refers to 'settings/main' of type Settings, but needs an asset of type Behaviour");
 }
 
 TEST(AssetDBTest, OverridesApplyBeforeFreezeAndTheDigestCoversThem) {
@@ -162,6 +166,9 @@ TEST(AssetDBTest, DigestDependsOnEveryValueAndOnNothingElse) {
       [](fixture::Settings& s) { s.title = "untitlee"; },
       [](fixture::Settings& s) { s.mood = fixture::EMood::kAngry; },
       [](fixture::Settings& s) { s.mask = LayerMask::Of(3); },
+      [](fixture::Settings& s) { s.spot.y.raw = 1; },
+      [](fixture::Settings& s) { s.spawn.z = 1_fp; },
+      [](fixture::Settings& s) { s.ramp.Add({1_fp, 1_fp, 0_fp, 0_fp}); },
       [](fixture::Settings& s) { s.tint.a = 254; },
       [](fixture::Settings& s) { s.behaviour = AssetRef{1}; },
       [](fixture::Settings& s) { s.steps.push_back(1_fp); },

@@ -34,11 +34,14 @@
 #include "platform/sim/asset_ref.h"
 #include "platform/sim/color.h"
 #include "platform/sim/fp.h"
+#include "platform/sim/fp_curve.h"
+#include "platform/sim/fp_vector.h"
 #include "platform/sim/layer_mask.h"
 
 namespace sim {
 
 class Asset;
+class ComponentPrototypeSet;
 class FieldVisitor;
 
 // Rules checked when content is validated. (Every member has an initialiser,
@@ -119,10 +122,15 @@ class FieldVisitor {
   void Field(std::string_view name, bool& v) { VisitBool(name, v); }
   void Field(std::string_view name, uint64_t& v) { VisitUInt64(name, v); }
   void Field(std::string_view name, std::string& v, const TextRule& rule = {}) { VisitText(name, v, rule); }
+  void Field(std::string_view name, FPVector2& v) { VisitVector2(name, v); }
+  void Field(std::string_view name, FPVector3& v) { VisitVector3(name, v); }
+  void Field(std::string_view name, FPCurve& v) { VisitCurve(name, v); }
   void Field(std::string_view name, LayerMask& v) { VisitLayerMask(name, v); }
   void Field(std::string_view name, Color& v) { VisitColor(name, v); }
   void Field(std::string_view name, AssetRef& v, const RefRule& rule = {}) { VisitRef(name, v, rule); }
   void Field(std::string_view name, EntityPrototypeRef& v, RefRule rule = {});
+  // An entity template: component prototypes keyed by component name.
+  void Field(std::string_view name, ComponentPrototypeSet& v) { VisitComponents(name, v); }
 
   template <std::integral I>
     requires(!std::same_as<I, bool> && !std::same_as<I, uint64_t>)
@@ -180,11 +188,15 @@ class FieldVisitor {
   virtual void VisitUInt64(std::string_view name, uint64_t& v) = 0;
   virtual void VisitText(std::string_view name, std::string& v, const TextRule& rule) = 0;
   virtual void VisitEnum(std::string_view name, int32_t& v, std::span<const EnumName> names) = 0;
+  virtual void VisitVector2(std::string_view name, FPVector2& v) = 0;
+  virtual void VisitVector3(std::string_view name, FPVector3& v) = 0;
+  virtual void VisitCurve(std::string_view name, FPCurve& v) = 0;
   virtual void VisitLayerMask(std::string_view name, LayerMask& v) = 0;
   virtual void VisitColor(std::string_view name, Color& v) = 0;
   virtual void VisitRef(std::string_view name, AssetRef& v, const RefRule& rule) = 0;
   virtual void VisitRecord(std::string_view name, RecordAccess& record) = 0;
   virtual void VisitList(std::string_view name, ListAccess& list, const ListRule& rule) = 0;
+  virtual void VisitComponents(std::string_view name, ComponentPrototypeSet& components) = 0;
 };
 
 // The name of an enumeration value, or empty when it has none.

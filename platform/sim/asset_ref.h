@@ -10,6 +10,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace sim {
@@ -33,5 +34,8 @@ struct EntityPrototypeRef {
 
 uint64_t AssetIdFromPath(std::string_view path);
 inline AssetRef AssetRefFromPath(std::string_view path) { return AssetRef{AssetIdFromPath(path)}; }
+
+// "0x" and 16 hex digits, for messages.
+std::string AssetIdText(AssetRef ref);
 
 }  // namespace sim

@@ -1,20 +1,13 @@
 // AssetDB::Validate: checks every asset's field rules and references, then
 // runs the asset's own Validate. Each error names the asset's file and field.
-#include <cstdio>
-
 #include "platform/sim/asset_db.h"
+#include "platform/sim/entity_prototype.h"
 #include "platform/sim/field_path.h"
 #include "platform/sim/fp_decimal.h"
 #include "platform/sim/layer_table.h"
 
 namespace sim {
 namespace {
-
-std::string HexId(uint64_t id) {
-  char text[19];
-  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(id));
-  return text;
-}
 
 class RuleChecker final : public FieldVisitor, public AssetValidation {
  public:
@@ -50,6 +43,20 @@ class RuleChecker final : public FieldVisitor, public AssetValidation {
   void VisitEnum(std::string_view name, int32_t& v, std::span<const EnumName> names) override {
     if (EnumNameOf(names, v).empty()) FailAt(name, "holds " + std::to_string(v) + ", which is no value of its enumeration");
   }
+  void VisitVector2(std::string_view, FPVector2&) override {}
+  void VisitVector3(std::string_view, FPVector3&) override {}
+  void VisitCurve(std::string_view name, FPCurve& v) override {
+    if (v.count < 0 || v.count > FPCurve::kMaxKeys) {
+      FailAt(name, "holds " + std::to_string(v.count) + " keys; a curve has 0 to " + std::to_string(FPCurve::kMaxKeys));
+      return;
+    }
+    for (int64_t i = 1; i < v.count; ++i) {
+      if (v.keys[static_cast<size_t>(i)].time < v.keys[static_cast<size_t>(i - 1)].time) {
+        FailAt(name, "has key " + std::to_string(i) + " before key " + std::to_string(i - 1) + "; keys go in ascending time");
+        return;
+      }
+    }
+  }
   void VisitLayerMask(std::string_view name, LayerMask& v) override {
     const LayerTable* table = db_.Layers();
     const size_t known = table ? table->layers.size() : 0;
@@ -68,9 +75,10 @@ class RuleChecker final : public FieldVisitor, public AssetValidation {
     }
     const Asset* target = db_.Find(v);
     if (target == nullptr) {
-      FailAt(name, "refers to a missing asset (id " + HexId(v.id) + ")");
+      FailAt(name, "refers to a missing asset (id " + AssetIdText(v) + ")");
     } else if (rule.kind.matches != nullptr && !rule.kind.matches(*target)) {
-      FailAt(name, "refers to '" + target->Path() + "', a " + target->TypeName() + ", not a " + std::string(rule.kind.name));
+      FailAt(name, "refers to '" + target->Path() + "' of type " + target->TypeName() + ", but needs an asset of type " +
+                       std::string(rule.kind.name));
     }
   }
   void VisitRecord(std::string_view name, RecordAccess& record) override {
@@ -88,6 +96,15 @@ class RuleChecker final : public FieldVisitor, public AssetValidation {
     for (size_t i = 0; i < count; ++i) {
       auto scope = path_.Element(name, i);
       list.VisitElement(i, *this);
+    }
+  }
+
+  void VisitComponents(std::string_view name, ComponentPrototypeSet& components) override {
+    auto set = path_.Record(name);
+    for (const auto& c : components.Components()) {
+      auto scope = path_.Record(c->Name());
+      c->VisitFields(*this);
+      c->Validate(*this, path_.Of({}));
     }
   }
 

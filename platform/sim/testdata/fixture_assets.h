@@ -61,9 +61,13 @@ class Settings final : public sim::Asset {
   bool enabled = true;
   std::string title = "untitled";
   EMood mood = EMood::kCalm;
+  sim::FPVector2 spot;
+  sim::FPVector3 spawn = {0_fp, 1_fp, 0_fp};
+  sim::FPCurve ramp;
   sim::LayerMask mask;
   sim::Color tint = {127, 127, 127, 255};
   sim::AssetRef behaviour;
+  sim::EntityPrototypeRef prototype;
   std::vector<sim::FP> steps;
   std::vector<Item> items;
 
@@ -81,9 +85,13 @@ class Settings final : public sim::Asset {
     v.Field("enabled", enabled);
     v.Field("title", title, {.maxBytes = 16});
     v.Field("mood", mood);
+    v.Field("spot", spot);
+    v.Field("spawn", spawn);
+    v.Field("ramp", ramp);
     v.Field("mask", mask);
     v.Field("tint", tint);
     v.Field("behaviour", behaviour, {.required = true, .kind = sim::KindOf<Behaviour>("Behaviour")});
+    v.Field("prototype", prototype);
     v.Field("steps", steps, {.maxCount = 4}, sim::FPRule{.nonZero = true});
     v.Field("items", items);
   }
