@@ -1,6 +1,21 @@
 #include "platform/sim/frame_dump.h"
 
+#include <initializer_list>
+
 namespace sim {
+namespace {
+
+// "(x, y[, z])"
+void AppendComponents(std::string& out, std::initializer_list<FP> components) {
+  out += '(';
+  for (const FP* c = components.begin(); c != components.end(); ++c) {
+    if (c != components.begin()) out += ", ";
+    AppendValue(out, *c);
+  }
+  out += ')';
+}
+
+}  // namespace
 
 void AppendValue(std::string& out, int64_t v) { out += std::to_string(v); }
 void AppendValue(std::string& out, uint64_t v) { out += std::to_string(v); }
@@ -8,22 +23,8 @@ void AppendValue(std::string& out, FP v) {
   out += std::to_string(v.raw);
   out += 'r';
 }
-void AppendValue(std::string& out, FPVector2 v) {
-  out += '(';
-  AppendValue(out, v.x);
-  out += ", ";
-  AppendValue(out, v.y);
-  out += ')';
-}
-void AppendValue(std::string& out, FPVector3 v) {
-  out += '(';
-  AppendValue(out, v.x);
-  out += ", ";
-  AppendValue(out, v.y);
-  out += ", ";
-  AppendValue(out, v.z);
-  out += ')';
-}
+void AppendValue(std::string& out, FPVector2 v) { AppendComponents(out, {v.x, v.y}); }
+void AppendValue(std::string& out, FPVector3 v) { AppendComponents(out, {v.x, v.y, v.z}); }
 void AppendValue(std::string& out, EntityRef e) {
   if (!e.IsValid()) {
     out += "none";
