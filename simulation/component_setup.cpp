@@ -123,8 +123,8 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
   // waypoints (and the things) collide; characters, the ball and things move.
   c.entityCapacity = kMatchEntities + things + o.extraEntities;
   c.Capacity<sim::Transform2D>(c.entityCapacity)
-      .Capacity<sim::Transform2DVertical>(32 + things)
-      .Capacity<sim::PhysicsCollider2D>(48 + things)
+      .Capacity<sim::Transform2DVertical>(24 + things)
+      .Capacity<sim::PhysicsCollider2D>(40 + things)
       .Capacity<Velocity>(kMaxCharacters + 2 + things);
   return c;
 }

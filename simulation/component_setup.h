@@ -72,8 +72,8 @@ struct MatchFrameOptions {
 // ball, the game entity, the map's goals, backboards and spawn points, and a
 // tutorial's waypoints.
 inline constexpr int32_t kMaxCharacters = 8;
-inline constexpr int32_t kMatchEntities = 64;
-inline constexpr uint32_t kMatchHeapBytes = 12 * 1024;
+inline constexpr int32_t kMatchEntities = 48;
+inline constexpr uint32_t kMatchHeapBytes = 10 * 1024;
 
 sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& options = {});
 std::shared_ptr<const sim::FrameLayout> MatchFrameLayout(const MatchFrameOptions& options = {});
