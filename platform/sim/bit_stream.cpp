@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sim/utf8.h"
+
 namespace sim {
 
 const char* BitErrorName(BitError e) {
@@ -111,15 +113,11 @@ std::optional<std::string> BitReader::ReadText(size_t maxBytes) {
     Fail(BitError::CountTooLarge);
     return std::nullopt;
   }
-  std::string text(length, '\0');
-  for (char& c : text) c = static_cast<char>(ReadU8());
-  if (text.size() > maxBytes) {
-    // Cut before the character that would cross the cap: continuation bytes
-    // are 10xxxxxx, so step back over them to the start of that character.
-    size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
+  std::string bytes(length, '\0');
+  for (char& c : bytes) c = static_cast<char>(ReadU8());
+  // Peers' texts keep only whole, valid UTF-8 characters, within the cap.
+  std::string text(std::min(length, maxBytes), '\0');
+  text.resize(CopyUtf8Prefix(bytes, text.data(), text.size()));
   return text;
 }
 

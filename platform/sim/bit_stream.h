@@ -69,10 +69,8 @@ class BitWriter {
   std::span<const uint8_t> bytes() const { return bytes_; }
 
  private:
-  void WriteU64(uint64_t v) {
-    WriteBits(v & 0xFFFFFFFFu, 32);
-    WriteBits(v >> 32, 32);
-  }
+  // Low bit first, so the low 32 bits go before the high 32 bits.
+  void WriteU64(uint64_t v) { WriteBits(v, 64); }
   bool Fail(BitError e);
 
   std::vector<uint8_t> bytes_;
@@ -92,9 +90,9 @@ class BitReader {
   int32_t ReadInt32() { return static_cast<int32_t>(static_cast<uint32_t>(ReadBits(32))); }
   FP ReadFP() { return FP::FromRaw(static_cast<int64_t>(ReadU64())); }
   uint64_t ReadAssetId() { return ReadU64(); }
-  // Absent texts and failed reads give nullopt (ok() tells them apart). A
-  // text longer than maxBytes is cut to the whole UTF-8 characters that fit;
-  // all its declared bytes are still consumed.
+  // Absent texts and failed reads give nullopt (ok() tells them apart). The
+  // text keeps the whole, valid UTF-8 characters that fit in maxBytes
+  // (invalid bytes are dropped); all its declared bytes are still consumed.
   std::optional<std::string> ReadText(size_t maxBytes = SIZE_MAX);
   // An array count, checked against the stream: negative counts, and counts
   // whose elements of at least minElementBits each cannot fit in the
@@ -109,10 +107,7 @@ class BitReader {
   size_t remainingBits() const { return size_ - pos_; }
 
  private:
-  uint64_t ReadU64() {
-    uint64_t lo = ReadBits(32);
-    return lo | (ReadBits(32) << 32);
-  }
+  uint64_t ReadU64() { return ReadBits(64); }
   void Fail(BitError e);
 
   std::span<const uint8_t> bytes_;

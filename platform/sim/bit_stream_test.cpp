@@ -59,7 +59,7 @@ TEST(BitStream, WireLayoutIsLowBitFirstWithHalvesLowThenHigh) {
   EXPECT_EQ(w.bitCount(), 1 + 32 + 64 + 1 + 16 + 8u);
 }
 
-TEST(BitStream, ReaderCutsTextsToWholeCharactersWithinTheCap) {
+TEST(BitStream, ReaderKeepsWholeValidCharactersWithinTheCap) {
   BitWriter w(64);
   w.WriteText("ab\xC3\xA9z");  // "abéz": é is two bytes
   w.WriteInt32(7);
@@ -67,10 +67,14 @@ TEST(BitStream, ReaderCutsTextsToWholeCharactersWithinTheCap) {
     size_t cap;
     const char* text;
   };
+  w.WriteText("a\xFF\xC3");  // an invalid byte and a cut character
+  w.WriteInt32(8);
   for (Case c : {Case{2, "ab"}, Case{3, "ab"}, Case{4, "ab\xC3\xA9"}, Case{0, ""}, Case{99, "ab\xC3\xA9z"}}) {
     BitReader r(w.bytes());
     EXPECT_EQ(r.ReadText(c.cap), c.text) << c.cap;
     EXPECT_EQ(r.ReadInt32(), 7) << "every declared byte is consumed";
+    EXPECT_EQ(r.ReadText(c.cap), std::string("a").substr(0, c.cap)) << "only valid characters are kept";
+    EXPECT_EQ(r.ReadInt32(), 8);
     EXPECT_TRUE(r.ok());
   }
 }

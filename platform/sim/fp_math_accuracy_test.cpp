@@ -5,7 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/sim/fp_math.h"
 #include "platform/sim/fp_math_tables.h"
@@ -23,6 +27,22 @@ TEST(FPMathAccuracy, TablesMatchTheirDefinition) {
     EXPECT_LE(std::abs(detail::kSineTable[i] - std::sin(i * step * M_PI / 2) * scale), 0.5 + 1e-6) << i;
     EXPECT_LE(std::abs(detail::kAtanTable[i] - std::atan(i * step) * scale), 0.5 + 1e-6) << i;
   }
+}
+
+// The committed table source is exactly what the kept generator prints.
+TEST(FPMathAccuracy, TablesAreWhatTheGeneratorWrites) {
+  const std::string root = TURFSTORM_SOURCE_DIR;
+  std::FILE* pipe = popen(("python3 " + root + "/scripts/gen_trig_table.py 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string generated;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) generated.append(buffer, n);
+  int status = pclose(pipe);
+  if (status != 0 && generated.empty()) GTEST_SKIP() << "python3 is not available";
+  std::ifstream in(root + "/platform/sim/fp_math_tables.cpp", std::ios::binary);
+  std::stringstream committed;
+  committed << in.rdbuf();
+  EXPECT_EQ(generated, committed.str()) << "run: python3 scripts/gen_trig_table.py > platform/sim/fp_math_tables.cpp";
 }
 
 // Every raw angle of the circle, both signs: within one raw unit of the true

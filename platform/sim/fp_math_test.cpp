@@ -20,14 +20,28 @@ TEST(FPMathSqrt, IsTheExactFloor) {
   EXPECT_EQ(Sqrt(FP::FromInt(4)), FP::FromInt(2));
   EXPECT_EQ(Sqrt(Raw(-5)), fp::Zero);
   EXPECT_EQ(Sqrt(fp::MinValue), fp::Zero);
-  // Every result r satisfies r^2 <= v * 2^16 < (r + 1)^2, small and large.
-  for (int64_t raw : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{65535}, int64_t{65537}, int64_t{131072},
-                      int64_t{1} << 40, (int64_t{1} << 48) - 1, int64_t{1} << 48, int64_t{1} << 50,
-                      std::numeric_limits<int64_t>::max()}) {
+  // Every result r satisfies r^2 <= v * 2^16 < (r + 1)^2: chosen edges, then
+  // random values of every bit width, around perfect squares too.
+  auto exact = [](int64_t raw) {
     auto r = static_cast<unsigned __int128>(Sqrt(Raw(raw)).raw);
     auto target = static_cast<unsigned __int128>(raw) << 16;
     EXPECT_LE(r * r, target) << raw;
     EXPECT_GT((r + 1) * (r + 1), target) << raw;
+    return r * r <= target && (r + 1) * (r + 1) > target;
+  };
+  for (int64_t raw : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{255}, int64_t{256}, int64_t{65535}, int64_t{65537},
+                      int64_t{131072}, int64_t{1} << 40, (int64_t{1} << 48) - 1, int64_t{1} << 48,
+                      int64_t{1} << 50, std::numeric_limits<int64_t>::max()}) {
+    exact(raw);
+  }
+  uint64_t s = 0x9E3779B97F4A7C15ULL;
+  for (int i = 0; i < 100000; ++i) {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    auto raw = static_cast<int64_t>(s >> (1 + s % 63));
+    int64_t root = static_cast<int64_t>(s % 3037000499);
+    if (!exact(raw) || !exact((root * root) >> 16) || !exact(((root * root) >> 16) - 1)) return;
   }
 }
 

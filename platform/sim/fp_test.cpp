@@ -145,3 +145,38 @@ TEST(FPConstants, CarryTheRawValuesTheGameUses) {
 
 }  // namespace
 }  // namespace sim
+
+namespace sim {
+namespace {
+
+// Multiply and divide skip the 128-bit path when the values allow; over
+// random operands of every magnitude both must equal the 128-bit definition.
+TEST(FPArithmetic, FastPathsAgreeWithThe128BitDefinition) {
+  uint64_t s = 0x243F6A8885A308D3ULL;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  };
+  auto operand = [&] {
+    auto v = static_cast<int64_t>(next());
+    return v >> (next() % 64);
+  };
+  const int64_t edges[] = {0, 1, -1, (int64_t{1} << 47) - 1, -(int64_t{1} << 47) + 1, int64_t{1} << 47,
+                           -(int64_t{1} << 47), int64_t{3037000499}, -int64_t{3037000499}, int64_t{3037000500},
+                           std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+  auto check = [](int64_t a, int64_t b) {
+    auto product = static_cast<int64_t>((static_cast<__int128>(a) * b) >> 16);
+    int64_t quotient = b == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(a) * 65536) / b);
+    EXPECT_EQ((FP::FromRaw(a) * FP::FromRaw(b)).raw, product) << a << " * " << b;
+    EXPECT_EQ((FP::FromRaw(a) / FP::FromRaw(b)).raw, quotient) << a << " / " << b;
+  };
+  for (int64_t a : edges) {
+    for (int64_t b : edges) check(a, b);
+  }
+  for (int i = 0; i < 200000; ++i) check(operand(), operand());
+}
+
+}  // namespace
+}  // namespace sim

@@ -142,3 +142,46 @@ TEST(FPVectorProducts, DotAndCross) {
 
 }  // namespace
 }  // namespace sim
+
+namespace sim {
+namespace {
+
+// The input record encodes directions with integer formulas over these
+// functions; the raws they must give are fixed by the wire format.
+TEST(FPVectorAngles, GiveTheRawsTheInputEncodingNeeds) {
+  auto moveDirection = [](FPVector2 v) {
+    int64_t a = SignedAngleFromUp(v).raw;
+    int64_t q = ((a + 205887) * 65536) / 411774;
+    return ((q * 256 + 32768) >> 16) & 0xFF;
+  };
+  auto kickSector = [](FPVector2 v) {
+    int64_t a = SignedAngleFromUp(v).raw;
+    int64_t degrees = ((a * 3754936) >> 16) + 23592960;
+    return ((degrees % 23592960) / 2 + 65536) >> 16;
+  };
+  auto strength = [](FPVector2 v) { return ((Length(v).raw * 255) >> 16) & 0xFF; };
+  EXPECT_EQ(moveDirection(V(0, 1)), 128);
+  EXPECT_EQ(kickSector(V(0, 1)), 1);
+  EXPECT_EQ(moveDirection(V(-1, 1)), 160);
+  EXPECT_EQ(kickSector(V(-1, 1)), 23);
+  EXPECT_EQ(moveDirection(V(1, 1)), 96);
+  EXPECT_EQ(kickSector(V(1, 1)), 158);
+  EXPECT_EQ(moveDirection(V(0, -1)), 0);
+  EXPECT_EQ(strength(V(0, 1)), 255);
+  EXPECT_EQ(strength(Normalized(V(-1, 1))), 255);
+  EXPECT_EQ(strength(RawV(0, 32768)), 127);
+
+  // Decoding rotates the up vector: direction 128 is up, direction 0 is down.
+  auto decode = [](int64_t d, int64_t s) {
+    FP angle = FP::FromRaw(((d * 105414144) >> 16) - 205887);
+    FP scale = FP::FromRaw((s << 32) / 16711680);
+    FPVector2 up = Rotate(FPVector2::Up(), angle);
+    return FPVector2{up.x * scale, up.y * scale};
+  };
+  EXPECT_EQ(decode(128, 255), V(0, 1));
+  EXPECT_EQ(decode(0, 0), V(0, 0));
+  EXPECT_EQ(decode(0, 255), V(0, -1));
+}
+
+}  // namespace
+}  // namespace sim
