@@ -11,11 +11,7 @@ SystemList::SystemList(std::vector<std::unique_ptr<System>> systems) : systems_(
   if (systems_.size() > static_cast<size_t>(kMaxSystems))
     throw SimError("system list: " + std::to_string(systems_.size()) + " systems, at most " +
                    std::to_string(kMaxSystems));
-  for (size_t i = 0; i < systems_.size(); ++i) {
-    System& s = *systems_[i];
-    if (s.index_ != -1) throw SimError("system list: " + std::string(s.Name()) + " is already in a list");
-    s.index_ = static_cast<int>(i);
-  }
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->index_ = static_cast<int>(i);
 
   // One pass per known interface; a signal registered later than this has no
   // implementer among these systems (constructing one registers it), so an id

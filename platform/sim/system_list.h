@@ -24,8 +24,7 @@ struct SignalHandler {
 class SystemList {
  public:
   // Takes the systems in update order. Fails with SimError when there are more
-  // than kMaxSystems (one enabled bit each in the frame) or a system already
-  // belongs to another list.
+  // than kMaxSystems (one enabled bit each in the frame).
   explicit SystemList(std::vector<std::unique_ptr<System>> systems);
   SystemList(const SystemList&) = delete;
   SystemList& operator=(const SystemList&) = delete;

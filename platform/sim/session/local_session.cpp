@@ -13,7 +13,6 @@ void CheckSlot(int32_t slot) {
 
 LocalSession::LocalSession(SessionSetup setup) : Session(std::move(setup), 0) {
   history_.resize(static_cast<size_t>(Setup().syncTestTicks) + 1);
-  Start();
 }
 
 void LocalSession::SetInput(int32_t slot, std::span<const uint8_t> input) {
@@ -46,12 +45,11 @@ const TickInputs& LocalSession::ConfirmedInputs(int32_t tick) const {
 }
 
 bool LocalSession::Tick() {
-  if (Stopped()) return false;
+  if (!EnsureStarted()) return false;
   const int32_t tick = verifiedTick_ + 1;
   TickInputs& in = history_[static_cast<size_t>(tick) % history_.size()];
   in = next_;
   if (!Simulate(tick, in, true)) return false;
-  verifiedTick_ = predictedTick_ = tick;
   // Inputs and connection states stay; commands and records belong to one tick.
   next_.commands = {};
   for (auto& r : next_.records) r.clear();

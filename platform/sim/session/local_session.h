@@ -12,7 +12,6 @@ namespace sim {
 
 class LocalSession : public Session {
  public:
-  // Runs the systems' Init; check Stopped() for a failure there.
   explicit LocalSession(SessionSetup setup);
 
   // The slot's input record from the next tick on (it stays until changed).

@@ -32,7 +32,6 @@ PredictiveSession::PredictiveSession(SessionSetup setup, PredictionOptions optio
     throw std::invalid_argument("predictive session: sync-test depth beyond the prediction window");
   history_.resize(kHistoryTicks);
   outgoing_.reserve(64);
-  Start();
 }
 
 PredictiveSession::TickRecord& PredictiveSession::Record(int32_t tick) {
@@ -165,48 +164,44 @@ bool PredictiveSession::SimulatePredicted(int32_t tick) {
 }
 
 bool PredictiveSession::Settle(int32_t limit) {
-  bool wrongVerified = false;
+  const int32_t present = predictedTick_;
+  int32_t from = INT32_MAX;  // the first predicted frame that is now stale
   while (verifiedTick_ < limit && AllConfirmed(verifiedTick_ + 1)) {
     const int32_t t = verifiedTick_ + 1;
     TickRecord& r = Record(t);
-    if (t <= predictedTick_ && HashInputs(r.inputs) != r.usedHash) wrongVerified = true;
+    if (t < present && from == INT32_MAX && HashInputs(r.inputs) != r.usedHash) {
+      from = t + 1;
+      predictedTick_ = t - 1;  // what follows t was predicted from the wrong frame
+    }
     if (!Simulate(t, r.inputs, true)) return false;
-    verifiedTick_ = t;
     if (!AfterVerified(t)) return false;
   }
   const int32_t changed = changedFrom_;
   changedFrom_ = INT32_MAX;
-  if (predictedTick_ <= verifiedTick_) {
-    predictedTick_ = verifiedTick_;
-    return true;
-  }
+  if (present <= verifiedTick_) return true;
 
-  // The predicted frames stay valid up to the first tick whose inputs now
-  // differ from those it was simulated with.
-  int32_t from = INT32_MAX;
-  if (wrongVerified) {
-    from = verifiedTick_ + 1;
-  } else {
-    for (int32_t t = std::max(changed, verifiedTick_ + 1); t <= predictedTick_; ++t)
+  // Otherwise the predicted frames stay valid up to the first tick whose
+  // inputs now differ from those it was simulated with.
+  if (from == INT32_MAX) {
+    for (int32_t t = std::max(changed, verifiedTick_ + 1); t <= present; ++t)
       if (HashInputs(BestInputs(t)) != Record(t).usedHash) {
         from = t;
+        predictedTick_ = t - 1;
         break;
       }
+    if (from == INT32_MAX) return true;
   }
-  if (from > predictedTick_) return true;
+  from = std::max(from, verifiedTick_ + 1);
   ++rollbacks_;
-  for (int32_t t = from; t <= predictedTick_; ++t) {
+  for (int32_t t = from; t <= present; ++t) {
     ++resimulatedTicks_;
-    if (!SimulatePredicted(t)) {
-      predictedTick_ = t - 1;  // the frames from t on are stale
-      return false;
-    }
+    if (!SimulatePredicted(t)) return false;
   }
   return true;
 }
 
 bool PredictiveSession::Tick() {
-  if (Stopped()) return false;
+  if (!EnsureStarted()) return false;
   if (!Settle(predictedTick_)) return false;
   if (predictedTick_ + 1 - verifiedTick_ > options_.maxPrediction) {
     stalled_ = true;
@@ -217,11 +212,7 @@ bool PredictiveSession::Tick() {
   for (int32_t t = stamped_ + 1; t <= next + options_.inputDelay; ++t) Stamp(t, t == next + options_.inputDelay);
   stamped_ = next + options_.inputDelay;
   if (!Settle(next)) return false;
-  if (predictedTick_ < next) {
-    if (!SimulatePredicted(next)) return false;
-    predictedTick_ = next;
-  }
-  return true;
+  return predictedTick_ >= next || SimulatePredicted(next);
 }
 
 }  // namespace sim

@@ -45,7 +45,6 @@ struct PlayerPacket {
 
 class PredictiveSession : public Session {
  public:
-  // Runs the systems' Init; check Stopped() for a failure there.
   PredictiveSession(SessionSetup setup, PredictionOptions options);
 
   // A local slot's input record, stamped at every following Tick() until changed.

@@ -1,5 +1,6 @@
 #include "platform/sim/session/session.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -120,7 +121,9 @@ void Session::Stop(SessionError error) {
   if (!Stopped()) error_ = std::move(error);
 }
 
-bool Session::Start() {
+bool Session::EnsureStarted() {
+  if (started_) return !Stopped();
+  started_ = true;
   Frame& f = *scratch_;
   f.Reset();
   f.Globals().tick = 0;
@@ -191,10 +194,14 @@ bool Session::Simulate(int32_t tick, const TickInputs& inputs, bool verified) {
     return false;
   }
   std::swap(ring_[static_cast<size_t>(tick) % ring_.size()], scratch_);
-  if (verified)
+  if (verified) {
+    verifiedTick_ = tick;
+    predictedTick_ = std::max(predictedTick_, tick);
     ledger_.DeliverVerified(events_, tick, this);
-  else
+  } else {
+    predictedTick_ = tick;
     ledger_.DeliverPredicted(events_, this);
+  }
   events_.Clear();
   return true;
 }

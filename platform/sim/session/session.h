@@ -17,8 +17,9 @@
 // the last good frames in place. After each simulated frame its events are
 // delivered on the caller's thread (event_ledger.h).
 //
-// Before tick 1 every system's Init runs on frame 0, which counts as
-// verified; its events are delivered once, ahead of tick 1's.
+// The first Tick() first runs every system's Init on frame 0, which counts as
+// verified, and delivers its events once, ahead of tick 1's: listeners
+// registered after construction hear them.
 #pragma once
 
 #include <array>
@@ -146,11 +147,14 @@ class Session {
   // the newest.
   Session(SessionSetup setup, int32_t extraFrames);
 
-  // Runs every Init on frame 0 and delivers its events. False when it failed.
-  bool Start();
-  // Simulates `tick` from the ring's frame of tick - 1 into the ring, then
-  // delivers its events as verified or predicted. False when the session
-  // stopped (the ring keeps its earlier frame for `tick`).
+  // Runs every Init on frame 0 and delivers its events, once. False when the
+  // session has stopped.
+  bool EnsureStarted();
+  // Simulates `tick` from the ring's frame of tick - 1 into the ring, makes
+  // it the verified frame (and the newest predicted one if none is newer) or
+  // the newest predicted frame, then delivers its events, so that listeners
+  // see the frames as they now are. False when the session stopped (the ring
+  // keeps its earlier frame for `tick`).
   bool Simulate(int32_t tick, const TickInputs& inputs, bool verified);
   // The checksum report and the sync test of a newly verified tick. False
   // when the session stopped.
@@ -185,6 +189,7 @@ class Session {
   std::unique_ptr<Frame> scratch_;
   std::unique_ptr<Frame> check_;
   SessionError error_;
+  bool started_ = false;
 };
 
 }  // namespace sim
