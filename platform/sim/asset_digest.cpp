@@ -32,15 +32,29 @@ class DigestWriter final : public FieldVisitor {
     bytes_.push_back(static_cast<char>(kind));
   }
 
-  void VisitFP(std::string_view name, FP& v, const FPRule&) override { Begin(name, Kind::kFP); Raw(v); }
-  void VisitBool(std::string_view name, bool& v) override { Begin(name, Kind::kBool); U64(v ? 1 : 0); }
-  void VisitInt(std::string_view name, int64_t& v, int64_t, int64_t, const IntRule&) override {
-    Begin(name, Kind::kInt); U64(static_cast<uint64_t>(v));
+  void VisitFP(std::string_view name, FP& v, const FPRule&) override {
+    Begin(name, Kind::kFP);
+    Raw(v);
   }
-  void VisitUInt64(std::string_view name, uint64_t& v) override { Begin(name, Kind::kUInt64); U64(v); }
-  void VisitText(std::string_view name, std::string& v, const TextRule&) override { Begin(name, Kind::kText); Text(v); }
+  void VisitBool(std::string_view name, bool& v) override {
+    Begin(name, Kind::kBool);
+    U64(v ? 1 : 0);
+  }
+  void VisitInt(std::string_view name, int64_t& v, int64_t, int64_t, const IntRule&) override {
+    Begin(name, Kind::kInt);
+    U64(static_cast<uint64_t>(v));
+  }
+  void VisitUInt64(std::string_view name, uint64_t& v) override {
+    Begin(name, Kind::kUInt64);
+    U64(v);
+  }
+  void VisitText(std::string_view name, std::string& v, const TextRule&) override {
+    Begin(name, Kind::kText);
+    Text(v);
+  }
   void VisitEnum(std::string_view name, int32_t& v, std::span<const EnumName>) override {
-    Begin(name, Kind::kEnum); U64(static_cast<uint64_t>(static_cast<int64_t>(v)));
+    Begin(name, Kind::kEnum);
+    U64(static_cast<uint64_t>(static_cast<int64_t>(v)));
   }
   void VisitVector2(std::string_view name, FPVector2& v) override {
     Begin(name, Kind::kVector2);
@@ -64,11 +78,18 @@ class DigestWriter final : public FieldVisitor {
       Raw(k.outTangent);
     }
   }
-  void VisitLayerMask(std::string_view name, LayerMask& v) override { Begin(name, Kind::kLayerMask); U64(v.bits); }
-  void VisitColor(std::string_view name, Color& v) override {
-    Begin(name, Kind::kColor); U64(uint64_t{v.r} | uint64_t{v.g} << 8 | uint64_t{v.b} << 16 | uint64_t{v.a} << 24);
+  void VisitLayerMask(std::string_view name, LayerMask& v) override {
+    Begin(name, Kind::kLayerMask);
+    U64(v.bits);
   }
-  void VisitRef(std::string_view name, AssetRef& v, const RefRule&) override { Begin(name, Kind::kRef); U64(v.id); }
+  void VisitColor(std::string_view name, Color& v) override {
+    Begin(name, Kind::kColor);
+    U64(uint64_t{v.r} | uint64_t{v.g} << 8 | uint64_t{v.b} << 16 | uint64_t{v.a} << 24);
+  }
+  void VisitRef(std::string_view name, AssetRef& v, const RefRule&) override {
+    Begin(name, Kind::kRef);
+    U64(v.id);
+  }
   void VisitRecord(std::string_view name, RecordAccess& record) override {
     Begin(name, Kind::kRecord);
     record.VisitFields(*this);

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/sim/asset.h"
 #include "platform/sim/entity.h"
@@ -62,7 +63,7 @@ class MaterializeContext {
   }
   // ReplaceList with the authored elements, in order.
   template <FrameData T>
-  void FillList(Frame& frame, FrameListRef<T>& field, std::span<const T> values) {
+  void FillList(Frame& frame, FrameListRef<T>& field, std::type_identity_t<std::span<const T>> values) {
     ReplaceList(frame, field, static_cast<int32_t>(values.size()));
     if (values.empty()) return;
     FrameList<T> list = frame.List(field);

@@ -68,7 +68,7 @@ struct Roster_Prototype final : sim::ComponentPrototypeOf<Roster> {
     v.Field("bonuses", bonuses);
   }
   void Materialize(sim::Frame& f, Roster& c, sim::MaterializeContext& ctx) const override {
-    ctx.FillList(f, c.numbers, std::span<const int32_t>(numbers));
+    ctx.FillList(f, c.numbers, numbers);
     ctx.ReplaceDictionary(f, c.bonuses, static_cast<int32_t>(bonuses.size()));
     for (const Bonus& b : bonuses) f.Dictionary(c.bonuses).Set(b.key, b.value);
   }
