@@ -36,11 +36,6 @@ void UserFields(Stream& s, Config& c) {
 void AIRuntimeConfigData::SerializeUserData(sim::BitWriter& w) const { AIFields(w, *this); }
 void AIRuntimeConfigData::SerializeUserData(sim::BitReader& r) { AIFields(r, *this); }
 
-bool operator==(const AIRuntimeConfigData& a, const AIRuntimeConfigData& b) {
-  return a.BotPersonalities == b.BotPersonalities && a.BotNames == b.BotNames && a.Config == b.Config &&
-         a.Circuit == b.Circuit && a.BlackboardInitializer == b.BlackboardInitializer && a.RankConfig == b.RankConfig;
-}
-
 void RuntimeConfig::Serialize(sim::BitWriter& w) const {
   HeadFields(w, *this);
   SerializeUserData(w);
@@ -69,13 +64,6 @@ WireResult<RuntimeConfig> RuntimeConfig::Copy(const RuntimeConfig& config) {
 std::string RuntimeConfig::Dump(const RuntimeConfig& config) {
   return "\nSeed: " + std::to_string(config.Seed) + "\nMap.Guid: " + std::to_string(config.Map.id) +
          "\nSimulationConfig.Guid: " + std::to_string(config.SimulationConfig.id) + " ";
-}
-
-bool operator==(const RuntimeConfig& a, const RuntimeConfig& b) {
-  return a.Seed == b.Seed && a.Map == b.Map && a.SimulationConfig == b.SimulationConfig &&
-         a.prototypeConfig == b.prototypeConfig && a.gameMode == b.gameMode && a.badgesConfig == b.badgesConfig &&
-         a.trainingMode == b.trainingMode && a.aiData == b.aiData && a.IsPrivateMatch == b.IsPrivateMatch &&
-         a.onFireScoreMultiplier == b.onFireScoreMultiplier;
 }
 
 }  // namespace ts

@@ -35,7 +35,7 @@ struct AIRuntimeConfigData {
   void SerializeUserData(sim::BitWriter& w) const;
   void SerializeUserData(sim::BitReader& r);
 
-  friend bool operator==(const AIRuntimeConfigData& a, const AIRuntimeConfigData& b);
+  friend bool operator==(const AIRuntimeConfigData&, const AIRuntimeConfigData&) = default;
 };
 
 struct RuntimeConfig {
@@ -68,7 +68,7 @@ struct RuntimeConfig {
   // "\nSeed: <seed>\nMap.Guid: <id>\nSimulationConfig.Guid: <id> "
   static std::string Dump(const RuntimeConfig& config);
 
-  friend bool operator==(const RuntimeConfig& a, const RuntimeConfig& b);
+  friend bool operator==(const RuntimeConfig&, const RuntimeConfig&) = default;
 };
 
 }  // namespace ts
