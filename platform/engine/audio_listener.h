@@ -10,6 +10,10 @@ namespace engine {
 class AudioListener : public Component {
  public:
   Vector3 position() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

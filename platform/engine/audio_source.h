@@ -18,6 +18,7 @@ namespace engine {
 class AudioClip;
 struct AudioMixerGroup;
 class AudioMixer;
+struct SourceFeed;
 
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
 
@@ -85,6 +86,7 @@ class AudioSource : public Component {
 
  private:
   friend class AudioMixer;
+  friend struct SourceFeed;
   void Rewind(double frame);
   void Halt();
 

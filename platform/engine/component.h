@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Engine;
 class Object;
 namespace detail {
 class World;
@@ -81,6 +82,7 @@ class Component {
 
  private:
   friend class Object;
+  friend class Engine;
   friend class detail::World;
   Coroutine StartKept(std::function<Routine()> make);
 

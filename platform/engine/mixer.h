@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioSource;
 
 class AudioMixer {
@@ -40,9 +41,11 @@ class AudioMixer {
   // recorder), or nullptr.
   CaptureSink* capture();
 
-  // Sources register while enabled.
+  // Sources and listeners register while enabled.
   void Add(AudioSource* source);
   void Remove(AudioSource* source);
+  void Add(AudioListener* listener);
+  void Remove(AudioListener* listener);
 
  private:
   void RenderSource(AudioSource& source, std::size_t offset, std::size_t frames, std::span<float> out);
@@ -50,6 +53,7 @@ class AudioMixer {
   std::unique_ptr<AudioSink> sink_;
   std::unique_ptr<CaptureSink> recorder_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
   std::vector<float> block_;    // the frame's mix
   std::vector<float> scratch_;  // one source's resampled output
 };

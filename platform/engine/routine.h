@@ -30,7 +30,9 @@
 namespace engine {
 
 class Component;
+class Coroutine;
 class Routine;
+class Routines;
 
 // Waits a routine can co_await.
 struct NextFrame {};
@@ -80,7 +82,7 @@ struct RoutinePromise {
   std::suspend_always await_transform(WaitForSeconds wait);
   std::suspend_always await_transform(WaitForSecondsRealtime wait);
   std::suspend_always await_transform(WaitUntil wait);
-  std::suspend_always await_transform(const class Coroutine& other);
+  std::suspend_always await_transform(const Coroutine& other);
   // Starts the routine on the same host, then waits for it to finish.
   std::suspend_always await_transform(Routine routine);
 };
@@ -100,6 +102,7 @@ class Routine {
  private:
   friend struct detail::RoutinePromise;
   friend class Component;
+  friend class Routines;
   explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
   std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
 
