@@ -32,6 +32,7 @@ class OwnedAudioSource {
   void UpdatePosition(engine::Vector3 position);
 
   float TargetVolume() const { return m_targetVolume; }
+  size_t OwnerCount() const { return m_contexts.size(); }
 
   // When set, playing a sound leaves the matching settings of the source alone.
   bool KeepAudioSourceRolloffProperties = false;
