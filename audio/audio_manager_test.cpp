@@ -14,8 +14,8 @@
 namespace audio {
 namespace {
 
-using testing::AudioTest;
-using testing::Tone;
+using test::AudioTest;
+using test::Tone;
 
 class AudioManagerTest : public AudioTest {
  protected:
@@ -137,7 +137,7 @@ TEST_F(AudioManagerTest, AudioSwitchMutesThePoolButNotAnOwnSourceRegisteredBefor
   manager->SetAudioEnabled(false);
   auto* after = engine::Object::Create("after")->AddComponent<SingleAudioSource>();
 
-  auto clip = testing::ClipSound(Tone("tone", 1.0f));
+  auto clip = test::ClipSound(Tone("tone", 1.0f));
   clip->Play(manager, {});
   Step(6);
   EXPECT_LT(Level(0.0, 0.1), 1e-4f);  // the pool is muted
@@ -158,7 +158,7 @@ TEST_F(AudioManagerTest, HandSetValuesOfAnOwnSourceOutliveLaterSounds) {
   engine::AudioSource& own = *single->Source().Source();
   own.SetMinDistance(7.0f);
 
-  auto cue = testing::Cue({testing::ClipSound(Tone("tone", 1.0f))});
+  auto cue = test::Cue({test::ClipSound(Tone("tone", 1.0f))});
   cue->m_soundProperties.m_volume = {0.8f, 0.8f};
   cue->m_soundProperties.m_pitch = {0.5f, 0.5f};
   cue->m_soundProperties.m_minDistance = 2.0f;
@@ -172,7 +172,7 @@ TEST_F(AudioManagerTest, HandSetValuesOfAnOwnSourceOutliveLaterSounds) {
 
 TEST_F(AudioManagerTest, ManyPlaysOnAnOwnSourceLeaveOneOwner) {
   auto* single = engine::Object::Create("single")->AddComponent<SingleAudioSource>();
-  auto clip = testing::ClipSound(Tone("tone", 0.1f));
+  auto clip = test::ClipSound(Tone("tone", 0.1f));
   std::vector<ContextPtr> contexts;
   for (int i = 0; i < 100; ++i) contexts.push_back(clip->Play(single, {}));
   EXPECT_EQ(single->Source().OwnerCount(), 1u);

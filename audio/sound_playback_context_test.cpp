@@ -8,10 +8,10 @@
 namespace audio {
 namespace {
 
-using testing::AudioTest;
-using testing::ClipSound;
-using testing::Cue;
-using testing::Tone;
+using test::AudioTest;
+using test::ClipSound;
+using test::Cue;
+using test::Tone;
 
 class ContextTest : public AudioTest {
  protected:

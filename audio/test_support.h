@@ -23,7 +23,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 
-namespace audio::testing {
+namespace audio::test {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kRate = engine::AudioMixer::kSampleRate;
@@ -155,4 +155,4 @@ class AudioTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
 };
 
-}  // namespace audio::testing
+}  // namespace audio::test
