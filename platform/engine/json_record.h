@@ -240,8 +240,11 @@ Result<void> ReadValue(const Json& j, T& out, const std::string& path) {
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) return WrongType(path, "a number", j);
     double d = j.get<double>();
-    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-      return MemberError(path, "number is out of range");
+    if constexpr (std::is_same_v<T, float>) {
+      // Up to half a unit above the largest float still rounds to it.
+      constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+      if (!(std::fabs(d) < kLimit)) return MemberError(path, "number is out of range");
+    }
     out = static_cast<T>(d);
     return {};
   } else if constexpr (std::is_same_v<T, std::string>) {

@@ -10,7 +10,9 @@
 //  - every wait, even one of 0 s or less, resumes on the next frame at the
 //    earliest; a timed wait resumes on the first frame where the time
 //    accumulated since the wait began reaches its length;
-//  - routines resume in start order; stopping an unknown handle does nothing;
+//  - routines resume in start order (so a routine waiting for one it started
+//    goes on in the frame after that one ends); stopping an unknown handle
+//    does nothing;
 //  - a stop requested while the routine runs takes effect at its next
 //    suspension, so it runs no further step;
 //  - a routine ends, never to resume, when its host component is destroyed or
