@@ -175,9 +175,7 @@ engine::Routine MusicPlayer::Crossfade(MusicPlayer* self, float fadeInTime, floa
   // Runs on the player, so `self` outlives every step.
   self->m_fadeOutRoutine =
       self->engine::Component::StartCoroutine(AudioUtils::FadeOut(self->m_fadingOutSource.get(), fadeOutTime));
-  if (!crossfade && fadeOutTime > 0.0f) {
-    co_await engine::WaitUntil{[fade = self->m_fadeOutRoutine] { return fade.IsDone(); }};
-  }
+  if (!crossfade && fadeOutTime > 0.0f) co_await self->m_fadeOutRoutine;
   self->m_fadeInRoutine = self->engine::Component::StartCoroutine(AudioUtils::FadeIn(self->m_source.get(), fadeInTime));
   if (self->m_playlist.m_loopType == MusicPlaylist::LoopType::LoopCue) co_return;
 
@@ -193,8 +191,9 @@ engine::Routine MusicPlayer::Crossfade(MusicPlayer* self, float fadeInTime, floa
 
 engine::Routine MusicPlayer::EndOfTrack(MusicPlayer* self, float delay, float fadeInTime, float fadeOutTime,
                                         bool crossfade) {
-  float remaining = delay;
-  while (remaining > 0.0f) {
+  // Counted in double: a float loses a frame over a long track's worth of steps.
+  double remaining = delay;
+  while (remaining > 0.0) {
     co_await engine::NextFrame{};
     // A paused or stopped player does not count down.
     if (self->IsPlaying()) remaining -= engine::Time::deltaTime();
