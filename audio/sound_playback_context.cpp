@@ -54,6 +54,16 @@ bool SoundPlaybackContext::IsPlaying() const {
   return std::any_of(m_children.begin(), m_children.end(), [](const ContextPtr& c) { return c->IsPlaying(); });
 }
 
+bool SoundPlaybackContext::IsLooping() const {
+  if (!m_continuousRetriggerCoroutines.empty()) return true;
+  for (OwnedAudioSource* source : m_sources) {
+    if (auto* engineSource = source->Source(); engineSource && engineSource->isPlaying() && engineSource->loop()) {
+      return true;
+    }
+  }
+  return std::any_of(m_children.begin(), m_children.end(), [](const ContextPtr& c) { return c->IsLooping(); });
+}
+
 void SoundPlaybackContext::StopPlayback() {
   if (IAudioSourceProvider* provider = AudioProvider()) {
     if (m_fadeInCoroutine) {

@@ -39,6 +39,8 @@ class SoundPlaybackContext : public std::enable_shared_from_this<SoundPlaybackCo
 
   // A re-trigger is registered, or an own source plays, or a child sounds.
   bool IsPlaying() const;
+  // Sounds on by itself: a re-trigger is registered, or a playing source (own or a child's) loops.
+  bool IsLooping() const;
   // Fades out over the fade-out time when there is one and the provider lives; else stops at once.
   void StopPlayback();
   // Stops every own source and child, and the re-trigger routines.
