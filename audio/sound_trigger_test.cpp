@@ -169,9 +169,9 @@ TEST_F(TriggerTest, ALoopReplayedByItsTriggerStillStops) {
       {"cue over a looping clip", Cue({loopingClip})},
       {"continuous cue", continuous},
   };
-  for (const auto& [name, sound] : sounds) {
-    SCOPED_TRACE(name);
-    auto* trigger = MakeTrigger<SoundCueTrigger>([&](SoundCueTrigger& t) { t.m_sound = sound; });
+  for (const auto& entry : sounds) {
+    SCOPED_TRACE(entry.first);
+    auto* trigger = MakeTrigger<SoundCueTrigger>([&](SoundCueTrigger& t) { t.m_sound = entry.second; });
     const double start = CapturedSeconds();
     trigger->Play();
     StepSeconds(0.3);
