@@ -107,6 +107,7 @@ class AudioSource : public Component {
   bool drained_ = false;   // the resampler has had the clip's end
   SRC_STATE* resampler_ = nullptr;
   int resampler_channels_ = 0;
+  int resampler_type_ = -1;
   double ratio_ = 1;
 };
 

@@ -115,7 +115,9 @@ TEST_F(AudioTest, GainsAddAndTheSumIsClamped) {
       sources.back()->Play();
     }
     auto left = Left(Run(0.75), 0.1, 0.7);
-    if (row.rms > 0) EXPECT_NEAR(Rms(left), row.rms, 0.01 * row.rms) << row.what;
+    if (row.rms > 0) {
+      EXPECT_NEAR(Rms(left), row.rms, 0.01 * row.rms) << row.what;
+    }
     EXPECT_NEAR(Peak(left), row.peak, 0.01) << row.what;
     if (row.rms < 0) {
       EXPECT_EQ(Peak(left), 1.0f) << row.what;
@@ -127,24 +129,30 @@ TEST_F(AudioTest, GainsAddAndTheSumIsClamped) {
 }
 
 TEST_F(AudioTest, TheResampledSineKeepsItsPitchAndPitchTwoEndsInHalfTheTime) {
-  AudioSource* source = Source(sine_);
-  source->Play();
-  auto mix = Run(1.5, 0.05f);
-  auto left = Left(mix, 0.1, 0.9);
-  int crossings = 0;
-  for (std::size_t i = 1; i < left.size(); ++i) crossings += (left[i - 1] < 0) != (left[i] < 0) ? 1 : 0;
-  EXPECT_NEAR(crossings / 0.8 / 2, 440.0, 2.0);
-  EXPECT_NEAR(LastSound(mix), 1.0, 0.01);
-  EXPECT_FALSE(source->isPlaying());
+  for (ResamplerQuality quality : {ResamplerQuality::Linear, ResamplerQuality::Sinc}) {
+    engine_.audio().SetResamplerQuality(quality);
+    const char* name = quality == ResamplerQuality::Linear ? "linear" : "sinc";
+    AudioSource* source = Source(sine_);
+    source->Play();
+    auto mix = Run(1.5, 0.05f);
+    auto left = Left(mix, 0.1, 0.9);
+    int crossings = 0;
+    for (std::size_t i = 1; i < left.size(); ++i) crossings += (left[i - 1] < 0) != (left[i] < 0) ? 1 : 0;
+    EXPECT_NEAR(crossings / 0.8 / 2, 440.0, 2.0) << name;
+    EXPECT_NEAR(Rms(left), kSineRms, 0.01 * kSineRms) << name;
+    EXPECT_NEAR(LastSound(mix), 1.0, 0.01) << name;
+    EXPECT_FALSE(source->isPlaying()) << name;
 
-  source->SetPitch(2);
-  source->Play();
-  auto fast = Run(0.45, 0.05f);
-  EXPECT_TRUE(source->isPlaying());
-  auto rest = Run(0.25, 0.05f);
-  EXPECT_FALSE(source->isPlaying());
-  fast.insert(fast.end(), rest.begin(), rest.end());
-  EXPECT_NEAR(LastSound(fast), 0.5, 0.01);
+    source->SetPitch(2);
+    source->Play();
+    auto fast = Run(0.45, 0.05f);
+    EXPECT_TRUE(source->isPlaying()) << name;
+    auto rest = Run(0.25, 0.05f);
+    EXPECT_FALSE(source->isPlaying()) << name;
+    fast.insert(fast.end(), rest.begin(), rest.end());
+    EXPECT_NEAR(LastSound(fast), 0.5, 0.01) << name;
+    Destroy(&source->object());
+  }
 }
 
 TEST_F(AudioTest, ALoopPassesTheEndAndAOneShotStops) {
@@ -242,7 +250,9 @@ TEST_F(AudioTest, ThreeDimensionalRolloffAndStereoPan) {
     }
     EXPECT_NEAR(Rms(left), row.left * kSineRms, 0.005) << row.what;
     EXPECT_NEAR(Rms(right), row.right * kSineRms, 0.005) << row.what;
-    if (row.left == 0) EXPECT_EQ(Peak(left), 0.f) << row.what;
+    if (row.left == 0) {
+      EXPECT_EQ(Peak(left), 0.f) << row.what;
+    }
     Destroy(&source->object());
     Run(0.25);
   }

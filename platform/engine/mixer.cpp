@@ -107,11 +107,14 @@ void AudioMixer::RenderSource(AudioSource& s, std::size_t offset, std::size_t fr
   }
   if (frames == 0 || s.pitch_ <= 0) return;
   const int channels = clip->channels();
-  if (!s.resampler_ || s.resampler_channels_ != channels) {
+  const int converter = quality_ == ResamplerQuality::Sinc ? SRC_SINC_FASTEST : SRC_LINEAR;
+  if (!s.resampler_ || s.resampler_channels_ != channels || s.resampler_type_ != converter) {
     if (s.resampler_) src_delete(s.resampler_);
     int error = 0;
-    s.resampler_ = src_callback_new(&SourceFeed::Read, SRC_SINC_FASTEST, channels, &error, &s);
+    s.resampler_ = src_callback_new(&SourceFeed::Read, converter, channels, &error, &s);
     s.resampler_channels_ = channels;
+    s.resampler_type_ = converter;
+    s.read_cursor_ = static_cast<long>(s.position_);  // a fresh converter holds no input
     if (!s.resampler_) {
       Log::Error(std::string("[Audio] Cannot start a resampler: ") + src_strerror(error), &s);
       s.Halt();

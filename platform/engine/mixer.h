@@ -2,7 +2,8 @@
 // frame, into 48 kHz stereo float.
 //
 // Each source goes through libsamplerate at the ratio 48000 / (clip rate x
-// pitch). Its gain is volume x mixer group, blended by spatialBlend between
+// pitch), with its linear converter unless told otherwise: the band-limited
+// one costs about ten times as much (see bench/engine_bench). Its gain is volume x mixer group, blended by spatialBlend between
 // the flat part (stereo pan) and the 3D part (roll-off by distance to the
 // listener). Muted sources advance silently. The sum is clamped to [-1, 1].
 #pragma once
@@ -18,6 +19,8 @@ namespace engine {
 
 class AudioListener;
 class AudioSource;
+
+enum class ResamplerQuality { Linear, Sinc };
 
 class AudioMixer {
  public:
@@ -35,6 +38,9 @@ class AudioMixer {
   // Renders `frames` frames into out (2 x frames floats), advancing sources.
   // Delays are not counted here.
   void Render(std::size_t frames, std::span<float> out);
+
+  ResamplerQuality resamplerQuality() const { return quality_; }
+  void SetResamplerQuality(ResamplerQuality quality) { quality_ = quality; }
 
   AudioSink& sink() { return *sink_; }
   // The capture sink (the main sink under AudioOutput::Capture, or the
@@ -54,6 +60,7 @@ class AudioMixer {
   std::unique_ptr<CaptureSink> recorder_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  ResamplerQuality quality_ = ResamplerQuality::Linear;
   std::vector<float> block_;    // the frame's mix
   std::vector<float> scratch_;  // one source's resampled output
 };

@@ -35,6 +35,10 @@ struct Store {
   std::set<std::string, std::less<>> dirty;
   std::set<std::string, std::less<>> deleted;
   bool delete_all = false;
+
+  ~Store() {
+    if (db) sqlite3_close(db);
+  }
 };
 
 Store& TheStore() {
@@ -310,7 +314,12 @@ bool Preferences::Save() {
 void Preferences::Close() {
   Store& s = TheStore();
   CloseDb(s);
-  s = Store{};
+  s.open = false;
+  s.path.clear();
+  s.values.clear();
+  s.dirty.clear();
+  s.deleted.clear();
+  s.delete_all = false;
 }
 
 }  // namespace engine

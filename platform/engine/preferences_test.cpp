@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,22 +23,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `body` in a child process, which the body ends itself (by a signal or
-// _exit) or which the parent kills after `kill_after`. Returns the wait status.
+// Runs `body(ready)` in a child process, which ends itself (by a signal or
+// _exit) unless the parent kills it: with a kill delay, the parent waits until
+// the child calls ready() (at most 10 s), sleeps the delay, and kills it.
+// Returns the wait status.
 template <class Body>
 int RunChild(Body body, std::chrono::microseconds kill_after = std::chrono::microseconds::zero()) {
   Preferences::Close();  // the child opens the store itself
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
-    body();
+    close(pipe_ends[0]);
+    auto ready = [fd = pipe_ends[1]] {
+      char byte = 1;
+      (void)!write(fd, &byte, 1);
+    };
+    body(ready);
     _exit(0);
   }
+  close(pipe_ends[1]);
   if (kill_after.count() > 0) {
+    pollfd wait_ready{pipe_ends[0], POLLIN, 0};
+    poll(&wait_ready, 1, 10000);
     std::this_thread::sleep_for(kill_after);
     kill(pid, SIGKILL);
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  close(pipe_ends[0]);
   return status;
 }
 
@@ -79,7 +93,7 @@ TEST_F(PreferencesTest, ValuesKeysAndKindsRoundTripThroughTheFile) {
 }
 
 TEST_F(PreferencesTest, ANewProcessReadsSavedValuesAndUnsavedOnesDieWithAKill) {
-  int status = RunChild([] {
+  int status = RunChild([](auto) {
     Preferences::SetInt("saved", 1);
     Preferences::Save();
     Preferences::SetInt("unsaved", 2);
@@ -99,25 +113,24 @@ TEST_F(PreferencesTest, AKillDuringASaveLeavesAllOldOrAllNewValues) {
 
   std::mt19937 rng(12345);
   int last_generation = 0;
-  int advanced = 0;
   for (int run = 0; run < 20; ++run) {
-    // The child saves generation after generation until it is killed.
+    // The child saves generation after generation until it is killed, at a
+    // random moment after its first save: most of its time is spent saving.
     int status = RunChild(
-        [&] {
+        [&](auto ready) {
           for (int g = Preferences::GetInt(key(0)) + 1;; ++g) {
             for (int i = 0; i < kKeys; ++i) Preferences::SetInt(key(i), g);
             Preferences::Save();
+            if (g == last_generation + 1) ready();
           }
         },
-        std::chrono::microseconds(2000 + rng() % 20000));
+        std::chrono::microseconds(500 + rng() % 15000));
     ASSERT_TRUE(WIFSIGNALED(status)) << run;
     int generation = Preferences::GetInt(key(0));
     for (int i = 1; i < kKeys; ++i) ASSERT_EQ(Preferences::GetInt(key(i)), generation) << "run " << run << " key " << i;
-    EXPECT_GE(generation, last_generation);
-    advanced += generation > last_generation ? 1 : 0;
+    EXPECT_GT(generation, last_generation) << run;  // its first save stands
     last_generation = generation;
   }
-  EXPECT_GT(advanced, 0);  // the children did get saves through
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndReplacedByAnEmptyStore) {

@@ -51,40 +51,36 @@ Routine RoutinePromise::get_return_object() {
 
 void RoutinePromise::unhandled_exception() { state->exception = std::current_exception(); }
 
-std::suspend_always RoutinePromise::await_transform(NextFrame) {
-  state->wait = WaitKind::NextFrame;
-  state->wait_frame = ThisFrame();
+namespace {
+
+std::suspend_always BeginWait(RoutineState& state, WaitKind kind, double seconds = 0) {
+  state.wait = kind;
+  state.wait_seconds = seconds;
+  state.waited = 0;
+  state.wait_frame = ThisFrame();
   return {};
 }
 
+}  // namespace
+
+std::suspend_always RoutinePromise::await_transform(NextFrame) { return BeginWait(*state, WaitKind::NextFrame); }
+
 std::suspend_always RoutinePromise::await_transform(WaitForSeconds wait) {
-  state->wait = WaitKind::Scaled;
-  state->wait_seconds = wait.seconds;
-  state->waited = 0;
-  state->wait_frame = ThisFrame();
-  return {};
+  return BeginWait(*state, WaitKind::Scaled, wait.seconds);
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitForSecondsRealtime wait) {
-  state->wait = WaitKind::Realtime;
-  state->wait_seconds = wait.seconds;
-  state->waited = 0;
-  state->wait_frame = ThisFrame();
-  return {};
+  return BeginWait(*state, WaitKind::Realtime, wait.seconds);
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitUntil wait) {
-  state->wait = WaitKind::Until;
   state->until = std::move(wait.predicate);
-  state->wait_frame = ThisFrame();
-  return {};
+  return BeginWait(*state, WaitKind::Until);
 }
 
 std::suspend_always RoutinePromise::await_transform(const Coroutine& other) {
-  state->wait = WaitKind::Routine;
   state->other = other.state_;
-  state->wait_frame = ThisFrame();
-  return {};
+  return BeginWait(*state, WaitKind::Routine);
 }
 
 std::suspend_always RoutinePromise::await_transform(Routine routine) {
