@@ -2,7 +2,7 @@
 
 namespace audio {
 
-void MusicCueTrigger::OnEnable() {
+void MusicTrigger::OnEnable() {
   MusicPlayer* player = MusicPlayer::Instance();
   m_player = player;
   m_coroutineRunner = player;
@@ -15,13 +15,6 @@ void MusicCueTrigger::PlayInternal() {
 
 void MusicCueTrigger::Stop() {
   if (MusicPlayer* player = m_player.get()) player->StopPlayback(m_fadeOutTime);
-}
-
-void MusicPlaylistTrigger::OnEnable() {
-  MusicPlayer* player = MusicPlayer::Instance();
-  m_player = player;
-  m_coroutineRunner = player;
-  SoundTrigger::OnEnable();
 }
 
 void MusicPlaylistTrigger::PlayInternal() {

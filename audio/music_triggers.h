@@ -1,4 +1,5 @@
 // Triggers that hand music to the scene's music player: one cue, or a playlist.
+// Their play routines run on the player.
 #pragma once
 
 #include <memory>
@@ -8,40 +9,38 @@
 
 namespace audio {
 
-class MusicCueTrigger : public SoundTrigger {
+class MusicTrigger : public SoundTrigger {
  public:
-  std::shared_ptr<MusicCue> m_music;
   float m_fadeInTime = 0.0f;
   float m_fadeOutTime = 0.0f;
   bool m_crossfade = false;
+
+ protected:
+  void OnEnable() override;
+
+  engine::Weak<MusicPlayer> m_player;
+};
+
+class MusicCueTrigger : public MusicTrigger {
+ public:
+  std::shared_ptr<MusicCue> m_music;
   MusicPlayer::PlayBehaviour m_playBehaviour = MusicPlayer::PlayBehaviour::ReplacePlaylist;
 
   void Stop() override;
 
  protected:
-  void OnEnable() override;
   void PlayInternal() override;
-
- private:
-  engine::Weak<MusicPlayer> m_player;
 };
 
-class MusicPlaylistTrigger : public SoundTrigger {
+class MusicPlaylistTrigger : public MusicTrigger {
  public:
   std::shared_ptr<MusicPlaylist> m_playlist;
-  float m_fadeInTime = 0.0f;
-  float m_fadeOutTime = 0.0f;
-  bool m_crossfade = false;
 
   // Fades out over the playlist's own fade-out time, not the trigger's.
   void Stop() override;
 
  protected:
-  void OnEnable() override;
   void PlayInternal() override;
-
- private:
-  engine::Weak<MusicPlayer> m_player;
 };
 
 }  // namespace audio

@@ -201,6 +201,18 @@ TEST_F(CueTest, AContinuousMusicCueElementRetriggersAtItsClipLength) {
   context->StopPlayback();
 }
 
+TEST_F(CueTest, ContinuousRetriggersOfANestedCueDoNotPileUpChildren) {
+  auto inner = Cue({ClipSound(Tone("blip", 0.05f))});
+  auto cue = Cue({inner}, SoundCue::PlaybackType::PlayAll);
+  cue->m_playbackMode = SoundCue::PlaybackMode::Continuous;
+  cue->m_elements[0].m_delay = {0.1f, 0.1f};
+  auto context = cue->Play(manager, {});
+  StepSeconds(5.0);
+  EXPECT_GE(Onsets(0.02f, 0.04).size(), 40u);
+  EXPECT_LE(context->Children().size(), 2u);
+  context->StopPlayback();
+}
+
 TEST_F(CueTest, NestedCuesScaleByTheParentUnlessTheyIgnoreIt) {
   auto outerGroup = std::make_shared<engine::AudioMixerGroup>(engine::AudioMixerGroup{"SFX", 1.0f});
   auto innerGroup = std::make_shared<engine::AudioMixerGroup>(engine::AudioMixerGroup{"UI", 1.0f});
