@@ -151,6 +151,22 @@ TEST_F(AudioManagerTest, AudioSwitchMutesThePoolButNotAnOwnSourceRegisteredBefor
   for (const auto& owned : manager->GetAllAudioSources()) EXPECT_FALSE(owned->Source()->mute());
 }
 
+TEST_F(AudioManagerTest, AnOwnSourceMadeBeforeTheManagerRegistersOnceOneExists) {
+  engine::Destroy(&manager->object());
+  Step();
+  auto* single = engine::Object::Create("early")->AddComponent<SingleAudioSource>();
+  engine::AudioSource& own = *single->Source().Source();
+  own.SetClip(longClip);
+  own.Play();
+  Step();
+  manager = MakeManager();
+  Step();  // the own source's wait sees the manager
+  manager->PauseAudio(true);
+  EXPECT_FALSE(own.isPlaying());
+  manager->PauseAudio(false);
+  EXPECT_TRUE(own.isPlaying());
+}
+
 TEST_F(AudioManagerTest, HandSetValuesOfAnOwnSourceOutliveLaterSounds) {
   auto* single = engine::Object::Create("single")->AddComponent<SingleAudioSource>(/*keepRolloff=*/true);
   single->SetVolume(0.3f);

@@ -231,6 +231,18 @@ TEST_F(MusicTest, EditsOfTheOwnPlaylist) {
   EXPECT_FALSE(player->PlayTrack(3));
 }
 
+TEST_F(MusicTest, TheMusicSwitchMutesBothSourcesAndThoseMadeLater) {
+  player->SetMusicEnabled(false);
+  ASSERT_TRUE(player->Play(List({Track(0, 4.0f), Track(1, 4.0f)}, Loop::LoopPlaylist, 1.0f), 0.0f, 1.0f, true));
+  EXPECT_TRUE(player->CurrentMusicSource()->mute());
+  EXPECT_TRUE(player->FadingOutMusicSource()->mute());
+  StepSeconds(0.5);
+  EXPECT_LT(Level(0.0, 0.5), 1e-4f);
+  player->SetMusicEnabled(true);
+  StepSeconds(0.5);
+  EXPECT_NEAR(TrackLevel(0, 0.55, 1.0), 0.5f, 0.02f);
+}
+
 TEST_F(MusicTest, EmptyListsAndTracksWithoutClipsFailCleanly) {
   EXPECT_FALSE(player->Play(List({}, Loop::LoopPlaylist, 1.0f), 0.0f, 0.0f, true));
   EXPECT_FALSE(player->PlayNextTrack());

@@ -95,9 +95,14 @@ void SingleAudioSource::StopCoroutine(const common::CoroutineHandle& handle) {
 
 void SingleAudioSource::OnDestroy() {
   StopAllCoroutines();
+  Release();
+}
+
+void SingleAudioSource::Release() {
   // A source never handed out has no owners and no subscription to drop.
   if (m_source) m_source->RemoveAllOwnership();
   if (AudioManager* manager = m_manager.get()) manager->OnAudioPaused.Remove(m_pauseListener);
+  m_manager.reset();
 }
 
 }  // namespace audio

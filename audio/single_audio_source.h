@@ -18,6 +18,8 @@ class AudioManager;
 class SingleAudioSource : public engine::Component, public IAudioSourceProvider {
  public:
   explicit SingleAudioSource(bool keepRolloffProperties = false) : m_keepRolloffProperties(keepRolloffProperties) {}
+  // Also for a component that was used but never woke (so never heard OnDestroy).
+  ~SingleAudioSource() override { Release(); }
 
   OwnedAudioSource& Source();
 
@@ -38,6 +40,8 @@ class SingleAudioSource : public engine::Component, public IAudioSourceProvider 
 
  private:
   void EnsureInitialised();
+  // Drops the wrapper's owners and the pause subscription; safe to repeat.
+  void Release();
   void Register(AudioManager& manager);
   static engine::Routine WaitForManager(SingleAudioSource* self);
 
