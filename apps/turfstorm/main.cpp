@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   if (*match) {
     std::printf("turfstorm %s\n", TURFSTORM_VERSION);
     std::printf("The headless match is not built yet. Today turfstorm has the simulation's\n"
-                "fixed-point number layer; run scripts/test to see it tested.\n");
+                "number layer: fixed point, square root and table trigonometry, 2D and 3D\n"
+                "vectors, curves, the frame random generator, bit streams and checksums.\n"
+                "Run scripts/test to see it tested.\n");
     return 0;
   }
   (void)version;

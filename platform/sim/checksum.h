@@ -1,5 +1,5 @@
-// Checksum of a byte range: XXH3 64-bit, whose output is fixed by its own
-// specification, so every device and build agrees on it.
+// Checksum of a byte range: XXH3 64-bit, whose output is fixed by the
+// algorithm's published definition, so every device and build agrees on it.
 #pragma once
 
 #include <cstddef>

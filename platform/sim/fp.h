@@ -47,13 +47,19 @@ struct FP {
   friend constexpr FP operator-(FP a, FP b) {
     return FP{static_cast<int64_t>(static_cast<uint64_t>(a.raw) - static_cast<uint64_t>(b.raw))};
   }
-  // Floors: (-1 raw) * 0.5 is -1 raw, not 0.
+  // Floors: (-1 raw) * 0.5 is -1 raw, not 0. When the raw product fits 64
+  // bits (nearly always) the 128-bit multiply is skipped; the result is the same.
   friend constexpr FP operator*(FP a, FP b) {
+    int64_t product = 0;
+    if (!__builtin_mul_overflow(a.raw, b.raw, &product)) [[likely]] return FP{product >> kFractionBits};
     return FP{static_cast<int64_t>((static_cast<__int128>(a.raw) * b.raw) >> kFractionBits)};
   }
-  // Truncates toward zero; a zero divisor gives 0.
+  // Truncates toward zero; a zero divisor gives 0. A dividend below 2^47 in
+  // magnitude shifts within 64 bits, where the division is the same but cheaper.
   friend constexpr FP operator/(FP a, FP b) {
     if (b.raw == 0) return FP{0};
+    constexpr int64_t kShiftFits = int64_t{1} << (63 - kFractionBits);
+    if (a.raw > -kShiftFits && a.raw < kShiftFits) [[likely]] return FP{(a.raw * kOneRaw) / b.raw};
     return FP{static_cast<int64_t>((static_cast<__int128>(a.raw) << kFractionBits) / b.raw)};
   }
   // Remainder of the raw values, with the sign of the dividend; a zero divisor gives 0.

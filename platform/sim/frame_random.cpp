@@ -8,6 +8,14 @@ constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 // Maps 32 random bits onto [0, span) by the high half of the 64-bit product.
 uint32_t Scale(uint32_t bits, uint64_t span) { return static_cast<uint32_t>((bits * span) >> 32); }
 
+// a + (b - a) * u for a fraction u in [0, 1] (raw, at most 65536), in 128
+// bits so that spans wider than the int64 range do not wrap. The result lies
+// between a and b, so it fits.
+FP Between(FP a, FP b, int64_t u) {
+  __int128 span = static_cast<__int128>(b.raw) - a.raw;
+  return FP::FromRaw(static_cast<int64_t>(a.raw + ((span * u) >> FP::kFractionBits)));
+}
+
 }  // namespace
 
 FrameRandom FrameRandom::FromSeed(uint64_t seed, uint64_t stream) {
@@ -47,14 +55,13 @@ FP FrameRandom::NextFP() { return FP::FromRaw(NextU32() >> 16); }
 FP FrameRandom::Next(FP a, FP b) {
   FP u = NextFP();
   if (b <= a) return a;
-  return a + (b - a) * u;
+  return Between(a, b, u.raw);
 }
 
 FP FrameRandom::NextInclusive(FP a, FP b) {
   uint32_t bits = NextU32();
   if (b < a) return a;
-  FP u = FP::FromRaw(Scale(bits, FP::kOneRaw + 1));  // [0, 1] inclusive
-  return a + (b - a) * u;
+  return Between(a, b, Scale(bits, FP::kOneRaw + 1));  // u in [0, 1] inclusive
 }
 
 }  // namespace sim
