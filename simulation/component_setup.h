@@ -17,7 +17,8 @@
 // heap collection is removed (Character, Game, MatchEvents, Modifiers,
 // OnFires, Training, WaypointManager), its removal callback clears the heap
 // reference; the owning system frees the collection on the removal notice,
-// which comes first, and allocates it when the component is added.
+// which comes first, and allocates it when the component is added. The
+// toolkit's blackboard releases its own entries.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,6 @@
 #include "platform/sim/entity.h"
 #include "platform/sim/frame.h"
 #include "simulation/components.h"
-#include "simulation/input.h"
-#include "simulation/toolkit_components.h"
 
 namespace ts {
 
