@@ -2,7 +2,7 @@
 //
 // An event class names its base and lists the fields it adds, in order:
 //
-//   struct EventOnGoal : FrameEvent<EventOnGoal, 32, kSynced> {
+//   struct EventOnGoal : FrameEvent<EventOnGoal, 32, sim::kSyncedEvent> {
 //     static constexpr const char* kTypeName = "EventOnGoal";
 //     sim::EntityRef goalEntity;
 //     ...
@@ -15,8 +15,11 @@
 // (GetEventType). A field of kind frame refers to the frame the event was
 // raised on; it is the engine's own `frame` of the event, so it costs nothing.
 //
-// Records are plain data: a value record is copied in when the event is
-// raised, and a listener copies what it needs during its call.
+// Flags are sim::kSyncedEvent (7: raised on verified frames only, delivered
+// once) or sim::kUnsyncedEvent (6: raised on every simulation of a tick, then
+// confirmed or cancelled). Records are plain data: a value record is copied
+// in when the event is raised, and a listener copies what it needs during its
+// call.
 #pragma once
 
 #include <cstddef>
@@ -42,12 +45,6 @@ class Session;
 }
 
 namespace ts {
-
-// The two kinds of event: synced (7) are raised on verified frames only and
-// delivered once; not synced (6) are raised on every simulation of a tick and
-// later confirmed or cancelled.
-inline constexpr uint8_t kSynced = sim::kSyncedEvent;
-inline constexpr uint8_t kNotSynced = sim::kUnsyncedEvent;
 
 enum class EventFieldKind : uint8_t {
   Frame,
@@ -179,7 +176,7 @@ struct GameEvent : sim::Event<Self, Id, Flags, Parent> {
   int32_t GetHashCode() const {
     static constexpr auto kFields = AllFields<Self>();
     const Self& self = static_cast<const Self&>(*this);
-    uint32_t h = static_cast<uint32_t>(event_hash::StartPrime(Id));
+    uint32_t h = event_hash::StartPrime(Id);
     std::apply([&](const auto&... field) { ((h = h * 31u + event_hash::Of(self.*field.member)), ...); },
                kFields);
     return static_cast<int32_t>(h);

@@ -26,7 +26,19 @@
 #include "simulation/bool32.h"
 #include "simulation/field_list.h"
 
-namespace ts::event_hash {
+namespace ts {
+
+// The n-th prime, counting 2 as the first.
+constexpr uint32_t NthPrime(int32_t n) {
+  int32_t found = 0;
+  for (uint32_t c = 2;; ++c) {
+    bool prime = true;
+    for (uint32_t d = 2; d * d <= c && prime; ++d) prime = c % d != 0;
+    if (prime && ++found == n) return c;
+  }
+}
+
+namespace event_hash {
 
 constexpr uint32_t Of(int32_t v) { return static_cast<uint32_t>(v); }
 template <class E>
@@ -57,22 +69,9 @@ inline uint32_t Of(const sim::Frame* frame) {
   return frame != nullptr ? static_cast<uint32_t>(frame->Tick()) : 0u;
 }
 
-// The n-th prime, counting 2 as the first.
-constexpr int32_t NthPrime(int32_t n) {
-  int32_t found = 0;
-  for (int32_t c = 2;; ++c) {
-    bool prime = true;
-    for (int32_t d = 2; d * d <= c; ++d)
-      if (c % d == 0) {
-        prime = false;
-        break;
-      }
-    if (prime && ++found == n) return c;
-  }
-}
-
 // Where the hash of an event class starts: id 0 from 37, id 1 from 41, and
 // each following id from the next prime.
-constexpr int32_t StartPrime(int32_t eventID) { return NthPrime(eventID + 12); }
+constexpr uint32_t StartPrime(int32_t eventID) { return NthPrime(eventID + 12); }
 
-}  // namespace ts::event_hash
+}  // namespace event_hash
+}  // namespace ts

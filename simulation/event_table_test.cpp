@@ -229,12 +229,12 @@ TEST(EventHash, StartsFromThePrimeOfTheId) {
     int32_t id;
     int32_t prime;
   } cases[] = {{0, 37}, {1, 41}, {2, 43}, {12, 89}, {21, 137}, {23, 149}, {37, 227}, {84, 503}};
-  for (const auto& c : cases) EXPECT_EQ(event_hash::StartPrime(c.id), c.prime) << c.id;
+  for (const auto& c : cases) EXPECT_EQ(event_hash::StartPrime(c.id), static_cast<uint32_t>(c.prime)) << c.id;
   // A class without fields of its own but the frame: the prime, then the tick.
   const auto f = FrameAt(0);
   EventTrainingCompleted e{};
   e.frame = f.get();
-  EXPECT_EQ(e.GetHashCode(), event_hash::StartPrime(53) * 31);
+  EXPECT_EQ(e.GetHashCode(), static_cast<int32_t>(event_hash::StartPrime(53) * 31));
 }
 
 TEST(EventHash, KnownValues) {

@@ -1,10 +1,10 @@
 // The match's 85 event classes (ids 0 to 84) and their raise operations.
 //
-// Code in a tick raises an event through the frame's Events, with the
-// operation named like the class without "Event"; an event with a frame field
-// takes that frame first, then its other fields in order:
+// Code in a tick raises an event with the operation in ts::events named like
+// the class without "Event": the frame it runs on, then the fields in order.
+// For an event with a frame field, that frame is also the field's value:
 //
-//   Events(f).OnGoal(f, goal, ball, scorer);
+//   events::OnGoal(f, goal, ball, scorer);
 //
 // The result is the raised record, or null for a synced event raised on a
 // predicted frame (nothing is recorded then). Raisers in the simulation never
@@ -29,306 +29,303 @@
 
 namespace ts {
 
-// The raise operations of one frame: the frame whose event list is used.
-class Events {
- public:
-  explicit Events(sim::Frame& f) : f_(f) {}
+// The raise operations, one per concrete class.
+namespace events {
 
-  EventOnAbilityActivated* OnAbilityActivated(const sim::Frame& frame, const Ability& ability) {
-    return RaiseWithFields<EventOnAbilityActivated>(f_, frame, ability);
-  }
-  EventOnAbilityDeactivated* OnAbilityDeactivated(const sim::Frame& frame, const Ability& ability) {
-    return RaiseWithFields<EventOnAbilityDeactivated>(f_, frame, ability);
-  }
-  EventOnAbilityUpdate* OnAbilityUpdate(const sim::Frame& frame, const Ability& ability,
-                                        sim::FPVector2 inputDirection) {
-    return RaiseWithFields<EventOnAbilityUpdate>(f_, frame, ability, inputDirection);
-  }
-  EventOnAbilityListen* OnAbilityListen(const sim::Frame& frame, const Ability& ability) {
-    return RaiseWithFields<EventOnAbilityListen>(f_, frame, ability);
-  }
-  EventOnDeployableStateChanged* OnDeployableStateChanged(const sim::Frame& frame, sim::EntityRef entity,
-                                                          EDeployableState oldState,
-                                                          EDeployableState newState) {
-    return RaiseWithFields<EventOnDeployableStateChanged>(f_, frame, entity, oldState, newState);
-  }
-  EventOnDeployableTriggered* OnDeployableTriggered(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventOnDeployableTriggered>(f_, frame, entity);
-  }
-  EventOnFireStatusChanged* OnFireStatusChanged(const sim::Frame& frame, sim::EntityRef entity, bool active) {
-    return RaiseWithFields<EventOnFireStatusChanged>(f_, frame, entity, active);
-  }
-  EventOnFireStatusChangedLocal* OnFireStatusChangedLocal(const sim::Frame& frame, sim::EntityRef entity,
-                                                          bool active) {
-    return RaiseWithFields<EventOnFireStatusChangedLocal>(f_, frame, entity, active);
-  }
-  EventOnFireStatusChangedVisitor* OnFireStatusChangedVisitor(const sim::Frame& frame, sim::EntityRef entity,
-                                                              bool active) {
-    return RaiseWithFields<EventOnFireStatusChangedVisitor>(f_, frame, entity, active);
-  }
-  EventOnTempScoreChanged* OnTempScoreChanged(const sim::Frame& frame, int32_t tempScoreIndex,
-                                              int32_t tempNewScore) {
-    return RaiseWithFields<EventOnTempScoreChanged>(f_, frame, tempScoreIndex, tempNewScore);
-  }
-  EventShowEmote* ShowEmote(sim::EntityRef entity, int32_t emoteIndex, int32_t team) {
-    return RaiseWithFields<EventShowEmote>(f_, entity, emoteIndex, team);
-  }
-  EventOnFieldRefresh* OnFieldRefresh(const sim::Frame& frame, sim::EntityRef field_entity) {
-    return RaiseWithFields<EventOnFieldRefresh>(f_, frame, field_entity);
-  }
-  EventOnGameStateChanged* OnGameStateChanged(const sim::Frame& frame, EGameState oldState,
-                                              EGameState newState) {
-    return RaiseWithFields<EventOnGameStateChanged>(f_, frame, oldState, newState);
-  }
-  EventOnPlayerDataSet* OnPlayerDataSet(const sim::Frame& frame, PlayerRef player,
-                                        const RuntimePlayer& playerData) {
-    return RaiseWithFields<EventOnPlayerDataSet>(f_, frame, player, RuntimePlayerCopy::From(playerData));
-  }
-  EventOnPlayerLinkedToCharacter* OnPlayerLinkedToCharacter(const sim::Frame& frame,
-                                                            sim::EntityRef playerEntity, PlayerRef player) {
-    return RaiseWithFields<EventOnPlayerLinkedToCharacter>(f_, frame, playerEntity, player);
-  }
-  EventOnPlayerUnlinkedFromCharacter* OnPlayerUnlinkedFromCharacter(const sim::Frame& frame,
-                                                                    sim::EntityRef playerEntity,
-                                                                    PlayerRef player) {
-    return RaiseWithFields<EventOnPlayerUnlinkedFromCharacter>(f_, frame, playerEntity, player);
-  }
-  EventFailedToLinkCharacter* FailedToLinkCharacter(const sim::Frame& frame, PlayerRef player) {
-    return RaiseWithFields<EventFailedToLinkCharacter>(f_, frame, player);
-  }
-  EventOnBallEntitySetup* OnBallEntitySetup(const sim::Frame& frame, sim::EntityRef ballEntity) {
-    return RaiseWithFields<EventOnBallEntitySetup>(f_, frame, ballEntity);
-  }
-  EventWarnPlayerAFK* WarnPlayerAFK(const sim::Frame& frame, sim::EntityRef playerEntity, PlayerRef player) {
-    return RaiseWithFields<EventWarnPlayerAFK>(f_, frame, playerEntity, player);
-  }
-  EventDisconnectPlayerAFK* DisconnectPlayerAFK(const sim::Frame& frame, sim::EntityRef playerEntity,
-                                                PlayerRef player) {
-    return RaiseWithFields<EventDisconnectPlayerAFK>(f_, frame, playerEntity, player);
-  }
-  EventUpdateRoomPropertiesJoinable* UpdateRoomPropertiesJoinable(bool joinable) {
-    return RaiseWithFields<EventUpdateRoomPropertiesJoinable>(f_, joinable);
-  }
-  EventUpdatePlayerPropertiesTeam* UpdatePlayerPropertiesTeam(PlayerRef player, int32_t team) {
-    return RaiseWithFields<EventUpdatePlayerPropertiesTeam>(f_, player, team);
-  }
-  EventOnMatchRestart* OnMatchRestart(const sim::Frame& frame) {
-    return RaiseWithFields<EventOnMatchRestart>(f_, frame);
-  }
-  EventOnGameInitialized* OnGameInitialized(const sim::Frame& frame, const Game& game) {
-    return RaiseWithFields<EventOnGameInitialized>(f_, frame, game);
-  }
-  EventOnMatchTimerLeft* OnMatchTimerLeft(const sim::Frame& frame, int32_t time, EGameClockState clock) {
-    return RaiseWithFields<EventOnMatchTimerLeft>(f_, frame, time, clock);
-  }
-  EventOnPlayerLateJoin* OnPlayerLateJoin(const sim::Frame& frame, sim::EntityRef playerEntity,
-                                          PlayerRef player, sim::FP delay) {
-    return RaiseWithFields<EventOnPlayerLateJoin>(f_, frame, playerEntity, player, delay);
-  }
-  EventOnPlayerReady* OnPlayerReady(const sim::Frame& frame, sim::EntityRef playerEntity, PlayerRef player) {
-    return RaiseWithFields<EventOnPlayerReady>(f_, frame, playerEntity, player);
-  }
-  EventOnTeamRequestProcessed* OnTeamRequestProcessed(const sim::Frame& frame, PlayerRef player, int32_t team,
-                                                      bool joined) {
-    return RaiseWithFields<EventOnTeamRequestProcessed>(f_, frame, player, team, joined);
-  }
-  EventOnSetTeamNameProcessed* OnSetTeamNameProcessed(const sim::Frame& frame, int32_t team,
-                                                      const TeamName& teamName) {
-    return RaiseWithFields<EventOnSetTeamNameProcessed>(f_, frame, team, teamName);
-  }
-  EventKickPlayer* KickPlayer(const sim::Frame& frame, PlayerRef player, PlayerRef sender) {
-    return RaiseWithFields<EventKickPlayer>(f_, frame, player, sender);
-  }
-  EventOnLastChanceTimerChanged* OnLastChanceTimerChanged(sim::FP normalizedTime) {
-    return RaiseWithFields<EventOnLastChanceTimerChanged>(f_, normalizedTime);
-  }
-  EventOnGoal* OnGoal(const sim::Frame& frame, sim::EntityRef goalEntity, sim::EntityRef ballEntity,
-                      sim::EntityRef scorerEntity) {
-    return RaiseWithFields<EventOnGoal>(f_, frame, goalEntity, ballEntity, scorerEntity);
-  }
-  EventOnGoalsChanged* OnGoalsChanged(int32_t teamIndex, int32_t newGoals) {
-    return RaiseWithFields<EventOnGoalsChanged>(f_, teamIndex, newGoals);
-  }
-  EventOnHealthChanged* OnHealthChanged(const sim::Frame& frame, sim::EntityRef entity, sim::FP oldHealth,
-                                        sim::FP newHealth) {
-    return RaiseWithFields<EventOnHealthChanged>(f_, frame, entity, oldHealth, newHealth);
-  }
-  EventOnBallKicked* OnBallKicked(sim::FPVector2 pos, sim::FP force) {
-    return RaiseWithFields<EventOnBallKicked>(f_, pos, force);
-  }
-  EventOnKickStrengthChanged* OnKickStrengthChanged(const sim::Frame& frame, sim::EntityRef entity,
-                                                    sim::FP oldKickStrength, sim::FP newKickStrength) {
-    return RaiseWithFields<EventOnKickStrengthChanged>(f_, frame, entity, oldKickStrength, newKickStrength);
-  }
-  EventOnModifierAdded* OnModifierAdded(const sim::Frame& frame, sim::EntityRef entity, EModifier modifier,
-                                        EModifierSource source, const ModifierSource& sourceData) {
-    return RaiseWithFields<EventOnModifierAdded>(f_, frame, entity, modifier, source, sourceData);
-  }
-  EventOnModifierUpdated* OnModifierUpdated(const sim::Frame& frame, sim::EntityRef entity,
-                                            EModifier modifier, EModifierSource source,
-                                            const ModifierSource& sourceData) {
-    return RaiseWithFields<EventOnModifierUpdated>(f_, frame, entity, modifier, source, sourceData);
-  }
-  EventOnModifierRemoved* OnModifierRemoved(const sim::Frame& frame, sim::EntityRef entity,
-                                            EModifier modifier, EModifierSource source,
-                                            const ModifierSource& sourceData) {
-    return RaiseWithFields<EventOnModifierRemoved>(f_, frame, entity, modifier, source, sourceData);
-  }
-  EventOnMatchEventActivated* OnMatchEventActivated(const sim::Frame& frame, const MatchEvent& matchEvent) {
-    return RaiseWithFields<EventOnMatchEventActivated>(f_, frame, matchEvent);
-  }
-  EventOnMatchEventDeactivated* OnMatchEventDeactivated(const sim::Frame& frame,
-                                                        const MatchEvent& matchEvent) {
-    return RaiseWithFields<EventOnMatchEventDeactivated>(f_, frame, matchEvent);
-  }
-  EventOnMatchEventUpdate* OnMatchEventUpdate(const sim::Frame& frame, const MatchEvent& matchEvent) {
-    return RaiseWithFields<EventOnMatchEventUpdate>(f_, frame, matchEvent);
-  }
-  EventOnFireChargeAmountChanged* OnFireChargeAmountChanged(sim::EntityRef entity, sim::FP chargeAmount) {
-    return RaiseWithFields<EventOnFireChargeAmountChanged>(f_, entity, chargeAmount);
-  }
-  EventOnBadgeEarned* OnBadgeEarned(const sim::Frame& frame, sim::EntityRef entity, EBadges badge) {
-    return RaiseWithFields<EventOnBadgeEarned>(f_, frame, entity, badge);
-  }
-  EventOnBadgeEarnedLocal* OnBadgeEarnedLocal(const sim::Frame& frame, PlayerRef localPlayer, EBadges badge) {
-    return RaiseWithFields<EventOnBadgeEarnedLocal>(f_, frame, localPlayer, badge);
-  }
-  EventOnScoreChanged* OnScoreChanged(sim::EntityRef entity, int32_t oldScore, int32_t newScore) {
-    return RaiseWithFields<EventOnScoreChanged>(f_, entity, oldScore, newScore);
-  }
-  EventOnScoreboardStatChanged* OnScoreboardStatChanged(sim::EntityRef entity, EScoreboardStats stat,
-                                                        int32_t oldCount, int32_t newCount) {
-    return RaiseWithFields<EventOnScoreboardStatChanged>(f_, entity, stat, oldCount, newCount);
-  }
-  EventOnEntityRespawned* OnEntityRespawned(sim::EntityRef respawnedEntity, sim::FPVector2 spawnPointPosition,
-                                            sim::FP spawnPointHeight, sim::FP spawnPointRotation) {
-    return RaiseWithFields<EventOnEntityRespawned>(f_, respawnedEntity, spawnPointPosition, spawnPointHeight,
-                                                   spawnPointRotation);
-  }
-  EventOnEntityAddedToTeam* OnEntityAddedToTeam(const sim::Frame& frame, sim::EntityRef entity,
-                                                int32_t team) {
-    return RaiseWithFields<EventOnEntityAddedToTeam>(f_, frame, entity, team);
-  }
-  EventOnEntityRemovedFromTeam* OnEntityRemovedFromTeam(const sim::Frame& frame, sim::EntityRef entity,
-                                                        int32_t team) {
-    return RaiseWithFields<EventOnEntityRemovedFromTeam>(f_, frame, entity, team);
-  }
-  EventTrainingStarted* TrainingStarted(const sim::Frame& frame, sim::AssetRef trainingMode) {
-    return RaiseWithFields<EventTrainingStarted>(f_, frame, trainingMode);
-  }
-  EventTrainingCompleted* TrainingCompleted(const sim::Frame& frame) {
-    return RaiseWithFields<EventTrainingCompleted>(f_, frame);
-  }
-  EventStepCompleted* StepCompleted(const sim::Frame& frame, const TrainingStep& trainingStep) {
-    return RaiseWithFields<EventStepCompleted>(f_, frame, trainingStep);
-  }
-  EventHideUI* HideUI(const sim::Frame& frame, bool hide, EUIToHide elementToHide) {
-    return RaiseWithFields<EventHideUI>(f_, frame, hide, elementToHide);
-  }
-  EventSubstepCompleted* SubstepCompleted(const sim::Frame& frame, const TrainingStep& trainingStep) {
-    return RaiseWithFields<EventSubstepCompleted>(f_, frame, trainingStep);
-  }
-  EventStepStarted* StepStarted(const sim::Frame& frame, const TrainingStep& trainingStep) {
-    return RaiseWithFields<EventStepStarted>(f_, frame, trainingStep);
-  }
-  EventOnWaypointStateChanged* OnWaypointStateChanged(sim::EntityRef waypointEntity, EWaypointState oldState,
-                                                      EWaypointState newState) {
-    return RaiseWithFields<EventOnWaypointStateChanged>(f_, waypointEntity, oldState, newState);
-  }
-  EventOnWaypointTriggered* OnWaypointTriggered(sim::EntityRef waypointEntity,
-                                                sim::EntityRef triggeringEntity) {
-    return RaiseWithFields<EventOnWaypointTriggered>(f_, waypointEntity, triggeringEntity);
-  }
-  EventOnWaypointSpawned* OnWaypointSpawned(const sim::Frame& frame, sim::EntityRef waypoint) {
-    return RaiseWithFields<EventOnWaypointSpawned>(f_, frame, waypoint);
-  }
-  EventBallBounced* BallBounced(const sim::Frame& frame, sim::EntityRef ballEntity,
-                                sim::FPVector3 bounceNormal, sim::FP impactForce, bool hitGoalPost,
-                                sim::FPVector2 bouncePos) {
-    return RaiseWithFields<EventBallBounced>(f_, frame, ballEntity, bounceNormal, impactForce, hitGoalPost,
-                                             bouncePos);
-  }
-  EventOnBallStateChanged* OnBallStateChanged(const sim::Frame& frame, sim::EntityRef entity,
-                                              EBallState oldState, EBallState newState) {
-    return RaiseWithFields<EventOnBallStateChanged>(f_, frame, entity, oldState, newState);
-  }
-  EventOnBallOwnerChanged* OnBallOwnerChanged(const sim::Frame& frame, sim::EntityRef ballEntity,
-                                              sim::EntityRef oldOwnerEntity, sim::EntityRef newOwnerEntity) {
-    return RaiseWithFields<EventOnBallOwnerChanged>(f_, frame, ballEntity, oldOwnerEntity, newOwnerEntity);
-  }
-  EventOnBallModelIndexChanged* OnBallModelIndexChanged(sim::EntityRef ballEntity, int32_t modelIndex) {
-    return RaiseWithFields<EventOnBallModelIndexChanged>(f_, ballEntity, modelIndex);
-  }
-  EventOnCharacterStateChanged* OnCharacterStateChanged(const sim::Frame& frame, sim::EntityRef entity,
-                                                        ECharacterState oldState, ECharacterState newState) {
-    return RaiseWithFields<EventOnCharacterStateChanged>(f_, frame, entity, oldState, newState);
-  }
-  EventOnTargetChanged* OnTargetChanged(const sim::Frame& frame, sim::EntityRef entity,
-                                        sim::EntityRef targetEntity) {
-    return RaiseWithFields<EventOnTargetChanged>(f_, frame, entity, targetEntity);
-  }
-  EventCharacterLanded* CharacterLanded(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterLanded>(f_, frame, entity);
-  }
-  EventCharacterLandedSynced* CharacterLandedSynced(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterLandedSynced>(f_, frame, entity);
-  }
-  EventDodgeBufferActivated* DodgeBufferActivated(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventDodgeBufferActivated>(f_, frame, entity);
-  }
-  EventCharacterStomp* CharacterStomp(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterStomp>(f_, frame, entity);
-  }
-  EventCharacterStomped* CharacterStomped(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterStomped>(f_, frame, entity);
-  }
-  EventCharacterJumped* CharacterJumped(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterJumped>(f_, frame, entity);
-  }
-  EventCharacterStartFalling* CharacterStartFalling(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterStartFalling>(f_, frame, entity);
-  }
-  EventCharacterDidKick* CharacterDidKick(const sim::Frame& frame, sim::EntityRef entity, bool perfectKick,
-                                          bool aerialKick) {
-    return RaiseWithFields<EventCharacterDidKick>(f_, frame, entity, perfectKick, aerialKick);
-  }
-  EventOnEnterGoalArea* OnEnterGoalArea(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventOnEnterGoalArea>(f_, frame, entity);
-  }
-  EventOnExitGoalArea* OnExitGoalArea(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventOnExitGoalArea>(f_, frame, entity);
-  }
-  EventCharacterSteal* CharacterSteal(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterSteal>(f_, frame, entity);
-  }
-  EventCharacterDodge* CharacterDodge(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventCharacterDodge>(f_, frame, entity);
-  }
-  EventStaminaDepleted* StaminaDepleted(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventStaminaDepleted>(f_, frame, entity);
-  }
-  EventStaminaRefilled* StaminaRefilled(const sim::Frame& frame, sim::EntityRef entity, bool wasExhausted) {
-    return RaiseWithFields<EventStaminaRefilled>(f_, frame, entity, wasExhausted);
-  }
-  EventCharacterGotTackled* CharacterGotTackled(const sim::Frame& frame, sim::EntityRef entity,
-                                                bool withBall) {
-    return RaiseWithFields<EventCharacterGotTackled>(f_, frame, entity, withBall);
-  }
-  EventCharacterDidTackle* CharacterDidTackle(const sim::Frame& frame, sim::EntityRef entitySelf,
-                                              sim::EntityRef entityOther) {
-    return RaiseWithFields<EventCharacterDidTackle>(f_, frame, entitySelf, entityOther);
-  }
-  EventTrySprintWithoutStamina* TrySprintWithoutStamina(const sim::Frame& frame, sim::EntityRef entity) {
-    return RaiseWithFields<EventTrySprintWithoutStamina>(f_, frame, entity);
-  }
-  EventOnCharacterInstantiated* OnCharacterInstantiated(const sim::Frame& frame, sim::EntityRef entity,
-                                                        PlayerRef player) {
-    return RaiseWithFields<EventOnCharacterInstantiated>(f_, frame, entity, player);
-  }
+inline EventOnAbilityActivated* OnAbilityActivated(sim::Frame& f, const Ability& ability) {
+  return RaiseWithFields<EventOnAbilityActivated>(f, f, ability);
+}
+inline EventOnAbilityDeactivated* OnAbilityDeactivated(sim::Frame& f, const Ability& ability) {
+  return RaiseWithFields<EventOnAbilityDeactivated>(f, f, ability);
+}
+inline EventOnAbilityUpdate* OnAbilityUpdate(sim::Frame& f, const Ability& ability,
+                                             sim::FPVector2 inputDirection) {
+  return RaiseWithFields<EventOnAbilityUpdate>(f, f, ability, inputDirection);
+}
+inline EventOnAbilityListen* OnAbilityListen(sim::Frame& f, const Ability& ability) {
+  return RaiseWithFields<EventOnAbilityListen>(f, f, ability);
+}
+inline EventOnDeployableStateChanged* OnDeployableStateChanged(sim::Frame& f, sim::EntityRef entity,
+                                                               EDeployableState oldState,
+                                                               EDeployableState newState) {
+  return RaiseWithFields<EventOnDeployableStateChanged>(f, f, entity, oldState, newState);
+}
+inline EventOnDeployableTriggered* OnDeployableTriggered(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventOnDeployableTriggered>(f, f, entity);
+}
+inline EventOnFireStatusChanged* OnFireStatusChanged(sim::Frame& f, sim::EntityRef entity, bool active) {
+  return RaiseWithFields<EventOnFireStatusChanged>(f, f, entity, active);
+}
+inline EventOnFireStatusChangedLocal* OnFireStatusChangedLocal(sim::Frame& f, sim::EntityRef entity,
+                                                               bool active) {
+  return RaiseWithFields<EventOnFireStatusChangedLocal>(f, f, entity, active);
+}
+inline EventOnFireStatusChangedVisitor* OnFireStatusChangedVisitor(sim::Frame& f, sim::EntityRef entity,
+                                                                   bool active) {
+  return RaiseWithFields<EventOnFireStatusChangedVisitor>(f, f, entity, active);
+}
+inline EventOnTempScoreChanged* OnTempScoreChanged(sim::Frame& f, int32_t tempScoreIndex,
+                                                   int32_t tempNewScore) {
+  return RaiseWithFields<EventOnTempScoreChanged>(f, f, tempScoreIndex, tempNewScore);
+}
+inline EventShowEmote* ShowEmote(sim::Frame& f, sim::EntityRef entity, int32_t emoteIndex, int32_t team) {
+  return RaiseWithFields<EventShowEmote>(f, entity, emoteIndex, team);
+}
+inline EventOnFieldRefresh* OnFieldRefresh(sim::Frame& f, sim::EntityRef field_entity) {
+  return RaiseWithFields<EventOnFieldRefresh>(f, f, field_entity);
+}
+inline EventOnGameStateChanged* OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) {
+  return RaiseWithFields<EventOnGameStateChanged>(f, f, oldState, newState);
+}
+inline EventOnPlayerDataSet* OnPlayerDataSet(sim::Frame& f, PlayerRef player,
+                                             const RuntimePlayer& playerData) {
+  return RaiseWithFields<EventOnPlayerDataSet>(f, f, player, RuntimePlayerCopy::From(playerData));
+}
+inline EventOnPlayerLinkedToCharacter* OnPlayerLinkedToCharacter(sim::Frame& f, sim::EntityRef playerEntity,
+                                                                 PlayerRef player) {
+  return RaiseWithFields<EventOnPlayerLinkedToCharacter>(f, f, playerEntity, player);
+}
+inline EventOnPlayerUnlinkedFromCharacter* OnPlayerUnlinkedFromCharacter(sim::Frame& f,
+                                                                         sim::EntityRef playerEntity,
+                                                                         PlayerRef player) {
+  return RaiseWithFields<EventOnPlayerUnlinkedFromCharacter>(f, f, playerEntity, player);
+}
+inline EventFailedToLinkCharacter* FailedToLinkCharacter(sim::Frame& f, PlayerRef player) {
+  return RaiseWithFields<EventFailedToLinkCharacter>(f, f, player);
+}
+inline EventOnBallEntitySetup* OnBallEntitySetup(sim::Frame& f, sim::EntityRef ballEntity) {
+  return RaiseWithFields<EventOnBallEntitySetup>(f, f, ballEntity);
+}
+inline EventWarnPlayerAFK* WarnPlayerAFK(sim::Frame& f, sim::EntityRef playerEntity, PlayerRef player) {
+  return RaiseWithFields<EventWarnPlayerAFK>(f, f, playerEntity, player);
+}
+inline EventDisconnectPlayerAFK* DisconnectPlayerAFK(sim::Frame& f, sim::EntityRef playerEntity,
+                                                     PlayerRef player) {
+  return RaiseWithFields<EventDisconnectPlayerAFK>(f, f, playerEntity, player);
+}
+inline EventUpdateRoomPropertiesJoinable* UpdateRoomPropertiesJoinable(sim::Frame& f, bool joinable) {
+  return RaiseWithFields<EventUpdateRoomPropertiesJoinable>(f, joinable);
+}
+inline EventUpdatePlayerPropertiesTeam* UpdatePlayerPropertiesTeam(sim::Frame& f, PlayerRef player,
+                                                                   int32_t team) {
+  return RaiseWithFields<EventUpdatePlayerPropertiesTeam>(f, player, team);
+}
+inline EventOnMatchRestart* OnMatchRestart(sim::Frame& f) {
+  return RaiseWithFields<EventOnMatchRestart>(f, f);
+}
+inline EventOnGameInitialized* OnGameInitialized(sim::Frame& f, const Game& game) {
+  return RaiseWithFields<EventOnGameInitialized>(f, f, game);
+}
+inline EventOnMatchTimerLeft* OnMatchTimerLeft(sim::Frame& f, int32_t time, EGameClockState clock) {
+  return RaiseWithFields<EventOnMatchTimerLeft>(f, f, time, clock);
+}
+inline EventOnPlayerLateJoin* OnPlayerLateJoin(sim::Frame& f, sim::EntityRef playerEntity, PlayerRef player,
+                                               sim::FP delay) {
+  return RaiseWithFields<EventOnPlayerLateJoin>(f, f, playerEntity, player, delay);
+}
+inline EventOnPlayerReady* OnPlayerReady(sim::Frame& f, sim::EntityRef playerEntity, PlayerRef player) {
+  return RaiseWithFields<EventOnPlayerReady>(f, f, playerEntity, player);
+}
+inline EventOnTeamRequestProcessed* OnTeamRequestProcessed(sim::Frame& f, PlayerRef player, int32_t team,
+                                                           bool joined) {
+  return RaiseWithFields<EventOnTeamRequestProcessed>(f, f, player, team, joined);
+}
+inline EventOnSetTeamNameProcessed* OnSetTeamNameProcessed(sim::Frame& f, int32_t team,
+                                                           const TeamName& teamName) {
+  return RaiseWithFields<EventOnSetTeamNameProcessed>(f, f, team, teamName);
+}
+inline EventKickPlayer* KickPlayer(sim::Frame& f, PlayerRef player, PlayerRef sender) {
+  return RaiseWithFields<EventKickPlayer>(f, f, player, sender);
+}
+inline EventOnLastChanceTimerChanged* OnLastChanceTimerChanged(sim::Frame& f, sim::FP normalizedTime) {
+  return RaiseWithFields<EventOnLastChanceTimerChanged>(f, normalizedTime);
+}
+inline EventOnGoal* OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity,
+                           sim::EntityRef scorerEntity) {
+  return RaiseWithFields<EventOnGoal>(f, f, goalEntity, ballEntity, scorerEntity);
+}
+inline EventOnGoalsChanged* OnGoalsChanged(sim::Frame& f, int32_t teamIndex, int32_t newGoals) {
+  return RaiseWithFields<EventOnGoalsChanged>(f, teamIndex, newGoals);
+}
+inline EventOnHealthChanged* OnHealthChanged(sim::Frame& f, sim::EntityRef entity, sim::FP oldHealth,
+                                             sim::FP newHealth) {
+  return RaiseWithFields<EventOnHealthChanged>(f, f, entity, oldHealth, newHealth);
+}
+inline EventOnBallKicked* OnBallKicked(sim::Frame& f, sim::FPVector2 pos, sim::FP force) {
+  return RaiseWithFields<EventOnBallKicked>(f, pos, force);
+}
+inline EventOnKickStrengthChanged* OnKickStrengthChanged(sim::Frame& f, sim::EntityRef entity,
+                                                         sim::FP oldKickStrength, sim::FP newKickStrength) {
+  return RaiseWithFields<EventOnKickStrengthChanged>(f, f, entity, oldKickStrength, newKickStrength);
+}
+inline EventOnModifierAdded* OnModifierAdded(sim::Frame& f, sim::EntityRef entity, EModifier modifier,
+                                             EModifierSource source, const ModifierSource& sourceData) {
+  return RaiseWithFields<EventOnModifierAdded>(f, f, entity, modifier, source, sourceData);
+}
+inline EventOnModifierUpdated* OnModifierUpdated(sim::Frame& f, sim::EntityRef entity, EModifier modifier,
+                                                 EModifierSource source, const ModifierSource& sourceData) {
+  return RaiseWithFields<EventOnModifierUpdated>(f, f, entity, modifier, source, sourceData);
+}
+inline EventOnModifierRemoved* OnModifierRemoved(sim::Frame& f, sim::EntityRef entity, EModifier modifier,
+                                                 EModifierSource source, const ModifierSource& sourceData) {
+  return RaiseWithFields<EventOnModifierRemoved>(f, f, entity, modifier, source, sourceData);
+}
+inline EventOnMatchEventActivated* OnMatchEventActivated(sim::Frame& f, const MatchEvent& matchEvent) {
+  return RaiseWithFields<EventOnMatchEventActivated>(f, f, matchEvent);
+}
+inline EventOnMatchEventDeactivated* OnMatchEventDeactivated(sim::Frame& f, const MatchEvent& matchEvent) {
+  return RaiseWithFields<EventOnMatchEventDeactivated>(f, f, matchEvent);
+}
+inline EventOnMatchEventUpdate* OnMatchEventUpdate(sim::Frame& f, const MatchEvent& matchEvent) {
+  return RaiseWithFields<EventOnMatchEventUpdate>(f, f, matchEvent);
+}
+inline EventOnFireChargeAmountChanged* OnFireChargeAmountChanged(sim::Frame& f, sim::EntityRef entity,
+                                                                 sim::FP chargeAmount) {
+  return RaiseWithFields<EventOnFireChargeAmountChanged>(f, entity, chargeAmount);
+}
+inline EventOnBadgeEarned* OnBadgeEarned(sim::Frame& f, sim::EntityRef entity, EBadges badge) {
+  return RaiseWithFields<EventOnBadgeEarned>(f, f, entity, badge);
+}
+inline EventOnBadgeEarnedLocal* OnBadgeEarnedLocal(sim::Frame& f, PlayerRef localPlayer, EBadges badge) {
+  return RaiseWithFields<EventOnBadgeEarnedLocal>(f, f, localPlayer, badge);
+}
+inline EventOnScoreChanged* OnScoreChanged(sim::Frame& f, sim::EntityRef entity, int32_t oldScore,
+                                           int32_t newScore) {
+  return RaiseWithFields<EventOnScoreChanged>(f, entity, oldScore, newScore);
+}
+inline EventOnScoreboardStatChanged* OnScoreboardStatChanged(sim::Frame& f, sim::EntityRef entity,
+                                                             EScoreboardStats stat, int32_t oldCount,
+                                                             int32_t newCount) {
+  return RaiseWithFields<EventOnScoreboardStatChanged>(f, entity, stat, oldCount, newCount);
+}
+inline EventOnEntityRespawned* OnEntityRespawned(sim::Frame& f, sim::EntityRef respawnedEntity,
+                                                 sim::FPVector2 spawnPointPosition, sim::FP spawnPointHeight,
+                                                 sim::FP spawnPointRotation) {
+  return RaiseWithFields<EventOnEntityRespawned>(f, respawnedEntity, spawnPointPosition, spawnPointHeight,
+                                                 spawnPointRotation);
+}
+inline EventOnEntityAddedToTeam* OnEntityAddedToTeam(sim::Frame& f, sim::EntityRef entity, int32_t team) {
+  return RaiseWithFields<EventOnEntityAddedToTeam>(f, f, entity, team);
+}
+inline EventOnEntityRemovedFromTeam* OnEntityRemovedFromTeam(sim::Frame& f, sim::EntityRef entity,
+                                                             int32_t team) {
+  return RaiseWithFields<EventOnEntityRemovedFromTeam>(f, f, entity, team);
+}
+inline EventTrainingStarted* TrainingStarted(sim::Frame& f, sim::AssetRef trainingMode) {
+  return RaiseWithFields<EventTrainingStarted>(f, f, trainingMode);
+}
+inline EventTrainingCompleted* TrainingCompleted(sim::Frame& f) {
+  return RaiseWithFields<EventTrainingCompleted>(f, f);
+}
+inline EventStepCompleted* StepCompleted(sim::Frame& f, const TrainingStep& trainingStep) {
+  return RaiseWithFields<EventStepCompleted>(f, f, trainingStep);
+}
+inline EventHideUI* HideUI(sim::Frame& f, bool hide, EUIToHide elementToHide) {
+  return RaiseWithFields<EventHideUI>(f, f, hide, elementToHide);
+}
+inline EventSubstepCompleted* SubstepCompleted(sim::Frame& f, const TrainingStep& trainingStep) {
+  return RaiseWithFields<EventSubstepCompleted>(f, f, trainingStep);
+}
+inline EventStepStarted* StepStarted(sim::Frame& f, const TrainingStep& trainingStep) {
+  return RaiseWithFields<EventStepStarted>(f, f, trainingStep);
+}
+inline EventOnWaypointStateChanged* OnWaypointStateChanged(sim::Frame& f, sim::EntityRef waypointEntity,
+                                                           EWaypointState oldState, EWaypointState newState) {
+  return RaiseWithFields<EventOnWaypointStateChanged>(f, waypointEntity, oldState, newState);
+}
+inline EventOnWaypointTriggered* OnWaypointTriggered(sim::Frame& f, sim::EntityRef waypointEntity,
+                                                     sim::EntityRef triggeringEntity) {
+  return RaiseWithFields<EventOnWaypointTriggered>(f, waypointEntity, triggeringEntity);
+}
+inline EventOnWaypointSpawned* OnWaypointSpawned(sim::Frame& f, sim::EntityRef waypoint) {
+  return RaiseWithFields<EventOnWaypointSpawned>(f, f, waypoint);
+}
+inline EventBallBounced* BallBounced(sim::Frame& f, sim::EntityRef ballEntity, sim::FPVector3 bounceNormal,
+                                     sim::FP impactForce, bool hitGoalPost, sim::FPVector2 bouncePos) {
+  return RaiseWithFields<EventBallBounced>(f, f, ballEntity, bounceNormal, impactForce, hitGoalPost,
+                                           bouncePos);
+}
+inline EventOnBallStateChanged* OnBallStateChanged(sim::Frame& f, sim::EntityRef entity, EBallState oldState,
+                                                   EBallState newState) {
+  return RaiseWithFields<EventOnBallStateChanged>(f, f, entity, oldState, newState);
+}
+inline EventOnBallOwnerChanged* OnBallOwnerChanged(sim::Frame& f, sim::EntityRef ballEntity,
+                                                   sim::EntityRef oldOwnerEntity,
+                                                   sim::EntityRef newOwnerEntity) {
+  return RaiseWithFields<EventOnBallOwnerChanged>(f, f, ballEntity, oldOwnerEntity, newOwnerEntity);
+}
+inline EventOnBallModelIndexChanged* OnBallModelIndexChanged(sim::Frame& f, sim::EntityRef ballEntity,
+                                                             int32_t modelIndex) {
+  return RaiseWithFields<EventOnBallModelIndexChanged>(f, ballEntity, modelIndex);
+}
+inline EventOnCharacterStateChanged* OnCharacterStateChanged(sim::Frame& f, sim::EntityRef entity,
+                                                             ECharacterState oldState,
+                                                             ECharacterState newState) {
+  return RaiseWithFields<EventOnCharacterStateChanged>(f, f, entity, oldState, newState);
+}
+inline EventOnTargetChanged* OnTargetChanged(sim::Frame& f, sim::EntityRef entity,
+                                             sim::EntityRef targetEntity) {
+  return RaiseWithFields<EventOnTargetChanged>(f, f, entity, targetEntity);
+}
+inline EventCharacterLanded* CharacterLanded(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterLanded>(f, f, entity);
+}
+inline EventCharacterLandedSynced* CharacterLandedSynced(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterLandedSynced>(f, f, entity);
+}
+inline EventDodgeBufferActivated* DodgeBufferActivated(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventDodgeBufferActivated>(f, f, entity);
+}
+inline EventCharacterStomp* CharacterStomp(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterStomp>(f, f, entity);
+}
+inline EventCharacterStomped* CharacterStomped(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterStomped>(f, f, entity);
+}
+inline EventCharacterJumped* CharacterJumped(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterJumped>(f, f, entity);
+}
+inline EventCharacterStartFalling* CharacterStartFalling(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterStartFalling>(f, f, entity);
+}
+inline EventCharacterDidKick* CharacterDidKick(sim::Frame& f, sim::EntityRef entity, bool perfectKick,
+                                               bool aerialKick) {
+  return RaiseWithFields<EventCharacterDidKick>(f, f, entity, perfectKick, aerialKick);
+}
+inline EventOnEnterGoalArea* OnEnterGoalArea(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventOnEnterGoalArea>(f, f, entity);
+}
+inline EventOnExitGoalArea* OnExitGoalArea(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventOnExitGoalArea>(f, f, entity);
+}
+inline EventCharacterSteal* CharacterSteal(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterSteal>(f, f, entity);
+}
+inline EventCharacterDodge* CharacterDodge(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventCharacterDodge>(f, f, entity);
+}
+inline EventStaminaDepleted* StaminaDepleted(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventStaminaDepleted>(f, f, entity);
+}
+inline EventStaminaRefilled* StaminaRefilled(sim::Frame& f, sim::EntityRef entity, bool wasExhausted) {
+  return RaiseWithFields<EventStaminaRefilled>(f, f, entity, wasExhausted);
+}
+inline EventCharacterGotTackled* CharacterGotTackled(sim::Frame& f, sim::EntityRef entity, bool withBall) {
+  return RaiseWithFields<EventCharacterGotTackled>(f, f, entity, withBall);
+}
+inline EventCharacterDidTackle* CharacterDidTackle(sim::Frame& f, sim::EntityRef entitySelf,
+                                                   sim::EntityRef entityOther) {
+  return RaiseWithFields<EventCharacterDidTackle>(f, f, entitySelf, entityOther);
+}
+inline EventTrySprintWithoutStamina* TrySprintWithoutStamina(sim::Frame& f, sim::EntityRef entity) {
+  return RaiseWithFields<EventTrySprintWithoutStamina>(f, f, entity);
+}
+inline EventOnCharacterInstantiated* OnCharacterInstantiated(sim::Frame& f, sim::EntityRef entity,
+                                                             PlayerRef player) {
+  return RaiseWithFields<EventOnCharacterInstantiated>(f, f, entity, player);
+}
 
- private:
-  sim::Frame& f_;
-};
+}  // namespace events
 
 template <class... Es>
 struct EventTypeList {
@@ -372,7 +369,7 @@ struct EventFieldInfo {
 struct EventType {
   int32_t id;
   const char* name;
-  uint8_t flags;                           // kSynced, kNotSynced, or 0 for an abstract base
+  uint8_t flags;                           // sim::kSyncedEvent, sim::kUnsyncedEvent or sim::kEventAbstract
   int32_t parentId;                        // -1 for the plain events and EventFrameEvent
   std::span<const EventFieldInfo> fields;  // inherited ones first
   const sim::EventClassInfo* info;         // what the platform's dispatcher and ledger use

@@ -8,7 +8,7 @@
 
 namespace ts {
 
-struct EventOnBallKicked : PlainEvent<EventOnBallKicked, 35, kSynced> {
+struct EventOnBallKicked : PlainEvent<EventOnBallKicked, 35, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnBallKicked";
   sim::FPVector2 pos = {};  // the ball position at release
   sim::FP force = {};       // the kick force
@@ -17,7 +17,7 @@ struct EventOnBallKicked : PlainEvent<EventOnBallKicked, 35, kSynced> {
   }
 };
 
-struct EventBallBounced : FrameEvent<EventBallBounced, 61, kNotSynced> {
+struct EventBallBounced : FrameEvent<EventBallBounced, 61, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventBallBounced";
   sim::EntityRef ballEntity = {};
   sim::FPVector3 bounceNormal = {};  // normal of the surface hit, vertical second
@@ -33,7 +33,7 @@ struct EventBallBounced : FrameEvent<EventBallBounced, 61, kNotSynced> {
   }
 };
 
-struct EventOnBallStateChanged : FrameEvent<EventOnBallStateChanged, 62, kSynced> {
+struct EventOnBallStateChanged : FrameEvent<EventOnBallStateChanged, 62, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnBallStateChanged";
   sim::EntityRef entity = {};  // the ball
   EBallState oldState = {};
@@ -45,7 +45,7 @@ struct EventOnBallStateChanged : FrameEvent<EventOnBallStateChanged, 62, kSynced
   }
 };
 
-struct EventOnBallOwnerChanged : FrameEvent<EventOnBallOwnerChanged, 63, kSynced> {
+struct EventOnBallOwnerChanged : FrameEvent<EventOnBallOwnerChanged, 63, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnBallOwnerChanged";
   sim::EntityRef ballEntity = {};
   sim::EntityRef oldOwnerEntity = {};
@@ -57,7 +57,7 @@ struct EventOnBallOwnerChanged : FrameEvent<EventOnBallOwnerChanged, 63, kSynced
   }
 };
 
-struct EventOnBallModelIndexChanged : PlainEvent<EventOnBallModelIndexChanged, 64, kSynced> {
+struct EventOnBallModelIndexChanged : PlainEvent<EventOnBallModelIndexChanged, 64, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnBallModelIndexChanged";
   sim::EntityRef ballEntity = {};
   int32_t modelIndex = {};  // the ball model to show

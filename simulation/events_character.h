@@ -9,7 +9,7 @@
 namespace ts {
 
 // A character showed an emote.
-struct EventShowEmote : PlainEvent<EventShowEmote, 10, kNotSynced> {
+struct EventShowEmote : PlainEvent<EventShowEmote, 10, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventShowEmote";
   sim::EntityRef entity = {};  // the emoting character
   int32_t emoteIndex = {};
@@ -20,7 +20,7 @@ struct EventShowEmote : PlainEvent<EventShowEmote, 10, kNotSynced> {
   }
 };
 
-struct EventOnKickStrengthChanged : FrameEvent<EventOnKickStrengthChanged, 36, kNotSynced> {
+struct EventOnKickStrengthChanged : FrameEvent<EventOnKickStrengthChanged, 36, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnKickStrengthChanged";
   sim::EntityRef entity = {};
   sim::FP oldKickStrength = {};
@@ -32,7 +32,7 @@ struct EventOnKickStrengthChanged : FrameEvent<EventOnKickStrengthChanged, 36, k
   }
 };
 
-struct EventOnCharacterStateChanged : FrameEvent<EventOnCharacterStateChanged, 65, kSynced> {
+struct EventOnCharacterStateChanged : FrameEvent<EventOnCharacterStateChanged, 65, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnCharacterStateChanged";
   sim::EntityRef entity = {};
   ECharacterState oldState = {};
@@ -45,7 +45,7 @@ struct EventOnCharacterStateChanged : FrameEvent<EventOnCharacterStateChanged, 6
 };
 
 // A plain event with a frame field of its own.
-struct EventOnTargetChanged : PlainEvent<EventOnTargetChanged, 66, kNotSynced> {
+struct EventOnTargetChanged : PlainEvent<EventOnTargetChanged, 66, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnTargetChanged";
   sim::EntityRef entity = {};        // the character
   sim::EntityRef targetEntity = {};  // its new target, possibly none
@@ -57,13 +57,13 @@ struct EventOnTargetChanged : PlainEvent<EventOnTargetChanged, 66, kNotSynced> {
 
 // Raised together with EventCharacterLandedSynced: listeners choose the
 // immediate or the confirmed landing.
-struct EventCharacterLanded : FrameEvent<EventCharacterLanded, 67, kNotSynced> {
+struct EventCharacterLanded : FrameEvent<EventCharacterLanded, 67, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterLanded";
   sim::EntityRef entity = {};
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventCharacterLanded::entity)}; }
 };
 
-struct EventCharacterLandedSynced : FrameEvent<EventCharacterLandedSynced, 68, kSynced> {
+struct EventCharacterLandedSynced : FrameEvent<EventCharacterLandedSynced, 68, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterLandedSynced";
   sim::EntityRef entity = {};
   static constexpr auto OwnFields() {
@@ -71,7 +71,7 @@ struct EventCharacterLandedSynced : FrameEvent<EventCharacterLandedSynced, 68, k
   }
 };
 
-struct EventDodgeBufferActivated : FrameEvent<EventDodgeBufferActivated, 69, kSynced> {
+struct EventDodgeBufferActivated : FrameEvent<EventDodgeBufferActivated, 69, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventDodgeBufferActivated";
   sim::EntityRef entity = {};  // the character whose dodge buffer turned on
   static constexpr auto OwnFields() {
@@ -79,25 +79,25 @@ struct EventDodgeBufferActivated : FrameEvent<EventDodgeBufferActivated, 69, kSy
   }
 };
 
-struct EventCharacterStomp : FrameEvent<EventCharacterStomp, 70, kNotSynced> {
+struct EventCharacterStomp : FrameEvent<EventCharacterStomp, 70, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterStomp";
   sim::EntityRef entity = {};  // the stomping character
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventCharacterStomp::entity)}; }
 };
 
-struct EventCharacterStomped : FrameEvent<EventCharacterStomped, 71, kNotSynced> {
+struct EventCharacterStomped : FrameEvent<EventCharacterStomped, 71, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterStomped";
   sim::EntityRef entity = {};  // the stomped character
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventCharacterStomped::entity)}; }
 };
 
-struct EventCharacterJumped : FrameEvent<EventCharacterJumped, 72, kNotSynced> {
+struct EventCharacterJumped : FrameEvent<EventCharacterJumped, 72, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterJumped";
   sim::EntityRef entity = {};
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventCharacterJumped::entity)}; }
 };
 
-struct EventCharacterStartFalling : FrameEvent<EventCharacterStartFalling, 73, kNotSynced> {
+struct EventCharacterStartFalling : FrameEvent<EventCharacterStartFalling, 73, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterStartFalling";
   sim::EntityRef entity = {};
   static constexpr auto OwnFields() {
@@ -105,7 +105,7 @@ struct EventCharacterStartFalling : FrameEvent<EventCharacterStartFalling, 73, k
   }
 };
 
-struct EventCharacterDidKick : FrameEvent<EventCharacterDidKick, 74, kNotSynced> {
+struct EventCharacterDidKick : FrameEvent<EventCharacterDidKick, 74, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterDidKick";
   sim::EntityRef entity = {};  // the kicker
   Bool32 perfectKick = {};
@@ -117,37 +117,37 @@ struct EventCharacterDidKick : FrameEvent<EventCharacterDidKick, 74, kNotSynced>
   }
 };
 
-struct EventOnEnterGoalArea : FrameEvent<EventOnEnterGoalArea, 75, kNotSynced> {
+struct EventOnEnterGoalArea : FrameEvent<EventOnEnterGoalArea, 75, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnEnterGoalArea";
   sim::EntityRef entity = {};  // a character entering its own team's goal area
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventOnEnterGoalArea::entity)}; }
 };
 
-struct EventOnExitGoalArea : FrameEvent<EventOnExitGoalArea, 76, kNotSynced> {
+struct EventOnExitGoalArea : FrameEvent<EventOnExitGoalArea, 76, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnExitGoalArea";
   sim::EntityRef entity = {};  // a character leaving its own team's goal area
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventOnExitGoalArea::entity)}; }
 };
 
-struct EventCharacterSteal : FrameEvent<EventCharacterSteal, 77, kSynced> {
+struct EventCharacterSteal : FrameEvent<EventCharacterSteal, 77, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterSteal";
   sim::EntityRef entity = {};  // the tackler that took the ball
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventCharacterSteal::entity)}; }
 };
 
-struct EventCharacterDodge : FrameEvent<EventCharacterDodge, 78, kNotSynced> {
+struct EventCharacterDodge : FrameEvent<EventCharacterDodge, 78, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterDodge";
   sim::EntityRef entity = {};  // the tackled character that dodged
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventCharacterDodge::entity)}; }
 };
 
-struct EventStaminaDepleted : FrameEvent<EventStaminaDepleted, 79, kNotSynced> {
+struct EventStaminaDepleted : FrameEvent<EventStaminaDepleted, 79, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventStaminaDepleted";
   sim::EntityRef entity = {};
   static constexpr auto OwnFields() { return std::tuple{Field("entity", &EventStaminaDepleted::entity)}; }
 };
 
-struct EventStaminaRefilled : FrameEvent<EventStaminaRefilled, 80, kNotSynced> {
+struct EventStaminaRefilled : FrameEvent<EventStaminaRefilled, 80, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventStaminaRefilled";
   sim::EntityRef entity = {};
   Bool32 wasExhausted = {};  // the character is Exhausted
@@ -157,7 +157,7 @@ struct EventStaminaRefilled : FrameEvent<EventStaminaRefilled, 80, kNotSynced> {
   }
 };
 
-struct EventCharacterGotTackled : FrameEvent<EventCharacterGotTackled, 81, kSynced> {
+struct EventCharacterGotTackled : FrameEvent<EventCharacterGotTackled, 81, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterGotTackled";
   sim::EntityRef entity = {};  // the tackled character
   Bool32 withBall = {};        // it held the ball
@@ -167,7 +167,7 @@ struct EventCharacterGotTackled : FrameEvent<EventCharacterGotTackled, 81, kSync
   }
 };
 
-struct EventCharacterDidTackle : FrameEvent<EventCharacterDidTackle, 82, kSynced> {
+struct EventCharacterDidTackle : FrameEvent<EventCharacterDidTackle, 82, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventCharacterDidTackle";
   sim::EntityRef entitySelf = {};   // the tackler
   sim::EntityRef entityOther = {};  // the tackled character
@@ -177,7 +177,7 @@ struct EventCharacterDidTackle : FrameEvent<EventCharacterDidTackle, 82, kSynced
   }
 };
 
-struct EventTrySprintWithoutStamina : FrameEvent<EventTrySprintWithoutStamina, 83, kNotSynced> {
+struct EventTrySprintWithoutStamina : FrameEvent<EventTrySprintWithoutStamina, 83, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventTrySprintWithoutStamina";
   sim::EntityRef entity = {};
   static constexpr auto OwnFields() {
@@ -185,7 +185,7 @@ struct EventTrySprintWithoutStamina : FrameEvent<EventTrySprintWithoutStamina, 8
   }
 };
 
-struct EventOnCharacterInstantiated : FrameEvent<EventOnCharacterInstantiated, 84, kNotSynced> {
+struct EventOnCharacterInstantiated : FrameEvent<EventOnCharacterInstantiated, 84, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnCharacterInstantiated";
   sim::EntityRef entity = {};
   PlayerRef player = {};

@@ -11,7 +11,7 @@
 namespace ts {
 
 // An ability slot was activated.
-struct EventOnAbilityActivated : FrameEvent<EventOnAbilityActivated, 0, kSynced> {
+struct EventOnAbilityActivated : FrameEvent<EventOnAbilityActivated, 0, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnAbilityActivated";
   Ability ability = {};
   static constexpr auto OwnFields() {
@@ -20,7 +20,7 @@ struct EventOnAbilityActivated : FrameEvent<EventOnAbilityActivated, 0, kSynced>
 };
 
 // An ability slot ended.
-struct EventOnAbilityDeactivated : FrameEvent<EventOnAbilityDeactivated, 1, kSynced> {
+struct EventOnAbilityDeactivated : FrameEvent<EventOnAbilityDeactivated, 1, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnAbilityDeactivated";
   Ability ability = {};
   static constexpr auto OwnFields() {
@@ -29,7 +29,7 @@ struct EventOnAbilityDeactivated : FrameEvent<EventOnAbilityDeactivated, 1, kSyn
 };
 
 // An active ability ticked.
-struct EventOnAbilityUpdate : FrameEvent<EventOnAbilityUpdate, 2, kNotSynced> {
+struct EventOnAbilityUpdate : FrameEvent<EventOnAbilityUpdate, 2, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnAbilityUpdate";
   Ability ability = {};
   sim::FPVector2 inputDirection = {};  // the aiming input of the tick
@@ -40,13 +40,13 @@ struct EventOnAbilityUpdate : FrameEvent<EventOnAbilityUpdate, 2, kNotSynced> {
 };
 
 // An ability waits for its input.
-struct EventOnAbilityListen : FrameEvent<EventOnAbilityListen, 3, kNotSynced> {
+struct EventOnAbilityListen : FrameEvent<EventOnAbilityListen, 3, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnAbilityListen";
   Ability ability = {};
   static constexpr auto OwnFields() { return std::tuple{Field("ability", &EventOnAbilityListen::ability)}; }
 };
 
-struct EventOnDeployableStateChanged : FrameEvent<EventOnDeployableStateChanged, 4, kSynced> {
+struct EventOnDeployableStateChanged : FrameEvent<EventOnDeployableStateChanged, 4, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnDeployableStateChanged";
   sim::EntityRef entity = {};  // the placed item
   EDeployableState oldState = {};
@@ -58,7 +58,7 @@ struct EventOnDeployableStateChanged : FrameEvent<EventOnDeployableStateChanged,
   }
 };
 
-struct EventOnDeployableTriggered : FrameEvent<EventOnDeployableTriggered, 5, kNotSynced> {
+struct EventOnDeployableTriggered : FrameEvent<EventOnDeployableTriggered, 5, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnDeployableTriggered";
   sim::EntityRef entity = {};  // the placed item that fired
   static constexpr auto OwnFields() {
@@ -67,7 +67,7 @@ struct EventOnDeployableTriggered : FrameEvent<EventOnDeployableTriggered, 5, kN
 };
 
 // A combo put a character on fire or off it.
-struct EventOnFireStatusChanged : FrameEvent<EventOnFireStatusChanged, 6, kSynced> {
+struct EventOnFireStatusChanged : FrameEvent<EventOnFireStatusChanged, 6, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnFireStatusChanged";
   sim::EntityRef entity = {};  // the character
   Bool32 active = {};
@@ -77,7 +77,7 @@ struct EventOnFireStatusChanged : FrameEvent<EventOnFireStatusChanged, 6, kSynce
   }
 };
 
-struct EventOnFireStatusChangedLocal : FrameEvent<EventOnFireStatusChangedLocal, 7, kSynced> {
+struct EventOnFireStatusChangedLocal : FrameEvent<EventOnFireStatusChangedLocal, 7, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnFireStatusChangedLocal";
   sim::EntityRef entity = {};  // the ball
   Bool32 active = {};          // team 0's combo total is above its threshold
@@ -87,7 +87,7 @@ struct EventOnFireStatusChangedLocal : FrameEvent<EventOnFireStatusChangedLocal,
   }
 };
 
-struct EventOnFireStatusChangedVisitor : FrameEvent<EventOnFireStatusChangedVisitor, 8, kSynced> {
+struct EventOnFireStatusChangedVisitor : FrameEvent<EventOnFireStatusChangedVisitor, 8, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnFireStatusChangedVisitor";
   sim::EntityRef entity = {};  // the ball
   Bool32 active = {};          // team 1's combo total is above its threshold
@@ -97,7 +97,7 @@ struct EventOnFireStatusChangedVisitor : FrameEvent<EventOnFireStatusChangedVisi
   }
 };
 
-struct EventOnTempScoreChanged : FrameEvent<EventOnTempScoreChanged, 9, kSynced> {
+struct EventOnTempScoreChanged : FrameEvent<EventOnTempScoreChanged, 9, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnTempScoreChanged";
   int32_t tempScoreIndex = {};  // team index
   int32_t tempNewScore = {};    // the team's combo score in whole points
@@ -108,7 +108,7 @@ struct EventOnTempScoreChanged : FrameEvent<EventOnTempScoreChanged, 9, kSynced>
 };
 
 // The coloured field changed and should be repainted.
-struct EventOnFieldRefresh : FrameEvent<EventOnFieldRefresh, 11, kSynced> {
+struct EventOnFieldRefresh : FrameEvent<EventOnFieldRefresh, 11, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnFieldRefresh";
   sim::EntityRef field_entity = {};  // the coloured field
   static constexpr auto OwnFields() {
@@ -116,7 +116,7 @@ struct EventOnFieldRefresh : FrameEvent<EventOnFieldRefresh, 11, kSynced> {
   }
 };
 
-struct EventOnHealthChanged : FrameEvent<EventOnHealthChanged, 34, kSynced> {
+struct EventOnHealthChanged : FrameEvent<EventOnHealthChanged, 34, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnHealthChanged";
   sim::EntityRef entity = {};
   sim::FP oldHealth = {};
@@ -144,21 +144,21 @@ struct EventModifierEvent : FrameEvent<EventModifierEvent, 37, sim::kEventAbstra
 };
 
 // A source the entity did not have.
-struct EventOnModifierAdded : GameEvent<EventOnModifierAdded, 38, kNotSynced, EventModifierEvent> {
+struct EventOnModifierAdded : GameEvent<EventOnModifierAdded, 38, sim::kUnsyncedEvent, EventModifierEvent> {
   static constexpr const char* kTypeName = "EventOnModifierAdded";
 };
 
 // A source already present was replaced.
-struct EventOnModifierUpdated : GameEvent<EventOnModifierUpdated, 39, kNotSynced, EventModifierEvent> {
+struct EventOnModifierUpdated : GameEvent<EventOnModifierUpdated, 39, sim::kUnsyncedEvent, EventModifierEvent> {
   static constexpr const char* kTypeName = "EventOnModifierUpdated";
 };
 
 // A source was removed or ran out; sourceData is what it had.
-struct EventOnModifierRemoved : GameEvent<EventOnModifierRemoved, 40, kNotSynced, EventModifierEvent> {
+struct EventOnModifierRemoved : GameEvent<EventOnModifierRemoved, 40, sim::kUnsyncedEvent, EventModifierEvent> {
   static constexpr const char* kTypeName = "EventOnModifierRemoved";
 };
 
-struct EventOnMatchEventActivated : FrameEvent<EventOnMatchEventActivated, 41, kSynced> {
+struct EventOnMatchEventActivated : FrameEvent<EventOnMatchEventActivated, 41, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnMatchEventActivated";
   MatchEvent matchEvent = {};
   static constexpr auto OwnFields() {
@@ -166,7 +166,7 @@ struct EventOnMatchEventActivated : FrameEvent<EventOnMatchEventActivated, 41, k
   }
 };
 
-struct EventOnMatchEventDeactivated : FrameEvent<EventOnMatchEventDeactivated, 42, kSynced> {
+struct EventOnMatchEventDeactivated : FrameEvent<EventOnMatchEventDeactivated, 42, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnMatchEventDeactivated";
   MatchEvent matchEvent = {};
   static constexpr auto OwnFields() {
@@ -174,7 +174,7 @@ struct EventOnMatchEventDeactivated : FrameEvent<EventOnMatchEventDeactivated, 4
   }
 };
 
-struct EventOnMatchEventUpdate : FrameEvent<EventOnMatchEventUpdate, 43, kNotSynced> {
+struct EventOnMatchEventUpdate : FrameEvent<EventOnMatchEventUpdate, 43, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnMatchEventUpdate";
   MatchEvent matchEvent = {};
   static constexpr auto OwnFields() {

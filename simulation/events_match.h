@@ -12,7 +12,7 @@ namespace ts {
 
 // Raised after the state-change signal and before the new state is stored,
 // so the end-of-match badges come first.
-struct EventOnGameStateChanged : FrameEvent<EventOnGameStateChanged, 13, kSynced> {
+struct EventOnGameStateChanged : FrameEvent<EventOnGameStateChanged, 13, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnGameStateChanged";
   EGameState oldState = {};
   EGameState newState = {};
@@ -23,7 +23,7 @@ struct EventOnGameStateChanged : FrameEvent<EventOnGameStateChanged, 13, kSynced
 };
 
 // A player's record was set.
-struct EventOnPlayerDataSet : FrameEvent<EventOnPlayerDataSet, 14, kSynced> {
+struct EventOnPlayerDataSet : FrameEvent<EventOnPlayerDataSet, 14, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnPlayerDataSet";
   PlayerRef player = {};
   RuntimePlayerCopy playerData = {};  // the record as the frame held it when the event was raised
@@ -33,7 +33,7 @@ struct EventOnPlayerDataSet : FrameEvent<EventOnPlayerDataSet, 14, kSynced> {
   }
 };
 
-struct EventOnPlayerLinkedToCharacter : FrameEvent<EventOnPlayerLinkedToCharacter, 15, kSynced> {
+struct EventOnPlayerLinkedToCharacter : FrameEvent<EventOnPlayerLinkedToCharacter, 15, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnPlayerLinkedToCharacter";
   sim::EntityRef playerEntity = {};  // the character
   PlayerRef player = {};
@@ -43,7 +43,7 @@ struct EventOnPlayerLinkedToCharacter : FrameEvent<EventOnPlayerLinkedToCharacte
   }
 };
 
-struct EventOnPlayerUnlinkedFromCharacter : FrameEvent<EventOnPlayerUnlinkedFromCharacter, 16, kSynced> {
+struct EventOnPlayerUnlinkedFromCharacter : FrameEvent<EventOnPlayerUnlinkedFromCharacter, 16, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnPlayerUnlinkedFromCharacter";
   sim::EntityRef playerEntity = {};  // the character
   PlayerRef player = {};
@@ -54,7 +54,7 @@ struct EventOnPlayerUnlinkedFromCharacter : FrameEvent<EventOnPlayerUnlinkedFrom
 };
 
 // The team had no bot left to hand over to the player.
-struct EventFailedToLinkCharacter : FrameEvent<EventFailedToLinkCharacter, 17, kSynced> {
+struct EventFailedToLinkCharacter : FrameEvent<EventFailedToLinkCharacter, 17, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventFailedToLinkCharacter";
   PlayerRef player = {};
   static constexpr auto OwnFields() {
@@ -62,7 +62,7 @@ struct EventFailedToLinkCharacter : FrameEvent<EventFailedToLinkCharacter, 17, k
   }
 };
 
-struct EventOnBallEntitySetup : FrameEvent<EventOnBallEntitySetup, 18, kSynced> {
+struct EventOnBallEntitySetup : FrameEvent<EventOnBallEntitySetup, 18, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnBallEntitySetup";
   sim::EntityRef ballEntity = {};
   static constexpr auto OwnFields() {
@@ -71,7 +71,7 @@ struct EventOnBallEntitySetup : FrameEvent<EventOnBallEntitySetup, 18, kSynced> 
 };
 
 // At the 1200th consecutive tick without input.
-struct EventWarnPlayerAFK : FrameEvent<EventWarnPlayerAFK, 19, kSynced> {
+struct EventWarnPlayerAFK : FrameEvent<EventWarnPlayerAFK, 19, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventWarnPlayerAFK";
   sim::EntityRef playerEntity = {};  // the idle character
   PlayerRef player = {};
@@ -82,7 +82,7 @@ struct EventWarnPlayerAFK : FrameEvent<EventWarnPlayerAFK, 19, kSynced> {
 };
 
 // At the 1800th consecutive tick without input.
-struct EventDisconnectPlayerAFK : FrameEvent<EventDisconnectPlayerAFK, 20, kSynced> {
+struct EventDisconnectPlayerAFK : FrameEvent<EventDisconnectPlayerAFK, 20, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventDisconnectPlayerAFK";
   sim::EntityRef playerEntity = {};  // the idle character
   PlayerRef player = {};
@@ -92,7 +92,7 @@ struct EventDisconnectPlayerAFK : FrameEvent<EventDisconnectPlayerAFK, 20, kSync
   }
 };
 
-struct EventUpdateRoomPropertiesJoinable : PlainEvent<EventUpdateRoomPropertiesJoinable, 21, kSynced> {
+struct EventUpdateRoomPropertiesJoinable : PlainEvent<EventUpdateRoomPropertiesJoinable, 21, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventUpdateRoomPropertiesJoinable";
   Bool32 joinable = {};  // true when a match starts, false when it ends
   static constexpr auto OwnFields() {
@@ -100,7 +100,7 @@ struct EventUpdateRoomPropertiesJoinable : PlainEvent<EventUpdateRoomPropertiesJ
   }
 };
 
-struct EventUpdatePlayerPropertiesTeam : PlainEvent<EventUpdatePlayerPropertiesTeam, 22, kSynced> {
+struct EventUpdatePlayerPropertiesTeam : PlainEvent<EventUpdatePlayerPropertiesTeam, 22, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventUpdatePlayerPropertiesTeam";
   PlayerRef player = {};
   int32_t team = {};
@@ -112,18 +112,18 @@ struct EventUpdatePlayerPropertiesTeam : PlainEvent<EventUpdatePlayerPropertiesT
 
 // The match was started again. Synced, so that a mispredicted restart never
 // reaches the progression counters.
-struct EventOnMatchRestart : FrameEvent<EventOnMatchRestart, 23, kSynced> {
+struct EventOnMatchRestart : FrameEvent<EventOnMatchRestart, 23, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnMatchRestart";
 };
 
 // Once, when the simulation starts.
-struct EventOnGameInitialized : FrameEvent<EventOnGameInitialized, 24, kNotSynced> {
+struct EventOnGameInitialized : FrameEvent<EventOnGameInitialized, 24, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnGameInitialized";
   ts::Game game = {};  // a copy of the Game singleton after initialisation
   static constexpr auto OwnFields() { return std::tuple{Field("game", &EventOnGameInitialized::game)}; }
 };
 
-struct EventOnMatchTimerLeft : FrameEvent<EventOnMatchTimerLeft, 25, kSynced> {
+struct EventOnMatchTimerLeft : FrameEvent<EventOnMatchTimerLeft, 25, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnMatchTimerLeft";
   int32_t time = {};  // whole seconds left
   EGameClockState clock = {};
@@ -133,7 +133,7 @@ struct EventOnMatchTimerLeft : FrameEvent<EventOnMatchTimerLeft, 25, kSynced> {
   }
 };
 
-struct EventOnPlayerLateJoin : FrameEvent<EventOnPlayerLateJoin, 26, kSynced> {
+struct EventOnPlayerLateJoin : FrameEvent<EventOnPlayerLateJoin, 26, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnPlayerLateJoin";
   sim::EntityRef playerEntity = {};
   PlayerRef player = {};
@@ -145,7 +145,7 @@ struct EventOnPlayerLateJoin : FrameEvent<EventOnPlayerLateJoin, 26, kSynced> {
   }
 };
 
-struct EventOnPlayerReady : FrameEvent<EventOnPlayerReady, 27, kSynced> {
+struct EventOnPlayerReady : FrameEvent<EventOnPlayerReady, 27, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnPlayerReady";
   sim::EntityRef playerEntity = {};  // the character
   PlayerRef player = {};
@@ -158,7 +158,7 @@ struct EventOnPlayerReady : FrameEvent<EventOnPlayerReady, 27, kSynced> {
 // Team codes here are the request's: 0 or 1 a team, 2 either team, -1 or -2
 // leave the character. They differ from RuntimePlayer.preferredTeam and from
 // the match client's codes, which map them.
-struct EventOnTeamRequestProcessed : FrameEvent<EventOnTeamRequestProcessed, 28, kSynced> {
+struct EventOnTeamRequestProcessed : FrameEvent<EventOnTeamRequestProcessed, 28, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnTeamRequestProcessed";
   PlayerRef player = {};
   int32_t team = {};   // the requested team code, see above
@@ -170,7 +170,7 @@ struct EventOnTeamRequestProcessed : FrameEvent<EventOnTeamRequestProcessed, 28,
   }
 };
 
-struct EventOnSetTeamNameProcessed : FrameEvent<EventOnSetTeamNameProcessed, 29, kSynced> {
+struct EventOnSetTeamNameProcessed : FrameEvent<EventOnSetTeamNameProcessed, 29, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnSetTeamNameProcessed";
   int32_t team = {};       // team index
   TeamName teamName = {};  // the stored name
@@ -181,7 +181,7 @@ struct EventOnSetTeamNameProcessed : FrameEvent<EventOnSetTeamNameProcessed, 29,
 };
 
 // The match client acts on it only when the sender is the room's master.
-struct EventKickPlayer : FrameEvent<EventKickPlayer, 30, kSynced> {
+struct EventKickPlayer : FrameEvent<EventKickPlayer, 30, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventKickPlayer";
   PlayerRef player = {};  // the player to remove from the room
   PlayerRef sender = {};  // the slot that sent the command
@@ -191,7 +191,7 @@ struct EventKickPlayer : FrameEvent<EventKickPlayer, 30, kSynced> {
   }
 };
 
-struct EventOnLastChanceTimerChanged : PlainEvent<EventOnLastChanceTimerChanged, 31, kSynced> {
+struct EventOnLastChanceTimerChanged : PlainEvent<EventOnLastChanceTimerChanged, 31, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnLastChanceTimerChanged";
   sim::FP normalizedTime = {};  // last-chance time run over its length, 0 to 1
   static constexpr auto OwnFields() {
@@ -199,7 +199,7 @@ struct EventOnLastChanceTimerChanged : PlainEvent<EventOnLastChanceTimerChanged,
   }
 };
 
-struct EventOnEntityRespawned : PlainEvent<EventOnEntityRespawned, 49, kNotSynced> {
+struct EventOnEntityRespawned : PlainEvent<EventOnEntityRespawned, 49, sim::kUnsyncedEvent> {
   static constexpr const char* kTypeName = "EventOnEntityRespawned";
   sim::EntityRef respawnedEntity = {};
   sim::FPVector2 spawnPointPosition = {};
@@ -213,7 +213,7 @@ struct EventOnEntityRespawned : PlainEvent<EventOnEntityRespawned, 49, kNotSynce
   }
 };
 
-struct EventOnEntityAddedToTeam : FrameEvent<EventOnEntityAddedToTeam, 50, kSynced> {
+struct EventOnEntityAddedToTeam : FrameEvent<EventOnEntityAddedToTeam, 50, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnEntityAddedToTeam";
   sim::EntityRef entity = {};
   int32_t team = {};
@@ -223,7 +223,7 @@ struct EventOnEntityAddedToTeam : FrameEvent<EventOnEntityAddedToTeam, 50, kSync
   }
 };
 
-struct EventOnEntityRemovedFromTeam : FrameEvent<EventOnEntityRemovedFromTeam, 51, kSynced> {
+struct EventOnEntityRemovedFromTeam : FrameEvent<EventOnEntityRemovedFromTeam, 51, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnEntityRemovedFromTeam";
   sim::EntityRef entity = {};
   int32_t team = {};  // the team index left

@@ -9,7 +9,7 @@
 namespace ts {
 
 // Raised before the goal signal, so it comes before the badges of the goal.
-struct EventOnGoal : FrameEvent<EventOnGoal, 32, kSynced> {
+struct EventOnGoal : FrameEvent<EventOnGoal, 32, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnGoal";
   sim::EntityRef goalEntity = {};
   sim::EntityRef ballEntity = {};
@@ -21,7 +21,7 @@ struct EventOnGoal : FrameEvent<EventOnGoal, 32, kSynced> {
   }
 };
 
-struct EventOnGoalsChanged : PlainEvent<EventOnGoalsChanged, 33, kSynced> {
+struct EventOnGoalsChanged : PlainEvent<EventOnGoalsChanged, 33, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnGoalsChanged";
   int32_t teamIndex = {};
   int32_t newGoals = {};  // the team's new goal count
@@ -31,7 +31,7 @@ struct EventOnGoalsChanged : PlainEvent<EventOnGoalsChanged, 33, kSynced> {
   }
 };
 
-struct EventOnFireChargeAmountChanged : PlainEvent<EventOnFireChargeAmountChanged, 44, kSynced> {
+struct EventOnFireChargeAmountChanged : PlainEvent<EventOnFireChargeAmountChanged, 44, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnFireChargeAmountChanged";
   sim::EntityRef entity = {};
   sim::FP chargeAmount = {};  // the new charge, 0 to 100
@@ -41,7 +41,7 @@ struct EventOnFireChargeAmountChanged : PlainEvent<EventOnFireChargeAmountChange
   }
 };
 
-struct EventOnBadgeEarned : FrameEvent<EventOnBadgeEarned, 45, kSynced> {
+struct EventOnBadgeEarned : FrameEvent<EventOnBadgeEarned, 45, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnBadgeEarned";
   sim::EntityRef entity = {};  // the receiving character
   EBadges badge = {};
@@ -52,7 +52,7 @@ struct EventOnBadgeEarned : FrameEvent<EventOnBadgeEarned, 45, kSynced> {
 };
 
 // Only for a receiver linked to a player, after EventOnBadgeEarned.
-struct EventOnBadgeEarnedLocal : FrameEvent<EventOnBadgeEarnedLocal, 46, kSynced> {
+struct EventOnBadgeEarnedLocal : FrameEvent<EventOnBadgeEarnedLocal, 46, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnBadgeEarnedLocal";
   PlayerRef localPlayer = {};  // the player linked to the receiving character
   EBadges badge = {};
@@ -62,7 +62,7 @@ struct EventOnBadgeEarnedLocal : FrameEvent<EventOnBadgeEarnedLocal, 46, kSynced
   }
 };
 
-struct EventOnScoreChanged : PlainEvent<EventOnScoreChanged, 47, kSynced> {
+struct EventOnScoreChanged : PlainEvent<EventOnScoreChanged, 47, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnScoreChanged";
   sim::EntityRef entity = {};
   int32_t oldScore = {};
@@ -74,7 +74,7 @@ struct EventOnScoreChanged : PlainEvent<EventOnScoreChanged, 47, kSynced> {
   }
 };
 
-struct EventOnScoreboardStatChanged : PlainEvent<EventOnScoreboardStatChanged, 48, kSynced> {
+struct EventOnScoreboardStatChanged : PlainEvent<EventOnScoreboardStatChanged, 48, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnScoreboardStatChanged";
   sim::EntityRef entity = {};
   EScoreboardStats stat = {};

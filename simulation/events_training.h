@@ -8,7 +8,7 @@
 
 namespace ts {
 
-struct EventTrainingStarted : FrameEvent<EventTrainingStarted, 52, kSynced> {
+struct EventTrainingStarted : FrameEvent<EventTrainingStarted, 52, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventTrainingStarted";
   sim::AssetRef trainingMode = {};  // the TrainingMode
   static constexpr auto OwnFields() {
@@ -16,11 +16,11 @@ struct EventTrainingStarted : FrameEvent<EventTrainingStarted, 52, kSynced> {
   }
 };
 
-struct EventTrainingCompleted : FrameEvent<EventTrainingCompleted, 53, kSynced> {
+struct EventTrainingCompleted : FrameEvent<EventTrainingCompleted, 53, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventTrainingCompleted";
 };
 
-struct EventStepCompleted : FrameEvent<EventStepCompleted, 54, kSynced> {
+struct EventStepCompleted : FrameEvent<EventStepCompleted, 54, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventStepCompleted";
   TrainingStep trainingStep = {};
   static constexpr auto OwnFields() {
@@ -28,7 +28,7 @@ struct EventStepCompleted : FrameEvent<EventStepCompleted, 54, kSynced> {
   }
 };
 
-struct EventHideUI : FrameEvent<EventHideUI, 55, kSynced> {
+struct EventHideUI : FrameEvent<EventHideUI, 55, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventHideUI";
   Bool32 hide = {};  // true hides, false shows
   EUIToHide elementToHide = {};
@@ -37,7 +37,7 @@ struct EventHideUI : FrameEvent<EventHideUI, 55, kSynced> {
   }
 };
 
-struct EventSubstepCompleted : FrameEvent<EventSubstepCompleted, 56, kSynced> {
+struct EventSubstepCompleted : FrameEvent<EventSubstepCompleted, 56, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventSubstepCompleted";
   TrainingStep trainingStep = {};
   static constexpr auto OwnFields() {
@@ -45,7 +45,7 @@ struct EventSubstepCompleted : FrameEvent<EventSubstepCompleted, 56, kSynced> {
   }
 };
 
-struct EventStepStarted : FrameEvent<EventStepStarted, 57, kSynced> {
+struct EventStepStarted : FrameEvent<EventStepStarted, 57, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventStepStarted";
   TrainingStep trainingStep = {};
   static constexpr auto OwnFields() {
@@ -53,7 +53,7 @@ struct EventStepStarted : FrameEvent<EventStepStarted, 57, kSynced> {
   }
 };
 
-struct EventOnWaypointStateChanged : PlainEvent<EventOnWaypointStateChanged, 58, kSynced> {
+struct EventOnWaypointStateChanged : PlainEvent<EventOnWaypointStateChanged, 58, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnWaypointStateChanged";
   sim::EntityRef waypointEntity = {};
   EWaypointState oldState = {};
@@ -65,7 +65,7 @@ struct EventOnWaypointStateChanged : PlainEvent<EventOnWaypointStateChanged, 58,
   }
 };
 
-struct EventOnWaypointTriggered : PlainEvent<EventOnWaypointTriggered, 59, kSynced> {
+struct EventOnWaypointTriggered : PlainEvent<EventOnWaypointTriggered, 59, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnWaypointTriggered";
   sim::EntityRef waypointEntity = {};
   sim::EntityRef triggeringEntity = {};  // the character that reached it
@@ -75,7 +75,7 @@ struct EventOnWaypointTriggered : PlainEvent<EventOnWaypointTriggered, 59, kSync
   }
 };
 
-struct EventOnWaypointSpawned : FrameEvent<EventOnWaypointSpawned, 60, kSynced> {
+struct EventOnWaypointSpawned : FrameEvent<EventOnWaypointSpawned, 60, sim::kSyncedEvent> {
   static constexpr const char* kTypeName = "EventOnWaypointSpawned";
   sim::EntityRef waypoint = {};
   static constexpr auto OwnFields() {

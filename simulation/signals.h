@@ -3,9 +3,9 @@
 // Each signal is an interface with one operation, taking the frame first. A
 // system handles the signal by implementing the interface (system_handlers.h
 // lists which system handles which); code in a tick raises it through the
-// frame's Signals, with the operation of the same name:
+// operation of the same name in ts::signals, which takes the frame first:
 //
-//   Signals(f).OnGoal(goal, ball, scorer);
+//   signals::OnGoal(f, goal, ball, scorer);
 //
 // which calls every enabled system implementing it, in system-list order,
 // before returning. A value record reaches each handler as its own copy; a
@@ -352,193 +352,201 @@ struct ISignalOnCharacterStateChanged : sim::Signal<ISignalOnCharacterStateChang
                                        ECharacterState newState) = 0;
 };
 
-// The dispatch operations of one frame.
-class Signals {
- public:
-  explicit Signals(sim::Frame& f) : f_(f) {}
+// The dispatch operations, one per signal.
+namespace signals {
 
-  void OnAbilityActivated(Ability ability) {
-    sim::Raise(f_, &ISignalOnAbilityActivated::OnAbilityActivated, ability);
-  }
-  void OnAbilityDeactivated(Ability ability) {
-    sim::Raise(f_, &ISignalOnAbilityDeactivated::OnAbilityDeactivated, ability);
-  }
-  void OnAbilityUpdate(Ability ability) { sim::Raise(f_, &ISignalOnAbilityUpdate::OnAbilityUpdate, ability); }
-  void ChangeDeployableState(sim::EntityRef entity, EDeployableState newState) {
-    sim::Raise(f_, &ISignalChangeDeployableState::ChangeDeployableState, entity, newState);
-  }
-  void OnShowEmote(sim::EntityRef entity, int32_t emoteIndex) {
-    sim::Raise(f_, &ISignalOnShowEmote::OnShowEmote, entity, emoteIndex);
-  }
-  void SplatField(sim::FPVector2 center, int32_t radius, int32_t team) {
-    sim::Raise(f_, &ISignalSplatField::SplatField, center, radius, team);
-  }
-  void SplatFieldExclude(sim::FPVector2 center, int32_t radius, int32_t idxToExclude, int32_t team) {
-    sim::Raise(f_, &ISignalSplatFieldExclude::SplatFieldExclude, center, radius, idxToExclude, team);
-  }
-  void SplatFieldCross(sim::FPVector2 center, int32_t team) {
-    sim::Raise(f_, &ISignalSplatFieldCross::SplatFieldCross, center, team);
-  }
-  void ColorCel(sim::FPVector2 worldPos, int32_t team) {
-    sim::Raise(f_, &ISignalColorCel::ColorCel, worldPos, team);
-  }
-  void ColorCelIdx(int32_t idx, int32_t team) { sim::Raise(f_, &ISignalColorCelIdx::ColorCelIdx, idx, team); }
-  void OnPlayerEntityCreated(sim::EntityRef playerEntity, PlayerRef player) {
-    sim::Raise(f_, &ISignalOnPlayerEntityCreated::OnPlayerEntityCreated, playerEntity, player);
-  }
-  void OnPlayerEntityDestroyed(sim::EntityRef playerEntity, PlayerRef player) {
-    sim::Raise(f_, &ISignalOnPlayerEntityDestroyed::OnPlayerEntityDestroyed, playerEntity, player);
-  }
-  void OnBallEntitySetup(sim::EntityRef ballEntity) {
-    sim::Raise(f_, &ISignalOnBallEntitySetup::OnBallEntitySetup, ballEntity);
-  }
-  void OnGameStateChanged(EGameState oldState, EGameState newState) {
-    sim::Raise(f_, &ISignalOnGameStateChanged::OnGameStateChanged, oldState, newState);
-  }
-  void OnPlayerLinkedToCharacter(sim::EntityRef playerEntity, PlayerRef player) {
-    sim::Raise(f_, &ISignalOnPlayerLinkedToCharacter::OnPlayerLinkedToCharacter, playerEntity, player);
-  }
-  void OnGoal(sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) {
-    sim::Raise(f_, &ISignalOnGoal::OnGoal, goalEntity, ballEntity, scorerEntity);
-  }
-  void ChangeGoals(int32_t teamIndex, int32_t newGoals) {
-    sim::Raise(f_, &ISignalChangeGoals::ChangeGoals, teamIndex, newGoals);
-  }
-  void OnGoalsChanged(int32_t teamIndex, int32_t newGoals) {
-    sim::Raise(f_, &ISignalOnGoalsChanged::OnGoalsChanged, teamIndex, newGoals);
-  }
-  void SetHealthInternal(sim::EntityRef entity, sim::FP health) {
-    sim::Raise(f_, &ISignalSetHealthInternal::SetHealthInternal, entity, health);
-  }
-  void OnHealthChanged(sim::EntityRef entity, sim::FP oldHealth, sim::FP newHealth) {
-    sim::Raise(f_, &ISignalOnHealthChanged::OnHealthChanged, entity, oldHealth, newHealth);
-  }
-  void AddModifier(sim::EntityRef entity, EModifier modifier, EModifierSource source,
-                   ModifierSource sourceData) {
-    sim::Raise(f_, &ISignalAddModifier::AddModifier, entity, modifier, source, sourceData);
-  }
-  void RemoveModifier(sim::EntityRef entity, EModifier modifier, EModifierSource source) {
-    sim::Raise(f_, &ISignalRemoveModifier::RemoveModifier, entity, modifier, source);
-  }
-  void OnMatchEventActivated(MatchEvent matchEvent) {
-    sim::Raise(f_, &ISignalOnMatchEventActivated::OnMatchEventActivated, matchEvent);
-  }
-  void OnMatchEventDeactivated(MatchEvent matchEvent) {
-    sim::Raise(f_, &ISignalOnMatchEventDeactivated::OnMatchEventDeactivated, matchEvent);
-  }
-  void OnMatchEventUpdate(MatchEvent matchEvent) {
-    sim::Raise(f_, &ISignalOnMatchEventUpdate::OnMatchEventUpdate, matchEvent);
-  }
-  void BecomeOnFire(sim::EntityRef entity) { sim::Raise(f_, &ISignalBecomeOnFire::BecomeOnFire, entity); }
-  void AwardBadge(sim::EntityRef receiver, EBadges badge) {
-    sim::Raise(f_, &ISignalAwardBadge::AwardBadge, receiver, badge);
-  }
-  void OnBadgeAwarded(sim::EntityRef receivingEntity, EBadges badge) {
-    sim::Raise(f_, &ISignalOnBadgeAwarded::OnBadgeAwarded, receivingEntity, badge);
-  }
-  void ChangeScore(sim::EntityRef entity, int32_t newScore) {
-    sim::Raise(f_, &ISignalChangeScore::ChangeScore, entity, newScore);
-  }
-  void ChangeScoreboardStat(sim::EntityRef entity, EScoreboardStats stat, int32_t newCount) {
-    sim::Raise(f_, &ISignalChangeScoreboardStat::ChangeScoreboardStat, entity, stat, newCount);
-  }
-  void RespawnEntity(sim::EntityRef entity, int32_t spawnPointIndex) {
-    sim::Raise(f_, &ISignalRespawnEntity::RespawnEntity, entity, spawnPointIndex);
-  }
-  void RespawnAllPlayers() { sim::Raise(f_, &ISignalRespawnAllPlayers::RespawnAllPlayers); }
-  void RespawnBall() { sim::Raise(f_, &ISignalRespawnBall::RespawnBall); }
-  void OnEntityRespawned(sim::EntityRef entity) {
-    sim::Raise(f_, &ISignalOnEntityRespawned::OnEntityRespawned, entity);
-  }
-  void AddEntityToTeam(sim::EntityRef entity, int32_t team) {
-    sim::Raise(f_, &ISignalAddEntityToTeam::AddEntityToTeam, entity, team);
-  }
-  void RemoveEntityFromTeam(sim::EntityRef entity) {
-    sim::Raise(f_, &ISignalRemoveEntityFromTeam::RemoveEntityFromTeam, entity);
-  }
-  void OnEntityAddedToTeam(sim::EntityRef entity, int32_t team) {
-    sim::Raise(f_, &ISignalOnEntityAddedToTeam::OnEntityAddedToTeam, entity, team);
-  }
-  void OnEntityRemovedFromTeam(sim::EntityRef entity, int32_t team) {
-    sim::Raise(f_, &ISignalOnEntityRemovedFromTeam::OnEntityRemovedFromTeam, entity, team);
-  }
-  void ExhaustedDialogue() { sim::Raise(f_, &ISignalExhaustedDialogue::ExhaustedDialogue); }
-  void StepCompleted(TrainingStep stepCompleted) {
-    sim::Raise(f_, &ISignalStepCompleted::StepCompleted, stepCompleted);
-  }
-  void SubstepCompleted(TrainingStep substepCompleted) {
-    sim::Raise(f_, &ISignalSubstepCompleted::SubstepCompleted, substepCompleted);
-  }
-  void OnWaypointStateChanged(sim::EntityRef waypointEntity, EWaypointState oldState,
-                              EWaypointState newState) {
-    sim::Raise(f_, &ISignalOnWaypointStateChanged::OnWaypointStateChanged, waypointEntity, oldState,
-               newState);
-  }
-  void OnWaypointTriggered(sim::EntityRef waypointEntity, sim::EntityRef triggeringEntity) {
-    sim::Raise(f_, &ISignalOnWaypointTriggered::OnWaypointTriggered, waypointEntity, triggeringEntity);
-  }
-  void OnBallChangeOwner(sim::EntityRef ball_ref, sim::EntityRef old_owner_ref,
-                         sim::EntityRef new_owner_ref) {
-    sim::Raise(f_, &ISignalOnBallChangeOwner::OnBallChangeOwner, ball_ref, old_owner_ref, new_owner_ref);
-  }
-  void OnTacklePlayer(sim::EntityRef tackler_ref, sim::EntityRef tackled_ref, sim::FPVector2 tackle_vec) {
-    sim::Raise(f_, &ISignalOnTacklePlayer::OnTacklePlayer, tackler_ref, tackled_ref, tackle_vec);
-  }
-  void GotTackledResponse(sim::EntityRef tackler_ref, sim::EntityRef tackled_ref,
-                          sim::FPVector2 tackleVector) {
-    sim::Raise(f_, &ISignalGotTackledResponse::GotTackledResponse, tackler_ref, tackled_ref, tackleVector);
-  }
-  void DidTackleResponse(sim::EntityRef tackler_ref, sim::EntityRef tackled_ref,
-                         sim::FPVector2 tackleVector) {
-    sim::Raise(f_, &ISignalDidTackleResponse::DidTackleResponse, tackler_ref, tackled_ref, tackleVector);
-  }
-  void CharacterGotTackled(sim::EntityRef tackled_ref, bool withBall) {
-    sim::Raise(f_, &ISignalCharacterGotTackled::CharacterGotTackled, tackled_ref, withBall);
-  }
-  void OnGoombaStompPlayer(sim::EntityRef jumping_player, sim::EntityRef stomped_player) {
-    sim::Raise(f_, &ISignalOnGoombaStompPlayer::OnGoombaStompPlayer, jumping_player, stomped_player);
-  }
-  void DidStompResponse(sim::EntityRef jumping_player) {
-    sim::Raise(f_, &ISignalDidStompResponse::DidStompResponse, jumping_player);
-  }
-  void GotStompedResponse(sim::EntityRef stomped_player, sim::EntityRef jumping_player) {
-    sim::Raise(f_, &ISignalGotStompedResponse::GotStompedResponse, stomped_player, jumping_player);
-  }
-  void OnKick(Ball& ball) { sim::Raise(f_, &ISignalOnKick::OnKick, ball); }
-  void ChargeKick(Kick& kick, sim::FP strength) {
-    sim::Raise(f_, &ISignalChargeKick::ChargeKick, kick, strength);
-  }
-  void SetKickDirection(Kick& kick, sim::FPVector2 direction) {
-    sim::Raise(f_, &ISignalSetKickDirection::SetKickDirection, kick, direction);
-  }
-  void DoKick(Kick& kick, sim::EntityRef shooter, sim::EntityRef ballShot) {
-    sim::Raise(f_, &ISignalDoKick::DoKick, kick, shooter, ballShot);
-  }
-  void DoKickFromCharacter(Kick& kick, sim::EntityRef shooter, sim::EntityRef ballShot, bool perfectKick,
-                           bool aerialKick) {
-    sim::Raise(f_, &ISignalDoKickFromCharacter::DoKickFromCharacter, kick, shooter, ballShot, perfectKick,
-               aerialKick);
-  }
-  void DoKickFromBall(Kick& kick, sim::EntityRef ballShot, sim::FPVector2 velocity, sim::FP height) {
-    sim::Raise(f_, &ISignalDoKickFromBall::DoKickFromBall, kick, ballShot, velocity, height);
-  }
-  void KnockbackPlayer(sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
-                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) {
-    sim::Raise(f_, &ISignalKnockbackPlayer::KnockbackPlayer, instigator, target, knockback, duration,
-               friction, applyOppositeForceToInstigator);
-  }
-  void BallEnterState(sim::EntityRef entity, EBallState state) {
-    sim::Raise(f_, &ISignalBallEnterState::BallEnterState, entity, state);
-  }
-  void SwitchCharacterState(sim::EntityRef entity, ECharacterState state) {
-    sim::Raise(f_, &ISignalSwitchCharacterState::SwitchCharacterState, entity, state);
-  }
-  void OnCharacterStateChanged(sim::EntityRef entity, ECharacterState oldState, ECharacterState newState) {
-    sim::Raise(f_, &ISignalOnCharacterStateChanged::OnCharacterStateChanged, entity, oldState, newState);
-  }
+inline void OnAbilityActivated(sim::Frame& f, Ability ability) {
+  sim::Raise(f, &ISignalOnAbilityActivated::OnAbilityActivated, ability);
+}
+inline void OnAbilityDeactivated(sim::Frame& f, Ability ability) {
+  sim::Raise(f, &ISignalOnAbilityDeactivated::OnAbilityDeactivated, ability);
+}
+inline void OnAbilityUpdate(sim::Frame& f, Ability ability) {
+  sim::Raise(f, &ISignalOnAbilityUpdate::OnAbilityUpdate, ability);
+}
+inline void ChangeDeployableState(sim::Frame& f, sim::EntityRef entity, EDeployableState newState) {
+  sim::Raise(f, &ISignalChangeDeployableState::ChangeDeployableState, entity, newState);
+}
+inline void OnShowEmote(sim::Frame& f, sim::EntityRef entity, int32_t emoteIndex) {
+  sim::Raise(f, &ISignalOnShowEmote::OnShowEmote, entity, emoteIndex);
+}
+inline void SplatField(sim::Frame& f, sim::FPVector2 center, int32_t radius, int32_t team) {
+  sim::Raise(f, &ISignalSplatField::SplatField, center, radius, team);
+}
+inline void SplatFieldExclude(sim::Frame& f, sim::FPVector2 center, int32_t radius, int32_t idxToExclude,
+                              int32_t team) {
+  sim::Raise(f, &ISignalSplatFieldExclude::SplatFieldExclude, center, radius, idxToExclude, team);
+}
+inline void SplatFieldCross(sim::Frame& f, sim::FPVector2 center, int32_t team) {
+  sim::Raise(f, &ISignalSplatFieldCross::SplatFieldCross, center, team);
+}
+inline void ColorCel(sim::Frame& f, sim::FPVector2 worldPos, int32_t team) {
+  sim::Raise(f, &ISignalColorCel::ColorCel, worldPos, team);
+}
+inline void ColorCelIdx(sim::Frame& f, int32_t idx, int32_t team) {
+  sim::Raise(f, &ISignalColorCelIdx::ColorCelIdx, idx, team);
+}
+inline void OnPlayerEntityCreated(sim::Frame& f, sim::EntityRef playerEntity, PlayerRef player) {
+  sim::Raise(f, &ISignalOnPlayerEntityCreated::OnPlayerEntityCreated, playerEntity, player);
+}
+inline void OnPlayerEntityDestroyed(sim::Frame& f, sim::EntityRef playerEntity, PlayerRef player) {
+  sim::Raise(f, &ISignalOnPlayerEntityDestroyed::OnPlayerEntityDestroyed, playerEntity, player);
+}
+inline void OnBallEntitySetup(sim::Frame& f, sim::EntityRef ballEntity) {
+  sim::Raise(f, &ISignalOnBallEntitySetup::OnBallEntitySetup, ballEntity);
+}
+inline void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) {
+  sim::Raise(f, &ISignalOnGameStateChanged::OnGameStateChanged, oldState, newState);
+}
+inline void OnPlayerLinkedToCharacter(sim::Frame& f, sim::EntityRef playerEntity, PlayerRef player) {
+  sim::Raise(f, &ISignalOnPlayerLinkedToCharacter::OnPlayerLinkedToCharacter, playerEntity, player);
+}
+inline void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity,
+                   sim::EntityRef scorerEntity) {
+  sim::Raise(f, &ISignalOnGoal::OnGoal, goalEntity, ballEntity, scorerEntity);
+}
+inline void ChangeGoals(sim::Frame& f, int32_t teamIndex, int32_t newGoals) {
+  sim::Raise(f, &ISignalChangeGoals::ChangeGoals, teamIndex, newGoals);
+}
+inline void OnGoalsChanged(sim::Frame& f, int32_t teamIndex, int32_t newGoals) {
+  sim::Raise(f, &ISignalOnGoalsChanged::OnGoalsChanged, teamIndex, newGoals);
+}
+inline void SetHealthInternal(sim::Frame& f, sim::EntityRef entity, sim::FP health) {
+  sim::Raise(f, &ISignalSetHealthInternal::SetHealthInternal, entity, health);
+}
+inline void OnHealthChanged(sim::Frame& f, sim::EntityRef entity, sim::FP oldHealth, sim::FP newHealth) {
+  sim::Raise(f, &ISignalOnHealthChanged::OnHealthChanged, entity, oldHealth, newHealth);
+}
+inline void AddModifier(sim::Frame& f, sim::EntityRef entity, EModifier modifier, EModifierSource source,
+                        ModifierSource sourceData) {
+  sim::Raise(f, &ISignalAddModifier::AddModifier, entity, modifier, source, sourceData);
+}
+inline void RemoveModifier(sim::Frame& f, sim::EntityRef entity, EModifier modifier, EModifierSource source) {
+  sim::Raise(f, &ISignalRemoveModifier::RemoveModifier, entity, modifier, source);
+}
+inline void OnMatchEventActivated(sim::Frame& f, MatchEvent matchEvent) {
+  sim::Raise(f, &ISignalOnMatchEventActivated::OnMatchEventActivated, matchEvent);
+}
+inline void OnMatchEventDeactivated(sim::Frame& f, MatchEvent matchEvent) {
+  sim::Raise(f, &ISignalOnMatchEventDeactivated::OnMatchEventDeactivated, matchEvent);
+}
+inline void OnMatchEventUpdate(sim::Frame& f, MatchEvent matchEvent) {
+  sim::Raise(f, &ISignalOnMatchEventUpdate::OnMatchEventUpdate, matchEvent);
+}
+inline void BecomeOnFire(sim::Frame& f, sim::EntityRef entity) {
+  sim::Raise(f, &ISignalBecomeOnFire::BecomeOnFire, entity);
+}
+inline void AwardBadge(sim::Frame& f, sim::EntityRef receiver, EBadges badge) {
+  sim::Raise(f, &ISignalAwardBadge::AwardBadge, receiver, badge);
+}
+inline void OnBadgeAwarded(sim::Frame& f, sim::EntityRef receivingEntity, EBadges badge) {
+  sim::Raise(f, &ISignalOnBadgeAwarded::OnBadgeAwarded, receivingEntity, badge);
+}
+inline void ChangeScore(sim::Frame& f, sim::EntityRef entity, int32_t newScore) {
+  sim::Raise(f, &ISignalChangeScore::ChangeScore, entity, newScore);
+}
+inline void ChangeScoreboardStat(sim::Frame& f, sim::EntityRef entity, EScoreboardStats stat,
+                                 int32_t newCount) {
+  sim::Raise(f, &ISignalChangeScoreboardStat::ChangeScoreboardStat, entity, stat, newCount);
+}
+inline void RespawnEntity(sim::Frame& f, sim::EntityRef entity, int32_t spawnPointIndex) {
+  sim::Raise(f, &ISignalRespawnEntity::RespawnEntity, entity, spawnPointIndex);
+}
+inline void RespawnAllPlayers(sim::Frame& f) { sim::Raise(f, &ISignalRespawnAllPlayers::RespawnAllPlayers); }
+inline void RespawnBall(sim::Frame& f) { sim::Raise(f, &ISignalRespawnBall::RespawnBall); }
+inline void OnEntityRespawned(sim::Frame& f, sim::EntityRef entity) {
+  sim::Raise(f, &ISignalOnEntityRespawned::OnEntityRespawned, entity);
+}
+inline void AddEntityToTeam(sim::Frame& f, sim::EntityRef entity, int32_t team) {
+  sim::Raise(f, &ISignalAddEntityToTeam::AddEntityToTeam, entity, team);
+}
+inline void RemoveEntityFromTeam(sim::Frame& f, sim::EntityRef entity) {
+  sim::Raise(f, &ISignalRemoveEntityFromTeam::RemoveEntityFromTeam, entity);
+}
+inline void OnEntityAddedToTeam(sim::Frame& f, sim::EntityRef entity, int32_t team) {
+  sim::Raise(f, &ISignalOnEntityAddedToTeam::OnEntityAddedToTeam, entity, team);
+}
+inline void OnEntityRemovedFromTeam(sim::Frame& f, sim::EntityRef entity, int32_t team) {
+  sim::Raise(f, &ISignalOnEntityRemovedFromTeam::OnEntityRemovedFromTeam, entity, team);
+}
+inline void ExhaustedDialogue(sim::Frame& f) { sim::Raise(f, &ISignalExhaustedDialogue::ExhaustedDialogue); }
+inline void StepCompleted(sim::Frame& f, TrainingStep stepCompleted) {
+  sim::Raise(f, &ISignalStepCompleted::StepCompleted, stepCompleted);
+}
+inline void SubstepCompleted(sim::Frame& f, TrainingStep substepCompleted) {
+  sim::Raise(f, &ISignalSubstepCompleted::SubstepCompleted, substepCompleted);
+}
+inline void OnWaypointStateChanged(sim::Frame& f, sim::EntityRef waypointEntity, EWaypointState oldState,
+                                   EWaypointState newState) {
+  sim::Raise(f, &ISignalOnWaypointStateChanged::OnWaypointStateChanged, waypointEntity, oldState, newState);
+}
+inline void OnWaypointTriggered(sim::Frame& f, sim::EntityRef waypointEntity,
+                                sim::EntityRef triggeringEntity) {
+  sim::Raise(f, &ISignalOnWaypointTriggered::OnWaypointTriggered, waypointEntity, triggeringEntity);
+}
+inline void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball_ref, sim::EntityRef old_owner_ref,
+                              sim::EntityRef new_owner_ref) {
+  sim::Raise(f, &ISignalOnBallChangeOwner::OnBallChangeOwner, ball_ref, old_owner_ref, new_owner_ref);
+}
+inline void OnTacklePlayer(sim::Frame& f, sim::EntityRef tackler_ref, sim::EntityRef tackled_ref,
+                           sim::FPVector2 tackle_vec) {
+  sim::Raise(f, &ISignalOnTacklePlayer::OnTacklePlayer, tackler_ref, tackled_ref, tackle_vec);
+}
+inline void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler_ref, sim::EntityRef tackled_ref,
+                               sim::FPVector2 tackleVector) {
+  sim::Raise(f, &ISignalGotTackledResponse::GotTackledResponse, tackler_ref, tackled_ref, tackleVector);
+}
+inline void DidTackleResponse(sim::Frame& f, sim::EntityRef tackler_ref, sim::EntityRef tackled_ref,
+                              sim::FPVector2 tackleVector) {
+  sim::Raise(f, &ISignalDidTackleResponse::DidTackleResponse, tackler_ref, tackled_ref, tackleVector);
+}
+inline void CharacterGotTackled(sim::Frame& f, sim::EntityRef tackled_ref, bool withBall) {
+  sim::Raise(f, &ISignalCharacterGotTackled::CharacterGotTackled, tackled_ref, withBall);
+}
+inline void OnGoombaStompPlayer(sim::Frame& f, sim::EntityRef jumping_player, sim::EntityRef stomped_player) {
+  sim::Raise(f, &ISignalOnGoombaStompPlayer::OnGoombaStompPlayer, jumping_player, stomped_player);
+}
+inline void DidStompResponse(sim::Frame& f, sim::EntityRef jumping_player) {
+  sim::Raise(f, &ISignalDidStompResponse::DidStompResponse, jumping_player);
+}
+inline void GotStompedResponse(sim::Frame& f, sim::EntityRef stomped_player, sim::EntityRef jumping_player) {
+  sim::Raise(f, &ISignalGotStompedResponse::GotStompedResponse, stomped_player, jumping_player);
+}
+inline void OnKick(sim::Frame& f, Ball& ball) { sim::Raise(f, &ISignalOnKick::OnKick, ball); }
+inline void ChargeKick(sim::Frame& f, Kick& kick, sim::FP strength) {
+  sim::Raise(f, &ISignalChargeKick::ChargeKick, kick, strength);
+}
+inline void SetKickDirection(sim::Frame& f, Kick& kick, sim::FPVector2 direction) {
+  sim::Raise(f, &ISignalSetKickDirection::SetKickDirection, kick, direction);
+}
+inline void DoKick(sim::Frame& f, Kick& kick, sim::EntityRef shooter, sim::EntityRef ballShot) {
+  sim::Raise(f, &ISignalDoKick::DoKick, kick, shooter, ballShot);
+}
+inline void DoKickFromCharacter(sim::Frame& f, Kick& kick, sim::EntityRef shooter, sim::EntityRef ballShot,
+                                bool perfectKick, bool aerialKick) {
+  sim::Raise(f, &ISignalDoKickFromCharacter::DoKickFromCharacter, kick, shooter, ballShot, perfectKick,
+             aerialKick);
+}
+inline void DoKickFromBall(sim::Frame& f, Kick& kick, sim::EntityRef ballShot, sim::FPVector2 velocity,
+                           sim::FP height) {
+  sim::Raise(f, &ISignalDoKickFromBall::DoKickFromBall, kick, ballShot, velocity, height);
+}
+inline void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target,
+                            sim::FPVector2 knockback, sim::FP duration, sim::FP friction,
+                            bool applyOppositeForceToInstigator) {
+  sim::Raise(f, &ISignalKnockbackPlayer::KnockbackPlayer, instigator, target, knockback, duration, friction,
+             applyOppositeForceToInstigator);
+}
+inline void BallEnterState(sim::Frame& f, sim::EntityRef entity, EBallState state) {
+  sim::Raise(f, &ISignalBallEnterState::BallEnterState, entity, state);
+}
+inline void SwitchCharacterState(sim::Frame& f, sim::EntityRef entity, ECharacterState state) {
+  sim::Raise(f, &ISignalSwitchCharacterState::SwitchCharacterState, entity, state);
+}
+inline void OnCharacterStateChanged(sim::Frame& f, sim::EntityRef entity, ECharacterState oldState,
+                                    ECharacterState newState) {
+  sim::Raise(f, &ISignalOnCharacterStateChanged::OnCharacterStateChanged, entity, oldState, newState);
+}
 
- private:
-  sim::Frame& f_;
-};
-
+}  // namespace signals
 }  // namespace ts
