@@ -31,8 +31,11 @@ TEST_F(HostedConfigTest, TypedReads) {
                      LongCase{"padded", false, {}}}) {
     auto read = hosted->GetLong(c.key);
     ASSERT_EQ(read.ok(), c.ok) << c.key;
-    if (c.ok) EXPECT_EQ(read.value(), c.value) << c.key;
-    if (!c.ok) EXPECT_NE(read.error().message.find(c.key), std::string::npos);
+    if (c.ok) {
+      EXPECT_EQ(read.value(), c.value) << c.key;
+    } else {
+      EXPECT_NE(read.error().message.find(c.key), std::string::npos);
+    }
   }
   struct DoubleCase {
     const char* key;
@@ -44,7 +47,9 @@ TEST_F(HostedConfigTest, TypedReads) {
                        DoubleCase{"empty", true, std::nullopt}}) {
     auto read = hosted->GetDouble(c.key);
     ASSERT_EQ(read.ok(), c.ok) << c.key;
-    if (c.ok) EXPECT_EQ(read.value(), c.value) << c.key;
+    if (c.ok) {
+      EXPECT_EQ(read.value(), c.value) << c.key;
+    }
   }
   EXPECT_EQ(hosted->GetString("word"), "abc");
   EXPECT_EQ(hosted->GetString("empty"), std::nullopt);

@@ -6,6 +6,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/test_support.h"
+#include "platform/engine/time.h"
 
 namespace ts {
 namespace {
