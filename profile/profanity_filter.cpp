@@ -97,18 +97,23 @@ std::string ProfanityFilter::CheckString(std::string_view text, std::string_view
   const std::string lowered = AsciiLower(text);
   if (IsBlank(lowered)) return std::string(defaultText);
 
-  const std::string cleaned = DropDisallowed(Substitute(lowered));
-  const std::string searched = WithoutSpaces(cleaned);
-  const std::string compressed = WithoutSpaces(Compress(cleaned));
-  for (const std::string& listed : profanityData->profanityArray) {
-    const std::string word = AsciiLower(listed);
-    if (word.empty()) continue;
-    if (searched.find(word) != std::string::npos || compressed.find(word) != std::string::npos)
-      return std::string(defaultText);
+  // Look-alikes are read before the cleaning ("d@rn" is "darn"). The text
+  // handed back has the cleaning without them ("he!ck" gives "heck"), so it
+  // is searched as well.
+  const std::string kept = DropDisallowed(std::string(text));
+  const std::string searched[] = {DropDisallowed(Substitute(lowered)), Substitute(AsciiLower(kept))};
+  for (const std::string& cleaned : searched) {
+    const std::string whole = WithoutSpaces(cleaned);
+    const std::string compressed = WithoutSpaces(Compress(cleaned));
+    for (const std::string& listed : profanityData->profanityArray) {
+      const std::string word = AsciiLower(listed);
+      if (word.empty()) continue;
+      if (whole.find(word) != std::string::npos || compressed.find(word) != std::string::npos)
+        return std::string(defaultText);
+    }
   }
 
   if (std::regex_match(lowered, Pattern())) return std::string(text);
-  std::string kept = DropDisallowed(std::string(text));
   return IsBlank(kept) ? std::string(defaultText) : kept;
 }
 

@@ -8,7 +8,8 @@
 //   4. Everything but ASCII letters, digits and white space is dropped.
 //   5. Runs of one character are collapsed (a second, compressed text), and
 //      all white space is removed from both.
-//   6. A listed word in either text gives defaultText.
+//   6. A listed word in either text gives defaultText; so does one in the
+//      text that would be handed back (cleaned without the look-alikes).
 // Otherwise the result is the text as given when it matches the pattern, or
 // the text with the characters outside the pattern dropped (case kept).
 #pragma once
