@@ -4,7 +4,7 @@
 
 #include "client/turfstorm_client.h"
 #include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "profile/client_asset.h"
 #include "platform/sim/asset_ref.h"
 #include "platform/sim/fp_decimal.h"
 
@@ -59,13 +59,7 @@ engine::Result<void> MatchPresetsConfig::OnLoaded() {
 }
 
 void MatchPresets::Awake() {
-  auto loaded = engine::Resources::Load<MatchPresetsConfig>("Systems/MatchPresetsConfig");
-  if (loaded.ok()) {
-    config = loaded.value();
-  } else {
-    engine::Log::Error("[MatchPresets] " + loaded.error().message + "; no presets", this);
-    config = std::make_shared<MatchPresetsConfig>();
-  }
+  config = LoadClientAsset<MatchPresetsConfig>("Systems/MatchPresetsConfig", "[MatchPresets]", this);
 }
 
 const std::vector<MatchPreset>& MatchPresets::GetPresets() const { return config->presets; }

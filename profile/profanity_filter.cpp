@@ -6,7 +6,7 @@
 #include "platform/engine/base64.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "profile/client_asset.h"
 #include "profile/turfstorm_remote_config.h"
 #include "services/core/instance.h"
 
@@ -59,13 +59,7 @@ ProfanityFilter* ProfanityFilter::Instance() { return FindInstance(instance); }
 
 void ProfanityFilter::Awake() {
   instance = engine::Weak<ProfanityFilter>(this);
-  auto data = engine::Resources::Load<ProfanityData>("Systems/ProfanityData");
-  if (data.ok()) {
-    profanityData = data.value();
-  } else {
-    engine::Log::Error("[Profanity] " + data.error().message + "; screening with an empty list", this);
-    profanityData = std::make_shared<ProfanityData>();
-  }
+  profanityData = LoadClientAsset<ProfanityData>("Systems/ProfanityData", "[Profanity]", this);
 }
 
 void ProfanityFilter::Start() {

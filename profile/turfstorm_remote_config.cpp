@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "profile/client_asset.h"
 #include "platform/sim/fp_decimal.h"
 #include "services/core/hosted_remote_config.h"
 #include "services/core/instance.h"
@@ -131,13 +131,7 @@ TurfstormRemoteConfig* TurfstormRemoteConfig::GetInstance() { return FindInstanc
 
 void TurfstormRemoteConfig::Awake() {
   instance = engine::Weak<TurfstormRemoteConfig>(this);
-  auto data = engine::Resources::Load<RemoteConfigData>("Systems/RemoteConfigData");
-  if (data.ok()) {
-    remoteConfigData = data.value();
-  } else {
-    engine::Log::Error("[RemoteConfig] " + data.error().message + "; using the code defaults", this);
-    remoteConfigData = std::make_shared<RemoteConfigData>();
-  }
+  remoteConfigData = LoadClientAsset<RemoteConfigData>("Systems/RemoteConfigData", "[RemoteConfig]", this);
   authored_ = *remoteConfigData;
   auto timings = ReadGameModeTimings(ContentFolder(), gameModePath);
   if (timings.ok()) {

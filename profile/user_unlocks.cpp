@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "profile/client_asset.h"
 #include "platform/engine/scene.h"
 #include "services/core/instance.h"
 
@@ -12,17 +12,6 @@ namespace ts {
 namespace {
 
 engine::Weak<UserUnlocks> instance;
-
-template <class Container>
-void LoadContainer(std::shared_ptr<Container>& into, const char* path, const UserUnlocks* owner) {
-  auto loaded = engine::Resources::Load<Container>(path);
-  if (loaded.ok()) {
-    into = loaded.value();
-  } else {
-    engine::Log::Error("[UserUnlocks] " + loaded.error().message + "; the container is empty", owner);
-    into = std::make_shared<Container>();
-  }
-}
 
 template <class Container>
 void Append(std::vector<Unlockable*>& out, const std::shared_ptr<Container>& container) {
@@ -61,11 +50,11 @@ UserUnlocks* UserUnlocks::Instance() { return FindInstance(instance); }
 void UserUnlocks::Awake() {
   instance = engine::Weak<UserUnlocks>(this);
   engine::DontDestroyOnLoad(&object());
-  LoadContainer(assetContainerEmotes, "Containers/Emotes", this);
-  LoadContainer(assetContainerCrowds, "Containers/Crowds", this);
-  LoadContainer(assetContainerCharacters, "Containers/Characters", this);
-  LoadContainer(assetContainerTrails, "Containers/Trails", this);
-  LoadContainer(assetContainerBalls, "Containers/Balls", this);
+  assetContainerEmotes = LoadClientAsset<AssetContainerEmotes>("Containers/Emotes", "[UserUnlocks]", this);
+  assetContainerCrowds = LoadClientAsset<AssetContainerCrowds>("Containers/Crowds", "[UserUnlocks]", this);
+  assetContainerCharacters = LoadClientAsset<AssetContainerCharacters>("Containers/Characters", "[UserUnlocks]", this);
+  assetContainerTrails = LoadClientAsset<AssetContainerTrails>("Containers/Trails", "[UserUnlocks]", this);
+  assetContainerBalls = LoadClientAsset<AssetContainerBalls>("Containers/Balls", "[UserUnlocks]", this);
 }
 
 void UserUnlocks::OnDestroy() { Unsubscribe(); }
