@@ -63,13 +63,14 @@ void ProfanityFilter::Awake() {
 }
 
 void ProfanityFilter::Start() {
-  if (TurfstormRemoteConfig* config = TurfstormRemoteConfig::GetInstance())
+  if (TurfstormRemoteConfig* config = TurfstormRemoteConfig::GetInstance()) {
+    subscribedTo_ = engine::Weak<TurfstormRemoteConfig>(config);
     changeListener_ = config->onRemoteVariablesChanged.Add([this] { ImportProfanity(); });
+  }
 }
 
 void ProfanityFilter::OnDestroy() {
-  TurfstormRemoteConfig* config = TurfstormRemoteConfig::GetInstance();
-  if (changeListener_ && config) config->onRemoteVariablesChanged.Remove(*changeListener_);
+  if (TurfstormRemoteConfig* config = subscribedTo_.get()) config->onRemoteVariablesChanged.Remove(changeListener_);
 }
 
 const std::regex& ProfanityFilter::Pattern() const {

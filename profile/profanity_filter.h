@@ -22,9 +22,12 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
+#include "platform/engine/weak.h"
 #include "profile/profanity_data.h"
 
 namespace ts {
+
+class TurfstormRemoteConfig;
 
 class ProfanityFilter : public engine::Component {
  public:
@@ -51,7 +54,9 @@ class ProfanityFilter : public engine::Component {
 
   mutable std::string compiledFrom_;
   mutable std::optional<std::regex> compiled_;
-  std::optional<engine::ListenerId> changeListener_;
+  // The store subscribed to, so that the listener leaves the right event.
+  engine::Weak<TurfstormRemoteConfig> subscribedTo_;
+  engine::ListenerId changeListener_ = 0;
 };
 
 }  // namespace ts

@@ -17,7 +17,7 @@ class ProfanityTest : public engine::testing::EngineTest {
  protected:
   ProfanityTest() {
     filter->profanityData = std::make_shared<ProfanityData>();
-    filter->profanityData->profanityArray = {"heck", "Darn"};
+    filter->profanityData->profanityArray = {"heck", "Darn", "gosh"};
   }
   ProfanityFilter* filter = engine::Object::Create("Filter")->AddComponent<ProfanityFilter>();
 };
@@ -33,9 +33,11 @@ TEST_F(ProfanityTest, Screening) {
       {"Heck", "Red"},                     // a listed word, whatever its case
       {"DarnIt", "Red"},                   // listed words are lower-cased too
       {"H3ck", "Red"},                     // "3" for "e"
-      {"d0rn", "d0rn"},                    // "0" is "o", and "dorn" is not listed
+      {"G0shAnn", "Red"},                  // "0" for "o"
+      {"d0rn", "d0rn"},                    // "dorn" is not listed
       {"da rn", "Red"},                    // spaced letters
       {"heeecckk", "Red"},                 // repeated letters
+      {"he\tc\nk", "Red"},                  // every kind of white space goes
       {"heck_", "Red"},                    // a listed word outside the pattern is still found
       {"d@rn!", "Red"},                    // look-alikes before the cleaning
       {"he!ck", "Red"},                    // "heick" is not listed, but the cleaned "heck" is
@@ -45,7 +47,7 @@ TEST_F(ProfanityTest, Screening) {
       {std::string(100 * 1024, 'a'), "Red"},  // over the input bound
       {std::string(65, 'a'), "Red"},
       {std::string(64, 'a'), std::string(64, 'a')},
-      {"KickMasterStriker20", "KickMasterStriker20"},
+      {"KickMasterStrikerPro", "KickMasterStrikerPro"},
       {"Kick Master 2000 Pro", "Kick Master 2000 Pro"},
   };
   for (const Case& c : cases) EXPECT_EQ(filter->CheckString(c.text, "Red"), c.expected) << c.text.substr(0, 70);
@@ -71,7 +73,7 @@ TEST_F(ProfanityTest, ImportTable) {
     bool replaced;
     std::vector<std::string> words;  // the list afterwards
   };
-  const std::vector<std::string> old = {"heck", "Darn"};
+  const std::vector<std::string> old = {"heck", "Darn", "gosh"};
   const Case cases[] = {
       {"[" + b64("gosh") + "," + b64("jeez") + "]", true, {"gosh", "jeez"}},
       {"not json", false, old},

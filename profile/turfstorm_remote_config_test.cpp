@@ -193,6 +193,10 @@ TEST_F(RemoteConfigTest, ApplyMatchTimingsWritesOnlyTheTunedGameMode) {
   EXPECT_EQ(Mode(db, "modes/football").matchDuration.raw, 7864320);
   ASSERT_TRUE(db.Freeze().empty());
   EXPECT_FALSE(store->ApplyMatchTimings(db).ok());
+  // The digest, taken at the freeze, covers the applied timings.
+  sim::AssetDB authored = LoadModes();
+  ASSERT_TRUE(authored.Freeze().empty());
+  EXPECT_NE(db.Digest(), authored.Digest());
 
   sim::AssetDB next = LoadModes();
   auto reapplied = store->ApplyMatchTimings(next);
