@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,26 @@ TEST(PrototypeFormsTest, EachFieldFormMaterialisesIntoTheComponent) {
     Forms t;
     c.run(t);
   }
+}
+
+TEST(PrototypeFormsTest, EveryGameComponentHasAPrototypeAddedInTypeOrder) {
+  sim::AssetRegistry types;
+  RegisterAssetTypes(types);
+  const sim::ComponentRegistry components = MakeComponentRegistry();
+  const std::set<std::string> toolkit = {"AIBlackboard", "BehaviourTreeAgent", "GoalPlannerAgent", "StateMachineAgent",
+                                         "UtilityAgent"};
+  int previous = -1;
+  int prototypes = 0;
+  for (int id = kFirstGameComponent; id < components.Count(); ++id) {
+    const sim::ComponentType& type = components.Type(id);
+    const auto prototype = types.CreateComponentPrototype(type.name);
+    if (toolkit.contains(type.name)) continue;
+    ASSERT_NE(prototype, nullptr) << type.name << " has no prototype";
+    EXPECT_GT(prototype->Order(), previous) << type.name << " is added out of its type order";
+    previous = prototype->Order();
+    ++prototypes;
+  }
+  EXPECT_EQ(prototypes, kGameComponentCount - static_cast<int>(toolkit.size()));
 }
 
 // Content with a layer table and one more file.
