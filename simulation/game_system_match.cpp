@@ -210,8 +210,16 @@ void GameSystem::ApplyPrivateCommands(sim::Frame& f, Game& game) {
   }
 }
 
+// Between rounds: once the pause is over, the match ends if its time is up.
+void GameSystem::EndOrSwitchAfterDelay(sim::Frame& f, const Game& game, EGameState next, sim::FP delay) {
+  if (game.stateTime < delay) return;
+  if (game.clock == EGameClockState::TimeUp)
+    EndMatch(f);
+  else
+    SwitchGameState(f, next);
+}
+
 void GameSystem::ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMode& mode) {
-  const bool timeUp = game.clock == EGameClockState::TimeUp;
   switch (game.state) {
     case EGameState::MatchWarmup:
       if (!match_.config.IsPrivateMatch || game.canStartPrivateMatch)
@@ -224,21 +232,13 @@ void GameSystem::ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMod
       SwitchToNextStateAfterDelay(f, game, EGameState::RoundRunning, mode.roundStartDelay);
       break;
     case EGameState::RoundRunning:
-      if (timeUp) EndMatch(f);
+      if (game.clock == EGameClockState::TimeUp) EndMatch(f);
       break;
     case EGameState::RoundEnding:
-      if (game.stateTime < mode.roundEndDelay) break;
-      if (timeUp)
-        EndMatch(f);
-      else
-        SwitchGameState(f, EGameState::RoundFinished);
+      EndOrSwitchAfterDelay(f, game, EGameState::RoundFinished, mode.roundEndDelay);
       break;
     case EGameState::RoundFinished:
-      if (game.stateTime < mode.roundFinishedDelay) break;
-      if (timeUp)
-        EndMatch(f);
-      else
-        SwitchGameState(f, EGameState::RoundStarting);
+      EndOrSwitchAfterDelay(f, game, EGameState::RoundStarting, mode.roundFinishedDelay);
       break;
     case EGameState::MatchEnding:
       SwitchToNextStateAfterDelay(f, game, EGameState::MatchFinished, mode.matchEndDelay);

@@ -78,6 +78,7 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   void FillGameWithBots(sim::Frame& f);
   void ApplyPrivateCommands(sim::Frame& f, Game& game);
   void ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
+  static void EndOrSwitchAfterDelay(sim::Frame& f, const Game& game, EGameState next, sim::FP delay);
   static void ApplyRestartRules(sim::Frame& f, Game& game, const FootballGameMode& mode);
   static void EnterState(sim::Frame& f, Game& game, EGameState oldState, EGameState newState);
   static void ApplyLastBallRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
