@@ -318,6 +318,9 @@ class Frame {
     notice_ = fn;
     noticeContext_ = context;
   }
+  // The context given with the hook: the session's context of the tick being
+  // simulated (tick_context.h), null outside a tick.
+  void* ComponentNoticeContext() const { return noticeContext_; }
 
   // ---- Whole state
   uint64_t Checksum() const;
