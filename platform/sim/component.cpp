@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/sim/physics_collider.h"
+#include "platform/sim/physics_pairs.h"
 #include "platform/sim/sim_error.h"
 #include "platform/sim/transform.h"
 
@@ -19,6 +20,7 @@ ComponentRegistry::ComponentRegistry() {
   Register<Transform2D>("Transform2D");
   Register<Transform2DVertical>("Transform2DVertical");
   Register<PhysicsCollider2D>("PhysicsCollider2D");
+  Register<PhysicsState2D>("PhysicsState2D", PhysicsStateOptions());
 }
 
 namespace detail {

@@ -8,8 +8,9 @@
 //
 // The registry lists the component types of a match in a fixed order, and the
 // position of a type in it is its type index. A new registry already holds the
-// platform's own types (Transform2D, Transform2DVertical, PhysicsCollider2D);
-// the game then registers its own after them, always in the same order.
+// platform's own types (Transform2D, Transform2DVertical, PhysicsCollider2D,
+// PhysicsState2D); the game then registers its own after them, always in the
+// same order.
 // A type keeps one index for the whole process: registering it again, in
 // another registry, at another position is refused.
 #pragma once
@@ -36,8 +37,8 @@ concept FrameData = std::is_trivially_copyable_v<T> && std::has_unique_object_re
 using ComponentTypeId = int32_t;
 
 // The platform's own types come first in every registry: Transform2D (0),
-// Transform2DVertical (1), PhysicsCollider2D (2).
-inline constexpr int kPlatformComponentCount = 3;
+// Transform2DVertical (1), PhysicsCollider2D (2), PhysicsState2D (3).
+inline constexpr int kPlatformComponentCount = 4;
 
 // Upper bound on registered types; it sizes the per-entity component mask.
 inline constexpr int kMaxComponentTypes = 128;

@@ -1,0 +1,206 @@
+// The bot toolkit's cost per tick: six agents, each one Update of a graph
+// shaped like a match bot's (three levels, eleven states, AND, OR and NOT
+// guards over timer, chance and comparison decisions, parameters read from
+// the configuration set, the blackboard and function nodes).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/bots/ai_param.h"
+#include "platform/bots/components.h"
+#include "platform/bots/state_machine.h"
+#include "platform/sim/fp_vector.h"
+#include "platform/sim/frame.h"
+
+namespace {
+
+using namespace sim;
+using namespace sim::literals;
+using bots::AIKey;
+using bots::AIParam;
+
+struct Context : bots::AgentContext {};
+
+const AIKey kSelf = AIKey::FromName("self");
+const AIKey kMove = AIKey::FromName("move");
+const AIKey kPoints = AIKey::FromName("points");
+
+class MoveTo : public bots::Action<Context> {
+ public:
+  AIParam<FPVector2> Target;
+  void VisitFields(FieldVisitor& v) override { v.Field("Target", Target); }
+  void Update(Frame& f, EntityRef e, Context& c) const override {
+    FPVector2 self = c.blackboard.Get<FPVector2>(kSelf);
+    FPVector2 dir = Normalized(Target.Resolve(f, e, c) - self);
+    c.blackboard.Set(kMove, dir);
+    c.blackboard.Set(kSelf, self + dir * FP::FromRaw(1092));
+  }
+};
+
+class Points : public bots::Action<Context> {
+ public:
+  void Update(Frame& f, EntityRef, Context& c) const override {
+    c.blackboard.Set(kPoints, c.blackboard.Get<int32_t>(kPoints) + f.Random().Next(-3, 4));
+  }
+};
+
+class Timer : public bots::Decision<Context> {
+ public:
+  AIParam<FP> Seconds;
+  void VisitFields(FieldVisitor& v) override { v.Field("Seconds", Seconds); }
+  bool Decide(Frame& f, EntityRef e, Context& c) const override { return c.StateTime() >= Seconds.Resolve(f, e, c); }
+};
+
+class Chance : public bots::Decision<Context> {
+ public:
+  AIParam<int32_t> Percent;
+  void VisitFields(FieldVisitor& v) override { v.Field("Percent", Percent); }
+  bool Decide(Frame& f, EntityRef e, Context& c) const override {
+    return f.Random().Next(0, 100) < Percent.Resolve(f, e, c);
+  }
+};
+
+class Less : public bots::Decision<Context> {
+ public:
+  AIParam<FP> A, B;
+  void VisitFields(FieldVisitor& v) override {
+    v.Field("A", A);
+    v.Field("B", B);
+  }
+  bool Decide(Frame& f, EntityRef e, Context& c) const override { return A.Resolve(f, e, c) < B.Resolve(f, e, c); }
+};
+
+class DistanceTo : public bots::Function<Context, FP> {
+ public:
+  AIParam<FPVector2> Point;
+  void VisitFields(FieldVisitor& v) override { v.Field("Point", Point); }
+  FP Execute(Frame& f, EntityRef e, Context& c) const override {
+    return Distance(c.blackboard.Get<FPVector2>(kSelf), Point.Resolve(f, e, c));
+  }
+};
+
+class Midpoint : public bots::Function<Context, FPVector2> {
+ public:
+  AIParam<FPVector2> A, B;
+  void VisitFields(FieldVisitor& v) override {
+    v.Field("A", A);
+    v.Field("B", B);
+  }
+  FPVector2 Execute(Frame& f, EntityRef e, Context& c) const override {
+    return (A.Resolve(f, e, c) + B.Resolve(f, e, c)) * FP::FromRaw(32768);
+  }
+};
+
+struct Bench {
+  AssetDB db;
+  std::unique_ptr<Frame> frame;
+  std::vector<EntityRef> bots;
+
+  template <class T>
+  T& Add(const std::string& path) {
+    auto a = std::make_unique<T>();
+    T& ref = *a;
+    db.Add(path, "bench", std::move(a));
+    return ref;
+  }
+  static AssetRef P(const std::string& path) { return AssetRefFromPath(path); }
+  static bots::GuardDef When(const std::string& d) {
+    bots::GuardDef g;
+    g.decision = P(d);
+    return g;
+  }
+  static bots::StateDef S(std::string name, std::vector<std::string> actions,
+                          std::vector<bots::TransitionDef> transitions) {
+    bots::StateDef s;
+    s.name = std::move(name);
+    for (auto& a : actions) s.actions.push_back(P(a));
+    s.transitions = std::move(transitions);
+    return s;
+  }
+
+  Bench() {
+    Add<MoveTo>("to_ball").Target = AIParam<FPVector2>::FromBlackboard("ball");
+    Add<MoveTo>("to_home").Target = AIParam<FPVector2>::FromBlackboard("home");
+    Add<MoveTo>("to_goal").Target = AIParam<FPVector2>::FromBlackboard("goal");
+    Add<MoveTo>("to_cover").Target = AIParam<FPVector2>::FromFunction(P("cover"));
+    auto& cover = Add<Midpoint>("cover");
+    cover.A = AIParam<FPVector2>::FromBlackboard("ball");
+    cover.B = AIParam<FPVector2>::FromBlackboard("home");
+    Add<DistanceTo>("ball_distance").Point = AIParam<FPVector2>::FromBlackboard("ball");
+    Add<DistanceTo>("goal_distance").Point = AIParam<FPVector2>::FromBlackboard("goal");
+    Add<Points>("points");
+    Add<Timer>("chase_long").Seconds = AIParam<FP>::FromConfig("ChaseTime", 3_fp);
+    Add<Timer>("half_second").Seconds = AIParam<FP>::Constant(0.5_fp);
+    Add<Timer>("two_seconds").Seconds = AIParam<FP>::Constant(2_fp);
+    Add<Chance>("rarely").Percent = AIParam<int32_t>::Constant(3);
+    Add<Chance>("often").Percent = AIParam<int32_t>::FromConfig("Aggression", 40);
+    auto& near = Add<Less>("near_ball");
+    near.A = AIParam<FP>::FromFunction(P("ball_distance"));
+    near.B = AIParam<FP>::FromConfig("Reach", 2_fp);
+    auto& shot = Add<Less>("in_range");
+    shot.A = AIParam<FP>::FromFunction(P("goal_distance"));
+    shot.B = AIParam<FP>::Constant(12_fp);
+
+    bots::StateDef carry = S("Carry", {"to_goal"}, {{"Shoot", When("in_range")}});
+    bots::StateDef shoot = S("Shoot", {"to_goal"}, {{"Carry", When("half_second")}});
+    bots::StateDef dribble = S("Dribble", {"points"}, {{"Chase", bots::GuardDef{.not_ = {When("often")}}}});
+    dribble.states = {carry, shoot};
+    bots::StateDef chase = S("Chase", {"to_ball"},
+                             {{"Defend", bots::GuardDef{.all = {When("chase_long"), {.not_ = {When("near_ball")}}}}},
+                              {"Dribble", bots::GuardDef{.all = {When("near_ball"), When("often")}}}});
+    bots::StateDef defend = S("Defend", {"to_cover"}, {{"Chase", bots::GuardDef{.any = {When("near_ball"), When("often")}}}});
+    bots::StateDef support = S("Support", {"to_cover", "points"}, {{"Chase", When("two_seconds")}});
+    bots::StateDef play = S("Play", {"points"}, {{"AfterGoal", When("rarely")}});
+    play.initial = "Chase";
+    play.states = {chase, defend, dribble, support};
+    bots::StateDef after = S("AfterGoal", {"to_home"}, {{"Play", When("two_seconds")}});
+    auto& root = Add<bots::StateMachineRoot>("root");
+    root.states = {play, after};
+
+    auto& cfg = Add<bots::ConfigSet>("personality");
+    cfg.values = {bots::NamedValue::Of("ChaseTime", 1.5_fp), bots::NamedValue::Of("Aggression", int32_t{30}),
+                  bots::NamedValue::Of("Reach", 3_fp)};
+    auto& init = Add<bots::BlackboardInitializer>("blackboard");
+    init.entries = {bots::NamedValue::Of("self", FPVector2{}), bots::NamedValue::Of("ball", FPVector2{5_fp, 1_fp}),
+                    bots::NamedValue::Of("home", FPVector2{-30_fp, 0_fp}),
+                    bots::NamedValue::Of("goal", FPVector2{40_fp, 0_fp}), bots::NamedValue::Of("move", FPVector2{}),
+                    bots::NamedValue::Of("points", int32_t{50})};
+    if (!db.Freeze().empty()) throw std::runtime_error("bench content does not freeze");
+
+    ComponentRegistry registry;
+    registry.Register<bots::AIBlackboard>("AIBlackboard", bots::BlackboardOptions());
+    registry.Register<bots::StateMachineAgent>("StateMachineAgent");
+    FrameConfig config;
+    config.entityCapacity = 16;
+    config.heapBytes = 8192;
+    config.Capacity<bots::AIBlackboard>(8).Capacity<bots::StateMachineAgent>(8);
+    frame = std::make_unique<Frame>(FrameLayout::Create(registry, config));
+    frame->Random() = FrameRandom::FromSeed(11);
+    for (int i = 0; i < 6; ++i) {
+      EntityRef e = frame->Create();
+      bots::Init(db, *frame, e, P("root"), i == 5 ? AssetRef{} : P("personality"));
+      bots::InitBlackboard(*frame, e, db.FindAsset<bots::BlackboardInitializer>(P("blackboard")));
+      bots.push_back(e);
+    }
+  }
+
+  void Tick() {
+    frame->Globals().tick += 1;
+    for (EntityRef e : bots) {
+      Context c;
+      bots::Update(db, *frame, e, frame->DeltaTime(), c);
+    }
+  }
+};
+
+void BM_Bots_Update6(benchmark::State& state) {
+  Bench b;
+  for (int i = 0; i < 600; ++i) b.Tick();  // into mid-match
+  for (auto _ : state) {
+    b.Tick();
+    benchmark::DoNotOptimize(b.frame->Globals().random);
+  }
+}
+BENCHMARK(BM_Bots_Update6);
+
+}  // namespace

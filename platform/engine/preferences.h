@@ -1,0 +1,41 @@
+// Preferences: the local key-value store, kept in SQLite as prefs.sqlite3 in
+// Application::persistentDataPath().
+//
+// Changes are held in memory until Save(), which writes all of them in one
+// transaction with synchronous=FULL, so a crash leaves either every old or
+// every new value. The engine also saves on pause, on focus loss and on quit.
+// A file that cannot be read is renamed aside to
+// "prefs.sqlite3.corrupt-<UTC stamp>", logged, and replaced by an empty store;
+// it is never deleted. Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Preferences {
+ public:
+  // A key holding another kind of value reads as the default.
+  static std::string GetString(std::string_view key, std::string_view fallback = "");
+  static int GetInt(std::string_view key, int fallback = 0);
+  static float GetFloat(std::string_view key, float fallback = 0);
+
+  static void SetString(std::string_view key, std::string_view value);
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+
+  // Writes every change since the last save. False (and an error logged) when
+  // the store could not be written; the changes stay held for the next try.
+  static bool Save();
+
+  // Forgets unsaved changes and closes the file; the next call opens the file
+  // in the data folder of that moment. For tests that switch data folders.
+  static void Close();
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// The engine's state (internal): objects, components, scenes, routines,
+// timers and the mixer, with the frame phases that drive them.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/mixer.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routines.h"
+#include "platform/engine/scene.h"
+
+namespace engine::detail {
+
+class World {
+ public:
+  explicit World(EngineOptions options);
+  ~World();
+
+  static World* current;
+  static World& Get();  // aborts without an engine
+
+  // Objects and components.
+  Object* CreateObject(std::string name, Object* parent);
+  void Attach(Object& object, std::unique_ptr<Component> component);
+  void SetActive(Object& object, bool active);
+  void SetParent(Object& object, Object* parent, bool world_position_stays);
+  void SetEnabled(Component& component, bool enabled);
+  void Destroy(Object* object);
+  void Destroy(Component* component);
+  void KeepAcrossLoads(Object& object);
+
+  // Calls a hook, logging an exception with the object and component names.
+  template <class F>
+  void Call(Component& c, const char* hook, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      LogHookException(c, hook, e.what());
+    } catch (...) {
+      LogHookException(c, hook, "unknown exception");
+    }
+  }
+  void LogHookException(Component& c, const char* hook, const char* what);
+
+  // Frame phases.
+  void TickTimers(double unscaled_dt);
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void EndOfFrame();
+  void ForEachLive(const std::function<void(Component&)>& f);
+
+  // Scenes.
+  std::vector<SceneEntry> build_list;
+  Scene active_scene;
+  Event<Scene, Scene> active_scene_changed;
+  struct PendingLoad {
+    SceneEntry entry;
+    std::shared_ptr<AsyncOperation> operation;
+  };
+  std::vector<PendingLoad> pending_loads;
+  static constexpr int kKeptScene = -1;  // the handle of the objects kept across loads
+
+  std::vector<std::unique_ptr<Object>> objects;  // creation order
+  std::vector<Component*> components;            // creation order, live ones
+  Routines routines;
+  struct Timer {
+    double remaining;
+    std::function<void()> fire;
+  };
+  std::vector<Timer> timers;
+  std::unique_ptr<AudioMixer> mixer;
+  std::atomic<bool> quit_requested{false};
+
+ private:
+  void Refresh(Component& c);
+  void RefreshTree(Object& root);
+  void CollectTree(Object& root, std::vector<Object*>& out);
+  void DestroyNow(Object& object);
+  void DestroyNow(Component& component);
+  void ProcessDestroys();
+  void LoadPendingScenes();
+  void Compact();
+  void DestroyEverything();
+
+  std::vector<Object*> destroy_objects_;
+  std::vector<Component*> destroy_components_;
+  int next_scene_handle_ = 1;
+};
+
+}  // namespace engine::detail

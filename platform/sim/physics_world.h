@@ -1,0 +1,75 @@
+// The colliders of a frame as the physics sees them: every enabled entity
+// collider, placed at its entity's 2D transform and spanning its vertical
+// transform, then the map's colliders. Shared by the queries and the physics
+// system, so that both see exactly the same world.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/sim/entity.h"
+#include "platform/sim/frame.h"
+#include "platform/sim/physics_geometry.h"
+#include "platform/sim/physics_shapes.h"
+#include "platform/sim/transform.h"
+
+namespace sim {
+
+struct ColliderView2D {
+  EntityRef entity;          // None for a map collider
+  int32_t staticIndex = -1;  // the map collider's index, -1 for an entity's
+  std::string_view tag;
+  Shape2D shape;
+  FPVector2 position;
+  FP rotation;
+  VerticalSpan span;
+  int32_t layer = 0;
+  ColliderKind kind = ColliderKind::Static;
+  bool isTrigger = false;
+
+  PlacedShape2D Placed() const { return PlacedShape2D::At(shape, position, rotation); }
+  bool IsMapCollider() const { return staticIndex >= 0; }
+};
+
+// An entity's vertical span: its vertical transform's [position, position +
+// height], or unbounded when it has none.
+inline VerticalSpan SpanOf(const Frame& frame, EntityRef e) {
+  const Transform2DVertical* v = frame.TryGet<Transform2DVertical>(e);
+  return v != nullptr ? VerticalSpan::Of(v->position, v->height) : VerticalSpan::Unbounded();
+}
+
+// Calls fn(const ColliderView2D&) for every enabled collider of an entity
+// with a 2D transform, in ascending entity index (entities marked for
+// destruction are left out), then for every map collider in map order.
+template <class Fn>
+void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> statics, Fn&& fn) {
+  // Filters are only offered on a writable frame; this walk writes nothing.
+  Frame& f = const_cast<Frame&>(frame);
+  for (auto [e, collider, transform] : f.Filter<PhysicsCollider2D, Transform2D>()) {
+    if (collider->enabled == 0) continue;
+    ColliderView2D view;
+    view.entity = e;
+    view.shape = ShapeOf(*collider);
+    view.position = transform->position;
+    view.rotation = transform->rotation;
+    view.span = SpanOf(frame, e);
+    view.layer = collider->layer;
+    view.kind = collider->kind;
+    view.isTrigger = collider->isTrigger != 0;
+    fn(static_cast<const ColliderView2D&>(view));
+  }
+  for (size_t i = 0; i < statics.size(); ++i) {
+    const StaticCollider2D& s = statics[i];
+    ColliderView2D view;
+    view.staticIndex = static_cast<int32_t>(i);
+    view.tag = s.tag;
+    view.shape = s.shape;
+    view.position = s.position;
+    view.rotation = s.rotation;
+    view.span = s.Span();
+    view.layer = s.layer;
+    fn(static_cast<const ColliderView2D&>(view));
+  }
+}
+
+}  // namespace sim
