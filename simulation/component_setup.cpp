@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/bots/components.h"
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/transform.h"
 
@@ -27,9 +28,9 @@ constexpr sim::ComponentOptions kSingleton{.singleton = true};
 void RegisterComponents(sim::ComponentRegistry& r) {
   if (r.Count() != kFirstGameComponent)
     throw std::logic_error("the game's components go right after the platform's");
-  r.Register<toolkit::AIBlackboard>("AIBlackboard");
+  r.Register<bots::AIBlackboard>("AIBlackboard", bots::BlackboardOptions());
   r.Register<Abilities>(Abilities::kTypeName);
-  r.Register<toolkit::BehaviourTreeAgent>("BehaviourTreeAgent");
+  r.Register<bots::BehaviourTreeAgent>("BehaviourTreeAgent");
   r.Register<Backboard>(Backboard::kTypeName);
   r.Register<Ball>(Ball::kTypeName);
   r.Register<BallManager>(BallManager::kTypeName, kSingleton);
@@ -41,11 +42,11 @@ void RegisterComponents(sim::ComponentRegistry& r) {
   r.Register<Controller>(Controller::kTypeName);
   r.Register<Deployable>(Deployable::kTypeName);
   r.Register<FieldColor>(FieldColor::kTypeName);
-  r.Register<toolkit::GoalPlannerAgent>("GoalPlannerAgent");
+  r.Register<bots::GoalPlannerAgent>("GoalPlannerAgent");
   r.Register<Game>(Game::kTypeName, OwnsHeap<Game, &Game::Players>(true));
   r.Register<Goal>(Goal::kTypeName);
   r.Register<Goals>(Goals::kTypeName, kSingleton);
-  r.Register<toolkit::StateMachineAgent>("StateMachineAgent");
+  r.Register<bots::StateMachineAgent>("StateMachineAgent");
   r.Register<Health>(Health::kTypeName);
   r.Register<Hook>(Hook::kTypeName);
   r.Register<Kick>(Kick::kTypeName);
@@ -59,7 +60,7 @@ void RegisterComponents(sim::ComponentRegistry& r) {
   r.Register<TeamLink>(TeamLink::kTypeName);
   r.Register<TeamManager>(TeamManager::kTypeName, kSingleton);
   r.Register<Training>(Training::kTypeName, OwnsHeap<Training, &Training::steps>(true));
-  r.Register<toolkit::UtilityAgent>("UtilityAgent");
+  r.Register<bots::UtilityAgent>("UtilityAgent");
   r.Register<Velocity>(Velocity::kTypeName);
   r.Register<Waypoint>(Waypoint::kTypeName);
   r.Register<WaypointManager>(WaypointManager::kTypeName, OwnsHeap<WaypointManager, &WaypointManager::waypoints>(true));
@@ -86,8 +87,8 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
       .Capacity<Score>(kMaxCharacters)
       .Capacity<OnFire>(kMaxCharacters)
       .Capacity<Kick>(kMaxCharacters)
-      .Capacity<toolkit::AIBlackboard>(kMaxCharacters)
-      .Capacity<toolkit::StateMachineAgent>(kMaxCharacters);
+      .Capacity<bots::AIBlackboard>(kMaxCharacters)
+      .Capacity<bots::StateMachineAgent>(kMaxCharacters);
   // Two balls for the tick in which a new ball replaces the old one.
   c.Capacity<Ball>(2);
   c.Capacity<Goal>(4).Capacity<Backboard>(4).Capacity<SpawnPoint>(16).Capacity<Waypoint>(16);

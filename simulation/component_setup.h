@@ -17,18 +17,19 @@
 // heap collection is removed (Character, Game, MatchEvents, Modifiers,
 // OnFires, Training, WaypointManager), its removal callback clears the heap
 // reference; the owning system frees the collection on the removal notice,
-// which comes first, and allocates it when the component is added.
+// which comes first, and allocates it when the component is added. The
+// toolkit's blackboard releases its own entries.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/bots/agent.h"
 #include "platform/sim/component.h"
 #include "platform/sim/entity.h"
 #include "platform/sim/frame.h"
 #include "simulation/components.h"
 #include "simulation/input.h"
-#include "simulation/toolkit_components.h"
 
 namespace ts {
 

@@ -19,7 +19,7 @@ TEST(ComponentSetup, TypeIndexTable) {
   // Position from the game's first type; removal callbacks clear a heap
   // reference (the toolkit's blackboard gets the toolkit's own).
   const std::vector<Row> expected = {
-      {"AIBlackboard", false, false},   {"Abilities", false, false},    {"BehaviourTreeAgent", false, false},
+      {"AIBlackboard", false, true},   {"Abilities", false, false},    {"BehaviourTreeAgent", false, false},
       {"Backboard", false, false},      {"Ball", false, false},         {"BallManager", true, false},
       {"Banana", false, false},         {"Bot", false, false},          {"Brick", false, false},
       {"Character", false, true},       {"Combo", false, false},        {"Controller", false, false},
@@ -43,7 +43,7 @@ TEST(ComponentSetup, TypeIndexTable) {
   }
   EXPECT_EQ(sim::ComponentIdOf<Game>() - kFirstGameComponent, 15);
   EXPECT_EQ(sim::ComponentIdOf<WaypointManager>() - kFirstGameComponent, 35);
-  EXPECT_EQ(sim::ComponentIdOf<toolkit::StateMachineAgent>() - kFirstGameComponent, 18);
+  EXPECT_EQ(sim::ComponentIdOf<bots::StateMachineAgent>() - kFirstGameComponent, 18);
 }
 
 // Each removal callback clears its component's heap reference and nothing else.
