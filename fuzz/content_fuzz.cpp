@@ -3,7 +3,8 @@
 // Input: files one after another, each starting with a line "=== <path>"
 // (the file's path under the content folder) followed by its text; anything
 // before the first such line is ignored. The asset types are the platform's
-// own and the loader's fixture types, which between them have every field kind.
+// own, the game's, the bot toolkit's with its test nodes, and the loader's
+// fixture types, which between them have every field kind.
 //
 // Properties:
 //  - a failed load reports at least one error, each naming one of the given
@@ -22,11 +23,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/bots/test_fixture.h"
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_db.h"
 #include "platform/sim/asset_registry.h"
 #include "platform/sim/testdata/fixture_assets.h"
 #include "platform/sim/testdata/fixture_prototypes.h"
+#include "simulation/game_mode.h"
 
 namespace {
 
@@ -48,7 +51,8 @@ std::vector<content::ContentFile> Split(std::string_view input) {
 
 const sim::AssetRegistry& Types() {
   static const sim::AssetRegistry types = [] {
-    sim::AssetRegistry r;
+    sim::AssetRegistry r = bots::testing::MakeAssetRegistry();
+    ts::RegisterGameModeAssets(r);
     fixture::RegisterFixtureTypes(r);
     fixture::RegisterFixturePrototypes(r);
     return r;
@@ -118,20 +122,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBasic = fs::path(TURFSTORM_SOURCE_DIR) / "platform/content/testdata/basic";
+const fs::path kSource = TURFSTORM_SOURCE_DIR;
 
-// The loader's fixture folder as one input (the client folder is never loaded).
-std::string BasicFiles(std::string_view skip = {}) {
+// A content folder as one input (its client folder is never loaded).
+std::string FolderFiles(const fs::path& folder, std::string_view skip = {}) {
   std::vector<std::string> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(kBasic)) {
-    const std::string rel = entry.path().lexically_relative(kBasic).generic_string();
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string rel = entry.path().lexically_relative(folder).generic_string();
     if (entry.is_regular_file() && rel.ends_with(".json") && !rel.starts_with("client/") && rel != skip)
       paths.push_back(rel);
   }
   std::sort(paths.begin(), paths.end());
   std::string out;
   for (const std::string& rel : paths) {
-    std::ifstream in(kBasic / rel, std::ios::binary);
+    std::ifstream in(folder / rel, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     out += std::string(kHeader) + rel + "\n" + text.str();
@@ -148,12 +152,16 @@ std::vector<fuzz::Seed> fuzz::MakeSeeds() {
   const std::string layers = "=== layers.json\n{ \"$type\": \"LayerTable\", \"layers\": [\"Default\", \"Player\"] }\n";
   const std::string runner = "=== behaviours/runner.json\n{ \"$type\": \"Runner\", \"baseSpeed\": 2.5 }\n";
   return {
-      Text("seed-basic", BasicFiles()),
+      Text("seed-game-content", FolderFiles(kSource / "content")),
+      Text("seed-loader-fixtures", FolderFiles(kSource / "platform/content/testdata/basic")),
+      Text("seed-bot-machine", FolderFiles(kSource / "platform/bots/testdata/trace")),
+      Text("hostile-function-cycle", FolderFiles(kSource / "platform/bots/testdata/cycle")),
       Text("seed-one-runner", runner),
       Text("seed-layers-and-settings",
            layers + runner + "=== settings/a.json\n{ \"$type\": \"Settings\", \"behaviour\": \"behaviours/runner\", "
                              "\"mask\": [\"Player\"], \"ramp\": [[0, 0], [1, 1, 0.5, 0.5]], \"tint\": \"#10203040\" }\n"),
-      Text("hostile-missing-reference", BasicFiles("behaviours/runner.json")),
+      Text("hostile-missing-reference",
+           FolderFiles(kSource / "platform/content/testdata/basic", "behaviours/runner.json")),
       Text("hostile-not-json", runner + "=== settings/a.json\n{ \"$type\": \"Settings\", \n"),
       Text("hostile-deep-nesting", "=== deep.json\n" + std::string(200, '[') + std::string(200, ']') + "\n"),
       Text("hostile-repeated-key", "=== r.json\n{ \"$type\": \"Runner\", \"boost\": 1, \"boost\": 2 }\n"),
