@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/bots/agent.h"
 #include "platform/bots/components.h"
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/transform.h"
+#include "simulation/input.h"
 
 namespace ts {
 namespace {
@@ -82,7 +84,8 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
   c.Capacity<Character>(kMaxCharacters)
       .Capacity<Controller>(kMaxCharacters)
       .Capacity<PlayerLink>(kMaxCharacters)
-      .Capacity<TeamLink>(kMaxCharacters)
+      // Characters, plus the map's two goals and two goal areas.
+      .Capacity<TeamLink>(kMaxCharacters + 4)
       .Capacity<Bot>(kMaxCharacters)
       .Capacity<Score>(kMaxCharacters)
       .Capacity<OnFire>(kMaxCharacters)

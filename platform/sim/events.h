@@ -2,7 +2,7 @@
 //
 // An event class is a plain record with an id, flags and a parent class:
 //
-//   struct EventOnGoal : sim::Event<EventOnGoal, 32, sim::kEventSynced | 6, EventFrameEvent> {
+//   struct EventOnGoal : sim::Event<EventOnGoal, 32, sim::kSyncedEvent, EventFrameEvent> {
 //     sim::EntityRef goal, ball;
 //     int32_t Hash() const;  // needed by events that are not synced
 //   };
@@ -27,19 +27,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
+#include "platform/sim/tick_context.h"
+
 namespace sim {
 
-class Frame;
 class Session;
 
 // Flag bits of an event class.
 inline constexpr uint8_t kEventSynced = 1;    // verified frames only; delivered once, never withdrawn
 inline constexpr uint8_t kEventOnServer = 2;  // may be delivered on a server
 inline constexpr uint8_t kEventOnClient = 4;  // may be delivered on a client
-// Flags of an abstract base class, which is listened to but never raised.
+// The two kinds a game's events come in (flags 7 and 6), and the flags of an
+// abstract base class, which is listened to but never raised.
+inline constexpr uint8_t kSyncedEvent = kEventSynced | kEventOnServer | kEventOnClient;
+inline constexpr uint8_t kUnsyncedEvent = kEventOnServer | kEventOnClient;
 inline constexpr uint8_t kEventAbstract = 0;
 
 // The engine's base of every event.
@@ -196,15 +201,6 @@ class EventList {
 
 // Raises event E on f: a zeroed record to fill, or null for a synced event on
 // a predicted frame (where nothing is recorded).
-template <class E>
-E* RaiseEvent(Frame& f);
-
-}  // namespace sim
-
-#include "platform/sim/tick_context.h"
-
-namespace sim {
-
 template <class E>
 E* RaiseEvent(Frame& f) {
   static_assert(std::is_same_v<typename E::EventClass, E>, "declare the class as sim::Event<Self, ...>");

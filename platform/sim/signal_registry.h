@@ -2,6 +2,7 @@
 // system list builds its handler arrays.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "platform/sim/engine_signals.h"
@@ -20,6 +21,8 @@ struct ComponentRouteEntry {
   ComponentInvokeFn invoke;
 };
 
+// Held while the tables are read or written.
+std::mutex& RegistryLock();
 // Indexed by signal id.
 std::vector<SignalInterface>& Interfaces();
 std::vector<ComponentRouteEntry>& ComponentRoutes();

@@ -1,5 +1,6 @@
 #include "platform/sim/signals.h"
 
+#include <mutex>
 #include <vector>
 
 #include "platform/sim/engine_signals.h"
@@ -9,7 +10,13 @@ namespace sim {
 namespace signal_detail {
 
 // Interfaces are registered from constructors and first uses, all before the
-// lists that need them are built; the tables only ever grow.
+// lists that need them are built; the tables only ever grow. Sessions may be
+// built on several threads, so every access holds the lock.
+std::mutex& RegistryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::vector<SignalInterface>& Interfaces() {
   static std::vector<SignalInterface> table;
   return table;
@@ -21,11 +28,13 @@ std::vector<ComponentRouteEntry>& ComponentRoutes() {
 }
 
 int Register(CastFn cast) {
+  std::lock_guard<std::mutex> hold(RegistryLock());
   Interfaces().push_back({cast});
   return static_cast<int>(Interfaces().size()) - 1;
 }
 
 void RegisterComponentRoute(int signalId, ComponentTypeFn type, bool added, ComponentInvokeFn invoke) {
+  std::lock_guard<std::mutex> hold(RegistryLock());
   ComponentRoutes().push_back({signalId, type, added, invoke});
 }
 

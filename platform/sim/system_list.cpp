@@ -16,6 +16,7 @@ SystemList::SystemList(std::vector<std::unique_ptr<System>> systems) : systems_(
   // One pass per known interface; a signal registered later than this has no
   // implementer among these systems (constructing one registers it), so an id
   // past the table reads as "no handlers".
+  std::lock_guard<std::mutex> hold(signal_detail::RegistryLock());
   const auto& interfaces = signal_detail::Interfaces();
   handlerStart_.reserve(interfaces.size() + 1);
   for (const signal_detail::SignalInterface& signal : interfaces) {

@@ -28,9 +28,9 @@ void BindContext(Frame& f, const TickContext* ctx) {
 
 const CommandSlot* GetPlayerCommand(const Frame& f, int32_t slot) {
   const void* raw = f.ComponentNoticeContext();
-  if (raw == nullptr || slot < 0 || slot >= kMaxPlayers) return nullptr;
+  if (raw == nullptr || slot < 0) return nullptr;
   const auto* ctx = static_cast<const TickContext*>(raw);
-  if (ctx->commands == nullptr || ctx->commands[slot].Empty()) return nullptr;
+  if (ctx->commands == nullptr || slot >= ctx->playerCount || ctx->commands[slot].Empty()) return nullptr;
   return &ctx->commands[slot];
 }
 

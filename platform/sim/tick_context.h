@@ -39,7 +39,7 @@ inline int32_t PlayerCount(const Frame& f) { return ContextOf(f).playerCount; }
 inline bool IsVerified(const Frame& f) { return ContextOf(f).verified; }
 
 // The command the player in `slot` sent for this tick; null when there is
-// none, the slot is outside 0 to 7, or f is outside a tick.
+// none, the slot is outside the match's player slots, or f is outside a tick.
 const CommandSlot* GetPlayerCommand(const Frame& f, int32_t slot);
 
 // The same, when the command is of kind T.

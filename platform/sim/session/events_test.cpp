@@ -14,19 +14,16 @@
 namespace sim {
 namespace {
 
-constexpr uint8_t kNotSynced = kEventOnServer | kEventOnClient;
-constexpr uint8_t kSynced = kEventSynced | kEventOnServer | kEventOnClient;
-
-struct EventPing : Event<EventPing, 10, kNotSynced> {
+struct EventPing : Event<EventPing, 10, kUnsyncedEvent> {
   int32_t value;
   int32_t Hash() const { return 53 * 31 + value; }
 };
-struct EventChime : Event<EventChime, 11, kSynced> {};
+struct EventChime : Event<EventChime, 11, kSyncedEvent> {};
 struct EventFamily : Event<EventFamily, 20, kEventAbstract> {
   int32_t member;
 };
-struct EventChild : Event<EventChild, 21, kSynced, EventFamily> {};
-struct EventReady : Event<EventReady, 22, kSynced> {};
+struct EventChild : Event<EventChild, 21, kSyncedEvent, EventFamily> {};
+struct EventReady : Event<EventReady, 22, kSyncedEvent> {};
 
 std::vector<std::string>& Log() {
   static std::vector<std::string> log;
@@ -74,16 +71,10 @@ SessionSetup AnnouncerSetup() {
 }
 
 PlayerPacket Remote(int32_t tick, int8_t x, int8_t y) {
-  PlayerPacket p;
-  p.tick = tick;
-  p.slot = 1;
-  p.connected = true;
   toy::WireInput in;
   in.moveX = x;
   in.moveY = y;
-  const auto bytes = toy::Bytes(in);
-  std::copy(bytes.begin(), bytes.end(), p.input.begin());
-  return p;
+  return toy::Packet(tick, 1, in);
 }
 
 std::vector<std::string> Take() {

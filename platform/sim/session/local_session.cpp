@@ -19,7 +19,7 @@ void LocalSession::SetInput(int32_t slot, std::span<const uint8_t> input) {
   CheckSlot(slot);
   InputBytes& bytes = next_.input[static_cast<size_t>(slot)];
   bytes = {};
-  std::copy_n(input.begin(), std::min(input.size(), bytes.size()), bytes.begin());
+  std::copy_n(input.begin(), std::min<size_t>(input.size(), Setup().inputBytes), bytes.begin());
 }
 
 void LocalSession::SetConnected(int32_t slot, bool connected) {

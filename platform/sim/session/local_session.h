@@ -14,7 +14,8 @@ class LocalSession : public Session {
  public:
   explicit LocalSession(SessionSetup setup);
 
-  // The slot's input record from the next tick on (it stays until changed).
+  // The slot's input record from the next tick on (it stays until changed):
+  // its first SessionSetup::inputBytes bytes, missing ones zero.
   void SetInput(int32_t slot, std::span<const uint8_t> input);
   // The slot's connection state from the next tick on.
   void SetConnected(int32_t slot, bool connected);

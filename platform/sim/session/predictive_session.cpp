@@ -11,7 +11,7 @@ namespace {
 // packets far enough ahead for any peer that keeps to the same window.
 constexpr size_t kHistoryTicks = 256;
 constexpr int32_t kMaxDelay = 32;
-constexpr int32_t kMaxWindow = 32;
+constexpr int32_t kMaxWindow = kMaxSyncTestTicks;
 
 uint8_t Bit(int32_t slot) { return static_cast<uint8_t>(1u << slot); }
 }  // namespace

@@ -47,7 +47,8 @@ class PredictiveSession : public Session {
  public:
   PredictiveSession(SessionSetup setup, PredictionOptions options);
 
-  // A local slot's input record, stamped at every following Tick() until changed.
+  // A local slot's input record, stamped at every following Tick() until
+  // changed: its first SessionSetup::inputBytes bytes, missing ones zero.
   void SetLocalInput(int32_t slot, std::span<const uint8_t> input);
   // A command of a local slot, sent with the next stamped input. Refused when
   // the slot already has one waiting, and for the engine's kinds, which peers

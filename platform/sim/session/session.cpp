@@ -86,7 +86,8 @@ Session::Session(SessionSetup setup, int32_t extraFrames)
   if (!commands_) throw std::invalid_argument("session: no command registry");
   if (playerCount_ < 1 || playerCount_ > kMaxPlayers) throw std::invalid_argument("session: player count 1 to 8");
   if (setup_.inputBytes > kMaxInputBytes) throw std::invalid_argument("session: input record too large");
-  if (setup_.syncTestTicks < 0) throw std::invalid_argument("session: negative sync-test depth");
+  if (setup_.syncTestTicks < 0 || setup_.syncTestTicks > kMaxSyncTestTicks)
+    throw std::invalid_argument("session: sync-test depth 0 to 32 ticks");
   const size_t frames = static_cast<size_t>(setup_.syncTestTicks) + 2 + static_cast<size_t>(extraFrames);
   ring_.reserve(frames);
   for (size_t i = 0; i < frames; ++i) ring_.push_back(std::make_unique<Frame>(setup_.layout));

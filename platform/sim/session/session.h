@@ -43,6 +43,8 @@ namespace sim {
 
 // The largest input record a game may use, in bytes.
 inline constexpr size_t kMaxInputBytes = 32;
+// The deepest sync test, and the widest prediction window.
+inline constexpr int32_t kMaxSyncTestTicks = 32;
 
 using InputBytes = std::array<uint8_t, kMaxInputBytes>;
 
@@ -87,7 +89,7 @@ struct SessionSetup {
   // Sync-test mode when above 0: after every verified tick, the frame of this
   // many ticks before is re-simulated with the same inputs and the checksums
   // compared; a difference stops the session. At most the prediction window
-  // of a PredictiveSession, 8 for a LocalSession.
+  // of a PredictiveSession, kMaxSyncTestTicks for a LocalSession.
   int32_t syncTestTicks = 0;
   // Every this many verified ticks (0: never), the tick and the verified
   // frame's checksum, for comparison between devices.

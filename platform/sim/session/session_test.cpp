@@ -153,5 +153,206 @@ TEST(PredictiveSession, EndsEveryTickWithTheVerifiedFramesOfALockstepRun) {
   EXPECT_GT(totalCancelled, 0);
 }
 
+// Toggles the move system whenever slot 1 presses kick.
+class Gate : public System {
+ public:
+  Gate() : System("Gate") {}
+  void Update(Frame& f) override {
+    if (!f.PlayerInput<toy::FrameInput>(1).kick.WasPressed()) return;
+    const System& move = *FindSystem<toy::MoveSystem>(f);
+    SetSystemEnabled(f, move, !IsSystemEnabled(f, move));
+  }
+};
+
+SessionSetup GatedSetup() {
+  SessionSetup s = toy::Setup();
+  s.systems.push_back(std::make_unique<Gate>());
+  return s;
+}
+
+// The frame a lockstep run reaches with slot 1 playing `kicks` (D down, . up)
+// from tick 1 while slot 0 stands still.
+uint64_t LockstepChecksum(const std::string& kicks, bool* moveEnabled) {
+  LocalSession s(GatedSetup());
+  s.SetConnected(0, true);
+  s.SetConnected(1, true);
+  for (char k : kicks) {
+    WireInput in;
+    in.moveX = 20;
+    in.kick = k == 'D';
+    s.SetInput(1, toy::Bytes(in));
+    EXPECT_TRUE(s.Tick());
+  }
+  *moveEnabled = IsSystemEnabled(s.Verified(), *s.Systems().Find<toy::MoveSystem>());
+  return s.Verified().Checksum();
+}
+
+TEST(PredictiveSession, RollbackRestartsFromTheVerifiedFrameWithItsEnabledSystems) {
+  PredictionOptions o;
+  o.localSlots = 0b01;
+  o.remoteSlots = 0b10;
+  PredictiveSession s(GatedSetup(), o);
+  const System& move = *s.Systems().Find<toy::MoveSystem>();
+  auto remote = [](int32_t tick, bool kick) {
+    WireInput in;
+    in.moveX = 20;
+    in.kick = kick;
+    return toy::Packet(tick, 1, in);
+  };
+
+  s.Receive(remote(1, false));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(s.Tick());
+  EXPECT_EQ(s.VerifiedTick(), 1);
+  EXPECT_TRUE(IsSystemEnabled(s.Predicted(), move));  // predicted: slot 1 keeps its kick up
+
+  // The kick went down at tick 2: from there on the move system is off, also
+  // in the re-simulated ticks 3 to 5, which repeat the held kick.
+  s.Receive(remote(2, true));
+  ASSERT_TRUE(s.Tick());
+  EXPECT_EQ(s.VerifiedTick(), 2);
+  EXPECT_EQ(s.PredictedTick(), 6);
+  EXPECT_GE(s.Rollbacks(), 1);
+  bool enabled = true;
+  EXPECT_EQ(s.Predicted().Checksum(), LockstepChecksum(".DDDDD", &enabled));
+  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(IsSystemEnabled(s.Predicted(), move));
+  EXPECT_FALSE(IsSystemEnabled(s.Verified(), move));
+
+  // Released at 3 and pressed again at 4: on again. The re-simulation starts
+  // from verified tick 4; tick 3's frame, where it was off, is not reused.
+  s.Receive(remote(4, true));
+  s.Receive(remote(3, false));
+  ASSERT_TRUE(s.Tick());
+  EXPECT_EQ(s.VerifiedTick(), 4);
+  EXPECT_EQ(s.Predicted().Checksum(), LockstepChecksum(".D.DDDD", &enabled));
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(IsSystemEnabled(s.Predicted(), move));
+  EXPECT_EQ(s.PredictedPrevious().Tick(), 6);
+}
+
+TEST(PredictiveSession, StallsAtTheEdgeOfThePredictionWindowUntilInputsArrive) {
+  PredictionOptions o;
+  o.localSlots = 0b01;
+  o.remoteSlots = 0b10;
+  o.maxPrediction = 4;
+  o.inputDelay = 1;
+  PredictiveSession s(toy::Setup(), o);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.Tick());
+  EXPECT_EQ(s.Outgoing().size(), 5u);  // ticks 1 to 5: the delay's first tick carries no input
+  s.Outgoing().clear();
+  EXPECT_FALSE(s.Tick());
+  EXPECT_TRUE(s.Stalled());
+  EXPECT_FALSE(s.Stopped());
+  EXPECT_EQ(s.PredictedTick(), 4);
+  EXPECT_TRUE(s.Outgoing().empty());  // nothing stamped while stalled
+
+  s.Receive(toy::Packet(1, 1, {}));
+  s.Receive(toy::Packet(2, 1, {}));
+  EXPECT_TRUE(s.Tick());
+  EXPECT_FALSE(s.Stalled());
+  EXPECT_EQ(s.VerifiedTick(), 2);
+  EXPECT_EQ(s.PredictedTick(), 5);
+  EXPECT_EQ(s.Outgoing().size(), 1u);
+  EXPECT_EQ(s.Outgoing()[0].tick, 6);
+}
+
+TEST(PredictiveSession, DropsPacketsItCannotUseWithAWarning) {
+  PredictionOptions o;
+  o.localSlots = 0b01;
+  o.remoteSlots = 0b10;
+  SessionSetup setup = toy::Setup();
+  std::vector<std::string> warnings;
+  setup.onWarning = [&](std::string_view w) { warnings.emplace_back(w); };
+  PredictiveSession s(std::move(setup), o);
+  s.Receive(toy::Packet(1, 0, {}));    // slot 0 is this device's
+  s.Receive(toy::Packet(1, 7, {}));    // nobody plays slot 7
+  s.Receive(toy::Packet(1, -1, {}));
+  s.Receive(toy::Packet(10000, 1, {}));  // far beyond any window
+  EXPECT_EQ(warnings.size(), 4u);
+  WireInput moving;
+  moving.moveX = 9;
+  s.Receive(toy::Packet(1, 1, moving));
+  s.Receive(toy::Packet(1, 1, {}));  // a second copy of tick 1 changes nothing
+  ASSERT_TRUE(s.Tick());
+  EXPECT_EQ(s.VerifiedTick(), 1);
+  EXPECT_EQ(s.Verified().PlayerInput<toy::FrameInput>(1).moveX, 9);
+  s.Receive(toy::Packet(1, 1, {}));  // late: already verified
+  EXPECT_EQ(warnings.size(), 4u);
+}
+
+// Fails at the tick named: a broken invariant inside the simulation.
+class Breaker : public System {
+ public:
+  explicit Breaker(int32_t at) : System("Breaker"), at_(at) {}
+  void Update(Frame& f) override {
+    if (f.Tick() == at_) f.Get<toy::Score>(EntityRef{12, 3});  // no such entity
+  }
+
+ private:
+  int32_t at_;
+};
+
+TEST(Sessions, AFailureInATickStopsWithTheErrorAndKeepsTheLastGoodFrames) {
+  SessionSetup setup = toy::Setup();
+  setup.systems.push_back(std::make_unique<Breaker>(5));
+  LocalSession local(std::move(setup));
+  local.SetConnected(0, true);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(local.Tick());
+  const uint64_t before = local.Verified().Checksum();
+  EXPECT_FALSE(local.Tick());
+  EXPECT_TRUE(local.Stopped());
+  EXPECT_EQ(local.Error().kind, SessionErrorKind::TickFailed);
+  EXPECT_EQ(local.Error().tick, 5);
+  EXPECT_NE(Describe(local.Error()).find("tick 5 failed"), std::string::npos);
+  EXPECT_NE(local.Error().message.find("Score"), std::string::npos) << local.Error().message;
+  EXPECT_EQ(local.VerifiedTick(), 4);
+  EXPECT_EQ(local.Verified().Checksum(), before);
+  EXPECT_FALSE(local.Tick());
+
+  // A predicted tick that fails leaves the newest complete frames in place.
+  SessionSetup predictedSetup = toy::Setup();
+  predictedSetup.systems.push_back(std::make_unique<Breaker>(3));
+  PredictionOptions o;
+  o.localSlots = 0b01;
+  o.remoteSlots = 0b10;
+  PredictiveSession predictive(std::move(predictedSetup), o);
+  ASSERT_TRUE(predictive.Tick());
+  ASSERT_TRUE(predictive.Tick());
+  EXPECT_FALSE(predictive.Tick());
+  EXPECT_EQ(predictive.Error().tick, 3);
+  EXPECT_EQ(predictive.PredictedTick(), 2);
+  EXPECT_EQ(predictive.Predicted().Tick(), 2);
+}
+
+TEST(Sessions, ReportTheVerifiedChecksumEveryIntervalAndFeedEverySlotEachTick) {
+  SessionSetup setup = toy::Setup(5, 6);
+  std::vector<std::pair<int32_t, uint64_t>> reports;
+  setup.checksumInterval = 4;
+  setup.onVerifiedChecksum = [&](int32_t tick, uint64_t sum) { reports.push_back({tick, sum}); };
+  int calls = 0;
+  setup.setPlayerInput = [&calls](Frame& f, int32_t slot, std::span<const uint8_t> bytes) {
+    ++calls;
+    toy::SetPlayerInput(f, slot, bytes);
+  };
+  LocalSession s(std::move(setup));
+  WireInput kick;
+  kick.kick = 1;
+  s.SetInput(0, toy::Bytes(kick));
+  s.SetInput(7, toy::Bytes(kick));  // beyond the match's 6 player slots
+  std::vector<uint64_t> sums;
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_TRUE(s.Tick());
+    sums.push_back(s.Verified().Checksum());
+    if (i == 0) {
+      EXPECT_TRUE(s.Verified().PlayerInput<toy::FrameInput>(0).kick.WasPressed());  // tick 1's press is seen
+      EXPECT_FALSE(s.Verified().PlayerInput<toy::FrameInput>(7).kick.IsDown());
+    }
+  }
+  EXPECT_EQ(calls, 9 * kMaxPlayers);
+  EXPECT_TRUE(s.Verified().PlayerInput<toy::FrameInput>(0).kick.IsDown());
+  EXPECT_FALSE(s.Verified().PlayerInput<toy::FrameInput>(0).kick.WasPressed());
+  EXPECT_EQ(reports, (std::vector<std::pair<int32_t, uint64_t>>{{4, sums[3]}, {8, sums[7]}}));
+}
+
 }  // namespace
 }  // namespace sim

@@ -19,7 +19,7 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/frame_dump.h"
 #include "platform/sim/platform_systems.h"
-#include "platform/sim/session/session.h"
+#include "platform/sim/session/predictive_session.h"
 #include "platform/sim/signals.h"
 #include "platform/sim/tick_context.h"
 
@@ -72,6 +72,16 @@ inline std::span<const uint8_t> Bytes(const WireInput& in) {
   return {reinterpret_cast<const uint8_t*>(&in), sizeof(in)};
 }
 
+// A remote player's packet carrying `in` for a tick.
+inline PlayerPacket Packet(int32_t tick, int32_t slot, const WireInput& in) {
+  PlayerPacket p;
+  p.tick = tick;
+  p.slot = slot;
+  p.connected = true;
+  std::memcpy(p.input.data(), &in, sizeof(in));
+  return p;
+}
+
 inline constexpr FP kGoalLine = FP::FromInt(12);
 inline constexpr FP kSideLine = FP::FromInt(6);
 inline constexpr FP kKickReach = FP::FromInt(5);
@@ -87,21 +97,21 @@ struct ISignalOnGoal : Signal<ISignalOnGoal> {
 
 // ---- Events
 
-struct EventKicked : Event<EventKicked, 1, kEventOnServer | kEventOnClient> {
+struct EventKicked : Event<EventKicked, 1, kUnsyncedEvent> {
   EntityRef kicker;
   int32_t Hash() const {
     return static_cast<int32_t>(41u * 31u + static_cast<uint32_t>(kicker.index) * 59209u +
                                 static_cast<uint32_t>(kicker.version));
   }
 };
-struct EventGoal : Event<EventGoal, 2, kEventSynced | kEventOnServer | kEventOnClient> {
+struct EventGoal : Event<EventGoal, 2, kSyncedEvent> {
   EntityRef scorer;
   int32_t goals;
 };
-struct EventJoined : Event<EventJoined, 3, kEventSynced | kEventOnServer | kEventOnClient> {
+struct EventJoined : Event<EventJoined, 3, kSyncedEvent> {
   int32_t slot;
 };
-struct EventBallReady : Event<EventBallReady, 4, kEventSynced | kEventOnServer | kEventOnClient> {};
+struct EventBallReady : Event<EventBallReady, 4, kSyncedEvent> {};
 
 // ---- Commands
 

@@ -1,0 +1,117 @@
+// After warm-up a session allocates nothing per tick: counted by replacing the
+// global allocation functions of this test program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "platform/sim/session/local_session.h"
+#include "platform/sim/session/predictive_session.h"
+#include "platform/sim/session/scripted_transport.h"
+#include "platform/sim/session/toy_game.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+void* Allocate(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+
+// Counts the allocations made while it is alive.
+struct Counting {
+  Counting() { gCounting = true; }
+  ~Counting() { gCounting = false; }
+};
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sim {
+namespace {
+
+void Listen(Session& s, long& heard) {
+  s.Events().Listen<EventBase>([&heard](const EventBase&) { ++heard; });
+  s.Events().ListenOutcome<EventBase>([&heard](const EventKey&, EventOutcome) { ++heard; });
+}
+
+TEST(Allocation, NonePerTickAfterWarmUp) {
+  SessionSetup setup = toy::Setup(4);
+  setup.syncTestTicks = 2;
+  setup.checksumInterval = 1;
+  uint64_t last = 0;
+  setup.onVerifiedChecksum = [&last](int32_t, uint64_t sum) { last = sum; };
+  LocalSession local(std::move(setup));
+  long heard = 0;
+  Listen(local, heard);
+  for (int32_t slot = 0; slot < 4; ++slot) local.SetConnected(slot, true);
+  auto play = [&](int32_t from, int32_t to) {
+    for (int32_t t = from; t <= to; ++t) {
+      for (int32_t slot = 0; slot < 4; ++slot) local.SetInput(slot, toy::Bytes(toy::ScriptedInput(4, t, slot)));
+      ASSERT_TRUE(local.Tick());
+    }
+  };
+  play(1, 200);
+  gAllocations = 0;
+  {
+    Counting counting;
+    play(201, 800);
+  }
+  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_GT(heard, 0);
+
+  // Two predicting devices: only the sessions' own calls are counted, not the
+  // test's network.
+  std::vector<std::unique_ptr<PredictiveSession>> devices;
+  long predictedHeard = 0;
+  for (uint8_t localSlots : {uint8_t{0b0011}, uint8_t{0b1100}}) {
+    PredictionOptions o;
+    o.localSlots = localSlots;
+    o.remoteSlots = static_cast<uint8_t>(0b1111 & ~localSlots);
+    devices.push_back(std::make_unique<PredictiveSession>(toy::Setup(4), o));
+    Listen(*devices.back(), predictedHeard);
+  }
+  toy::ScriptedTransport net(4, {});
+  long counted = 0;
+  for (int32_t now = 1; now <= 800; ++now) {
+    const bool count = now > 200;
+    for (int32_t d = 0; d < 2; ++d) {
+      PredictiveSession& s = *devices[static_cast<size_t>(d)];
+      gAllocations = 0;
+      {
+        std::optional<Counting> counting;
+        if (count) counting.emplace();
+        for (int32_t slot = 2 * d; slot < 2 * d + 2; ++slot)
+          s.SetLocalInput(slot, toy::Bytes(toy::ScriptedInput(4, s.PredictedTick() + 1, slot)));
+        s.Tick();
+      }
+      counted += gAllocations.load();
+      net.Send(d, 2, s.Outgoing(), now);
+    }
+    net.Deliver(now, [&](int32_t to, const PlayerPacket& p) {
+      gAllocations = 0;
+      {
+        std::optional<Counting> counting;
+        if (count) counting.emplace();
+        devices[static_cast<size_t>(to)]->Receive(p);
+      }
+      counted += gAllocations.load();
+    });
+  }
+  EXPECT_EQ(counted, 0);
+  EXPECT_GT(devices[0]->Rollbacks(), 0);
+  EXPECT_GT(predictedHeard, 0);
+}
+
+}  // namespace
+}  // namespace sim
