@@ -34,12 +34,12 @@ void Enable(sim::Frame& f) {
 
 // ---- Queries
 
-EGameState GameSystem::GetGameState(sim::Frame& f) {
-  const Game* game = f.TryGetSingleton<Game>();
+EGameState GameSystem::GetGameState(const sim::Frame& f) {
+  const Game* game = Reading(f).TryGetSingleton<Game>();
   return game != nullptr ? game->state : EGameState::None;
 }
 
-bool GameSystem::GetGameStateRound(sim::Frame& f) {
+bool GameSystem::GetGameStateRound(const sim::Frame& f) {
   const EGameState state = GetGameState(f);
   return state >= EGameState::RoundStarting && state <= EGameState::RoundFinished;
 }
@@ -48,8 +48,8 @@ bool GameSystem::ScoringIsEnabled(const sim::Frame&, const Game& game) {
   return game.state == EGameState::RoundRunning || game.state == EGameState::RoundOvertime;
 }
 
-int32_t GameSystem::GetBallOwningTeam(sim::Frame& f) {
-  const BallManager* manager = f.TryGetSingleton<BallManager>();
+int32_t GameSystem::GetBallOwningTeam(const sim::Frame& f) {
+  const BallManager* manager = Reading(f).TryGetSingleton<BallManager>();
   const Ball* ball = manager != nullptr ? f.TryGet<Ball>(manager->ballEntity) : nullptr;
   const TeamLink* link = ball != nullptr ? f.TryGet<TeamLink>(ball->playerHeld) : nullptr;
   return link != nullptr ? link->team : -1;

@@ -34,7 +34,7 @@ TEST(MatchFlowTest, TheDefaultTimelineStartsPlayAfterTwentyFiveSeconds) {
   EXPECT_THAT(m.Heard(902), ElementsAre("signal OnGameStateChanged(MatchWarmup, MatchStarting) in MatchWarmup",
                                         "event EventOnGameStateChanged(MatchWarmup, MatchStarting)"));
   // The kick-off ball goes to ball point 0 and comes into play.
-  const sim::EntityRef ball = test::TheBall(const_cast<sim::Frame&>(m.Frame()));
+  const sim::EntityRef ball = BallSystem::GetBallManager(m.Frame()).ballEntity;
   EXPECT_EQ(m.Frame().Get<Ball>(ball).CurrentState, EBallState::Idle);
 }
 
@@ -105,7 +105,7 @@ TEST(MatchFlowTest, AFinishedMatchRestartsAfterItsDelay) {
       GameSystem::EndMatch(f);
     });
     // MatchEnding lasts its 5 s.
-    m.TickUntil([](const sim::Frame& f) { return const_cast<sim::Frame&>(f).GetSingleton<Game>().state == State::MatchFinished; });
+    m.TickUntil([](const sim::Frame& f) { return GameSystem::GetGameState(f) == State::MatchFinished; });
     const int32_t finished = m.CurrentTick();
     EXPECT_EQ(finished, 1 + 301);
     EXPECT_EQ(m.GameState().clock, EGameClockState::TimeUp);
@@ -119,7 +119,7 @@ TEST(MatchFlowTest, AFinishedMatchRestartsAfterItsDelay) {
     m.TickTo(restart);
     EXPECT_THAT(m.Events("EventOnMatchRestart"), ElementsAre(Pair(restart, "EventOnMatchRestart")));
     EXPECT_THAT(m.StateChanges().back(), Pair(restart, State::MatchWarmup));
-    sim::Frame& f = const_cast<sim::Frame&>(m.Frame());
+    const sim::Frame& f = m.Frame();
     EXPECT_EQ(ScoreSystem::GetScore(f, scorer), 0);
     EXPECT_EQ(GoalSystem::GetGoals(f, 1), 0);
     EXPECT_EQ(m.GameState().clock, EGameClockState::Running);

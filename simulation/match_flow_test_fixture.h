@@ -114,7 +114,7 @@ class ScriptedMatch {
   void TickTo(int32_t tick);
 
   const sim::Frame& Frame() const { return session_->Verified(); }
-  const Game& GameState() const { return const_cast<sim::Frame&>(Frame()).GetSingleton<Game>(); }
+  const Game& GameState() const { return Reading(Frame()).GetSingleton<Game>(); }
   int32_t CurrentTick() const { return session_->VerifiedTick(); }
   sim::LocalSession& Session() { return *session_; }
   const FootballGameMode& Mode() const { return *mode_; }
@@ -148,7 +148,7 @@ void ScoreInto(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef GoalFor(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef TheBall(sim::Frame& f);
 // The characters on the pitch, in entity order.
-std::vector<sim::EntityRef> Characters(sim::Frame& f);
+std::vector<sim::EntityRef> Characters(const sim::Frame& f);
 // Gives the ball to the character (or to nobody), as a possession change
 // would leave it: the holder's Character.Ball and the ball's playerHeld.
 void GiveBall(sim::Frame& f, sim::EntityRef holder);
@@ -379,9 +379,9 @@ inline void ScoreInto(sim::Frame& f, int32_t scoringTeam) {
   sim::Raise(f, &sim::ISignalOnTriggerEnter2D::OnTriggerEnter2D, sim::TriggerInfo2D{GoalFor(f, scoringTeam), TheBall(f)});
 }
 
-inline std::vector<sim::EntityRef> Characters(sim::Frame& f) {
+inline std::vector<sim::EntityRef> Characters(const sim::Frame& f) {
   std::vector<sim::EntityRef> out;
-  for (auto [e, c] : f.Filter<Character>()) out.push_back(e);
+  for (auto [e, c] : Reading(f).Filter<Character>()) out.push_back(e);
   return out;
 }
 
