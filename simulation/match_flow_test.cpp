@@ -30,12 +30,32 @@ TEST(MatchFlowTest, TheDefaultTimelineStartsPlayAfterTwentyFiveSeconds) {
   m.TickTo(1600);
   EXPECT_THAT(m.StateChanges(), ElementsAre(Pair(0, State::MatchWarmup), Pair(902, State::MatchStarting),
                                             Pair(1203, State::RoundStarting), Pair(1504, State::RoundRunning)));
+  EXPECT_EQ(m.Heard(0).back(), "event EventOnGameInitialized");
   // Handlers of the signal still read the old state; the event follows the signal.
   EXPECT_THAT(m.Heard(902), ElementsAre("signal OnGameStateChanged(MatchWarmup, MatchStarting) in MatchWarmup",
                                         "event EventOnGameStateChanged(MatchWarmup, MatchStarting)"));
   // The kick-off ball goes to ball point 0 and comes into play.
   const sim::EntityRef ball = BallSystem::GetBallManager(m.Frame()).ballEntity;
   EXPECT_EQ(m.Frame().Get<Ball>(ball).CurrentState, EBallState::Idle);
+}
+
+TEST(MatchFlowTest, ATutorialMatchEnablesItsSystemsAndKeepsTheBallOutOfPlay) {
+  test::MatchOptions options;
+  options.tutorial = true;
+  ScriptedMatch m(options);
+  m.TickTo(1504);
+  const sim::Frame& f = m.Frame();
+  EXPECT_TRUE(sim::IsSystemEnabled(f, *m.Session().Systems().Find<TrainingSystem>()));
+  EXPECT_TRUE(sim::IsSystemEnabled(f, *m.Session().Systems().Find<WaypointSystem>()));
+  EXPECT_TRUE(f.SingletonExists<Training>());
+  EXPECT_TRUE(f.SingletonExists<WaypointManager>());
+  EXPECT_EQ(GameSystem::GetGameState(f), State::RoundRunning);
+  EXPECT_EQ(f.Get<Ball>(BallSystem::GetBallManager(f).ballEntity).CurrentState, EBallState::Inactive);
+
+  ScriptedMatch ordinary;
+  ordinary.Tick();
+  EXPECT_FALSE(sim::IsSystemEnabled(ordinary.Frame(), *ordinary.Session().Systems().Find<TrainingSystem>()));
+  EXPECT_FALSE(ordinary.Frame().SingletonExists<Training>());
 }
 
 TEST(MatchFlowTest, TheClockCountsDownOncePerSecondIntoOvertime) {

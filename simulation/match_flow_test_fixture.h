@@ -92,6 +92,7 @@ class SignalRecorder : public sim::System,
 
 struct MatchOptions {
   bool privateMatch = false;
+  bool tutorial = false;  // the settings name a training mode
   // Changes to the authored game mode, made before the content is frozen.
   std::function<void(FootballGameMode&)> tune;
   // Systems standing in for those of the fixed list at the same position.
@@ -288,6 +289,7 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
   setup_.assets = &assets_;
   setup_.config.Seed = 1234;
   setup_.config.IsPrivateMatch = options.privateMatch;
+  if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("modes/tutorial");
   setup_.config.gameMode = mode;
   setup_.config.Map = sim::AssetRefFromPath("maps/pitch");
   setup_.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
