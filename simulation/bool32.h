@@ -15,6 +15,7 @@ struct Bool32 {
   constexpr Bool32() = default;
   constexpr Bool32(bool b) : value(b ? 1 : 0) {}  // NOLINT: converts like a bool
   constexpr operator bool() const { return value != 0; }
+  friend constexpr bool operator==(Bool32, Bool32) = default;
 };
 
 constexpr uint64_t FieldHash(Bool32 b) { return static_cast<uint64_t>(b.value); }

@@ -30,18 +30,21 @@ struct CommandShowEmote {
   sim::EntityRef emoter;
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandShowEmote&, const CommandShowEmote&) = default;
 };
 
 // The host starts a private match, or a new match follows the last one.
 struct CommandRestartMatch {
   void Write(sim::BitWriter&) const {}
   void Read(sim::BitReader&) {}
+  friend bool operator==(const CommandRestartMatch&, const CommandRestartMatch&) = default;
 };
 
 struct CommandViewIsReady {
   sim::EntityRef entityView;
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandViewIsReady&, const CommandViewIsReady&) = default;
 };
 
 struct CommandGiveMeATeam {
@@ -49,18 +52,21 @@ struct CommandGiveMeATeam {
   int32_t team = 0;
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandGiveMeATeam&, const CommandGiveMeATeam&) = default;
 };
 
 struct CommandToggleReadyToPlay {
   PlayerRef player = 0;
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandToggleReadyToPlay&, const CommandToggleReadyToPlay&) = default;
 };
 
 struct CommandUnlinkMe {
   PlayerRef player = 0;
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandUnlinkMe&, const CommandUnlinkMe&) = default;
 };
 
 struct CommandRequestATeam {
@@ -68,6 +74,7 @@ struct CommandRequestATeam {
   int32_t team = 0;
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandRequestATeam&, const CommandRequestATeam&) = default;
 };
 
 struct CommandSetTeamName {
@@ -82,18 +89,21 @@ struct CommandSetTeamName {
   }
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandSetTeamName&, const CommandSetTeamName&) = default;
 };
 
 struct CommandKickPlayer {
   PlayerRef player = 0;  // the player to remove
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
+  friend bool operator==(const CommandKickPlayer&, const CommandKickPlayer&) = default;
 };
 
 // The tutorial's dialogue has ended.
 struct CommandExhaustedDialogue {
   void Write(sim::BitWriter&) const {}
   void Read(sim::BitReader&) {}
+  friend bool operator==(const CommandExhaustedDialogue&, const CommandExhaustedDialogue&) = default;
 };
 
 // Registers the ten kinds after the engine's two; the registry must hold

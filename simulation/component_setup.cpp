@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/bots/agent.h"
 #include "platform/bots/components.h"
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/transform.h"
+#include "simulation/input.h"
 
 namespace ts {
 namespace {

@@ -24,12 +24,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/bots/agent.h"
 #include "platform/sim/component.h"
 #include "platform/sim/entity.h"
 #include "platform/sim/frame.h"
 #include "simulation/components.h"
-#include "simulation/input.h"
 
 namespace ts {
 

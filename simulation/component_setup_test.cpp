@@ -5,7 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/bots/agent.h"
 #include "simulation/component_setup.h"
+#include "simulation/input.h"
 
 namespace ts {
 namespace {

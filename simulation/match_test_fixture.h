@@ -79,8 +79,12 @@ class RosterSystem : public sim::System, public ISignalOnShowEmote {
 };
 
 // The match's session set-up with the roster appended; `roster` points at it.
+// The frame has room for the roster's two extra entities.
 inline sim::SessionSetup SetupWithRoster(const MatchSetup& match, RosterSystem*& roster) {
   sim::SessionSetup s = MakeSessionSetup(match);
+  sim::FrameConfig config = MatchFrameConfig(match.frameOptions);
+  config.Capacity<Character>(kMaxCharacters + 2).Capacity<PlayerLink>(kMaxCharacters + 2);
+  s.layout = sim::FrameLayout::Create(MakeComponentRegistry(), config);
   auto system = std::make_unique<RosterSystem>();
   roster = system.get();
   s.systems.push_back(std::move(system));
