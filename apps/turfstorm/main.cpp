@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "apps/audio-demo/demo.h"
+
 int main(int argc, char** argv) {
   CLI::App app{"Turfstorm: an online 3-vs-3 arcade football game"};
   app.set_version_flag("--version", std::string("turfstorm ") + TURFSTORM_VERSION);
@@ -11,8 +13,15 @@ int main(int argc, char** argv) {
   auto* version = app.add_subcommand("version", "Print the version");
   auto* match = app.add_subcommand("match", "Play a whole match headless (not built yet)");
 
+  audio_demo::DemoOptions demo;
+  auto* audioDemo = app.add_subcommand("audio-demo", "Play the demo cues and cross-faded playlist on a real engine loop");
+  audioDemo->add_option("--out", demo.out, "Write the mix to this WAV file (through the capture sink) instead of the device");
+  audioDemo->add_option("--seconds", demo.seconds, "How long the demo runs")->capture_default_str();
+  audioDemo->add_option("--content", demo.content, "The client content folder");
+
   CLI11_PARSE(app, argc, argv);
 
+  if (*audioDemo) return audio_demo::RunAudioDemo(demo);
   if (*match) {
     std::printf("turfstorm %s\n", TURFSTORM_VERSION);
     std::printf("The headless match is not built yet. Today turfstorm has the simulation's\n"
