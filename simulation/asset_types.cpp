@@ -1,5 +1,7 @@
 #include "simulation/asset_types.h"
 
+#include "platform/bots/components.h"
+#include "simulation/bot_config.h"
 #include "simulation/game_mode.h"
 #include "simulation/prototype_assets.h"
 
@@ -8,6 +10,8 @@ namespace ts {
 void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterGameModeAssets(registry);
   RegisterPrototypeAssets(registry);
+  bots::RegisterAssetTypes(registry);
+  RegisterBotAssets(registry);
 }
 
 }  // namespace ts
