@@ -84,7 +84,8 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
   c.Capacity<Character>(kMaxCharacters)
       .Capacity<Controller>(kMaxCharacters)
       .Capacity<PlayerLink>(kMaxCharacters)
-      .Capacity<TeamLink>(kMaxCharacters)
+      // Characters, and the map's goals and goal areas, which name their team.
+      .Capacity<TeamLink>(kMaxCharacters + 8)
       .Capacity<Bot>(kMaxCharacters)
       .Capacity<Score>(kMaxCharacters)
       .Capacity<OnFire>(kMaxCharacters)
