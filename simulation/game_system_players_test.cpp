@@ -217,6 +217,27 @@ TEST(PlayerLeave, TheBotTakesOverWithTheDefaultConfiguration) {
   EXPECT_EQ(m.Log(m.CurrentTick())[0], "OnPlayerUnlinkedFromCharacter(" + EntityName(e) + ", 0)");
 }
 
+TEST(PlayerQueries, LinkedCharacterAndFreeBots) {
+  PlayerMatch m;
+  m.Join(0, 1);
+  m.Tick();
+  const auto red = m.Team(0);
+  const auto blue = m.Team(1);
+  ASSERT_EQ(m.CharacterOf(0), blue[0]);
+  sim::Frame& f = m.MutableFrame();
+  EXPECT_EQ(GameSystem::GetFirstBotFromTeam(f, 1), blue[1]);
+  EXPECT_EQ(GameSystem::GetFirstBotFromTeam(f, 2), EntityRef{});
+  // Red has three free bots against blue's two.
+  EXPECT_EQ(GameSystem::GetBotFromWeakTeam(f), red[0]);
+  // Should two characters name one player, the last one counts.
+  f.Add<PlayerLink>(red[2])->Player = 0;
+  EntityRef found;
+  EXPECT_TRUE(GameSystem::TryGetPlayerEntity(f, 0, found));
+  EXPECT_EQ(found, red[2] < blue[0] ? blue[0] : red[2]);
+  EXPECT_FALSE(GameSystem::TryGetPlayerEntity(f, 5, found));
+  EXPECT_EQ(found, EntityRef{});
+}
+
 // ---- The bot fill
 
 TEST(BotFill, NamesSpreadOverTheListAndTeamsEndThreeAndThree) {
