@@ -25,24 +25,10 @@
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
 #include "simulation/input.h"
-#include "simulation/map.h"
 #include "simulation/match_session.h"
 #include "simulation/runtime_player.h"
 
 namespace ts::test {
-
-// The content/bots set-up, as the match client would name it.
-inline AIRuntimeConfigData ContentBotData() {
-  AIRuntimeConfigData ai;
-  ai.BotNames = sim::AssetRefFromPath("bots/names");
-  ai.BlackboardInitializer = sim::AssetRefFromPath("bots/blackboard");
-  ai.Config = sim::AssetRefFromPath("bots/config");
-  ai.Circuit = sim::AssetRefFromPath("bots/root");
-  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/steady"),
-                         sim::AssetRefFromPath("bots/personalities/keeper"),
-                         sim::AssetRefFromPath("bots/personalities/rusher")};
-  return ai;
-}
 
 struct PlayerMatchOptions {
   bool privateMatch = false;
@@ -119,26 +105,11 @@ inline std::string DescribePlayerEvent(const sim::EventBase& e) {
 class PlayerMatch {
  public:
   explicit PlayerMatch(const PlayerMatchOptions& options = {}) {
-    ContentFiles content;
-    const auto errors = content.Load(assets_);
-    EXPECT_TRUE(errors.empty()) << Joined(errors);
-    const sim::AssetRef mode = sim::AssetRefFromPath("modes/football");
-    if (options.tune) options.tune(*assets_.EditAsset<FootballGameMode>(mode));
-    setup_.config.aiData = ContentBotData();
-    if (options.bots) options.bots(assets_, setup_.config.aiData);
-    const auto frozen = assets_.Freeze();
-    EXPECT_TRUE(frozen.empty()) << Joined(frozen);
-    mode_ = assets_.FindAsset<FootballGameMode>(mode);
-
-    setup_.assets = &assets_;
-    setup_.config.Seed = options.seed;
-    setup_.config.IsPrivateMatch = options.privateMatch;
-    setup_.config.gameMode = mode;
-    setup_.config.Map = sim::AssetRefFromPath("maps/pitch");
-    setup_.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
-    setup_.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
-    if (const Map* map = assets_.FindAsset<Map>(setup_.config.Map)) setup_.mapColliders = map->StaticColliders();
-
+    mode_ = SetUpContentMatch(assets_, setup_,
+                              {.privateMatch = options.privateMatch,
+                               .seed = options.seed,
+                               .tune = options.tune,
+                               .bots = options.bots});
     sim::SessionSetup s = MakeSessionSetup(setup_);
     s.syncTestTicks = options.syncTestTicks;
     s.checksumInterval = 1;
