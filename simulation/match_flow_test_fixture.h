@@ -5,11 +5,13 @@
 //  - a script system right after the physics system, which runs the test's
 //    code for a tick where the physics system's goals would come, before
 //    GameSystem's update;
-//  - a recorder at the end of the list, which writes down the signals it
-//    handles as they run.
+//  - a recorder after it, which writes down the signals it handles. Being
+//    ahead of every game system, it hears each signal as it is raised.
 //
-// Heard(tick) gives that tick's signals and events in the order they
-// happened: a signal sits before the first event raised after it.
+// Heard(tick) gives that tick's signals and events in the order they were
+// raised: a signal sits before the first event raised after it. Scripts run
+// once, when their tick is first simulated; a sync test re-simulates ticks,
+// so a run with one scripts through `everyTick` alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "platform/sim/asset_db.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/tick_context.h"
+#include "simulation/commands.h"
 #include "simulation/content_test_fixture.h"
 #include "simulation/events.h"
 #include "simulation/game_mode.h"
@@ -52,8 +55,10 @@ class ScriptSystem : public sim::System {
  public:
   ScriptSystem() : System("ScriptSystem") {}
   void Update(sim::Frame& f) override {
+    if (everyTick) everyTick(f);
     if (script) script(f);
   }
+  std::function<void(sim::Frame&)> everyTick;
   std::function<void(sim::Frame&)> script;
 };
 
@@ -92,6 +97,8 @@ struct MatchOptions {
   // Systems standing in for those of the fixed list at the same position.
   std::function<std::unique_ptr<sim::System>(int index, std::unique_ptr<sim::System> system)> replace;
   int32_t syncTestTicks = 0;
+  // Runs in every tick, re-simulations included, before the tick's own script.
+  std::function<void(sim::Frame&)> everyTick;
 };
 
 class ScriptedMatch {
@@ -277,10 +284,11 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
     for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i] = options.replace(static_cast<int>(i), std::move(s.systems[i]));
   auto script = std::make_unique<ScriptSystem>();
   script_ = script.get();
+  script_->everyTick = options.everyTick;
   s.systems.insert(s.systems.begin() + 1, std::move(script));
   auto recorder = std::make_unique<SignalRecorder>();
   recorder_ = recorder.get();
-  s.systems.push_back(std::move(recorder));
+  s.systems.insert(s.systems.begin() + 2, std::move(recorder));
   session_ = std::make_unique<sim::LocalSession>(std::move(s));
 
   session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
