@@ -25,6 +25,7 @@
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
 #include "simulation/input.h"
+#include "simulation/match_flow_test_fixture.h"
 #include "simulation/match_session.h"
 #include "simulation/runtime_player.h"
 
@@ -42,20 +43,6 @@ struct PlayerMatchOptions {
   // does must follow from the frame alone.
   std::function<void(sim::Frame&)> rules = {};
 };
-
-// Runs the test's rules (every tick) and its code for the current tick.
-class PlayerScriptSystem : public sim::System {
- public:
-  PlayerScriptSystem() : System("PlayerScriptSystem") {}
-  void Update(sim::Frame& f) override {
-    if (rules) rules(f);
-    if (script) script(f);
-  }
-  std::function<void(sim::Frame&)> rules;
-  std::function<void(sim::Frame&)> script;
-};
-
-inline std::string EntityName(sim::EntityRef e) { return e.IsValid() ? "e" + std::to_string(e.index) : "none"; }
 
 // The events the player tests follow, as texts; empty for any other.
 inline std::string DescribePlayerEvent(const sim::EventBase& e) {
@@ -114,9 +101,9 @@ class PlayerMatch {
     s.syncTestTicks = options.syncTestTicks;
     s.checksumInterval = 1;
     s.onVerifiedChecksum = [this](int32_t tick, uint64_t checksum) { checksums_.emplace_back(tick, checksum); };
-    auto script = std::make_unique<PlayerScriptSystem>();
+    auto script = std::make_unique<ScriptSystem>();
     script_ = script.get();
-    script_->rules = options.rules;
+    script_->everyTick = options.rules;
     s.systems.insert(s.systems.begin() + 4, std::move(script));  // right before GameSystem
     session_ = std::make_unique<sim::LocalSession>(std::move(s));
     session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
@@ -210,7 +197,7 @@ class PlayerMatch {
   sim::AssetDB assets_;
   MatchSetup setup_;
   const FootballGameMode* mode_ = nullptr;
-  PlayerScriptSystem* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   std::vector<std::pair<int32_t, std::string>> log_;
   std::vector<std::pair<int32_t, uint64_t>> checksums_;
   std::unique_ptr<sim::LocalSession> session_;
