@@ -2,6 +2,7 @@
 
 #include "simulation/badges_config.h"
 #include "simulation/game_mode.h"
+#include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
 
 namespace ts {
@@ -10,6 +11,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterGameModeAssets(registry);
   RegisterPrototypeAssets(registry);
   RegisterBadgeAssets(registry);
+  RegisterOnFireAssets(registry);
 }
 
 }  // namespace ts
