@@ -36,14 +36,14 @@ struct BadgeMatchOptions {
   bool tutorial = false;
   int32_t winScore = 10;
   int32_t syncTestTicks = 0;
-  // The system appended after the fixed list; a ScriptSystem when none.
+  // The system appended after the fixed list; a BadgeScript when none.
   std::unique_ptr<sim::System> script;
 };
 
 // Runs the test's code for one tick, after every system of the fixed list.
-class ScriptSystem : public sim::System {
+class BadgeScript : public sim::System {
  public:
-  ScriptSystem() : System("ScriptSystem") {}
+  BadgeScript() : System("BadgeScript") {}
   void Update(sim::Frame& f) override {
     if (!next) return;
     const auto run = std::move(next);
@@ -88,8 +88,8 @@ class BadgeMatch {
     setup_.assets = &assets_;
 
     sim::SessionSetup s = MakeSessionSetup(setup_);
-    if (!options.script) options.script = std::make_unique<ScriptSystem>();
-    script_ = dynamic_cast<ScriptSystem*>(options.script.get());
+    if (!options.script) options.script = std::make_unique<BadgeScript>();
+    script_ = dynamic_cast<BadgeScript*>(options.script.get());
     s.systems.push_back(std::move(options.script));
     s.syncTestTicks = options.syncTestTicks;
     s.checksumInterval = 1;
@@ -194,7 +194,7 @@ class BadgeMatch {
 
   sim::AssetDB assets_;
   MatchSetup setup_;
-  ScriptSystem* script_ = nullptr;
+  BadgeScript* script_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
 };
 
