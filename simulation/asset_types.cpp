@@ -4,6 +4,7 @@
 #include "simulation/badges_config.h"
 #include "simulation/bot_config.h"
 #include "simulation/game_mode.h"
+#include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
 
 namespace ts {
@@ -14,6 +15,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterBadgeAssets(registry);
   bots::RegisterAssetTypes(registry);
   RegisterBotAssets(registry);
+  RegisterOnFireAssets(registry);
 }
 
 }  // namespace ts
