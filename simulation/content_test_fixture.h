@@ -112,6 +112,8 @@ inline const FootballGameMode* SetUpContentMatch(sim::AssetDB& assets, MatchSetu
   setup.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
   if (const Map* map = assets.FindAsset<Map>(setup.config.Map)) setup.mapColliders = map->StaticColliders();
   return assets.FindAsset<FootballGameMode>(mode);
+}
+
 // Whether one of the errors lies in `file` at `field` and says `message`.
 inline ::testing::AssertionResult ReportsError(const std::vector<sim::AssetError>& errors, const std::string& file,
                                                const std::string& field, const std::string& message) {
