@@ -1,0 +1,38 @@
+#include "simulation/game_systems.h"
+
+#include <string>
+
+#include "platform/sim/sim_error.h"
+#include "platform/sim/system_list.h"
+
+namespace ts {
+namespace {
+
+std::string Describe(const sim::AssetDB& assets, sim::AssetRef ref) {
+  const sim::Asset* a = assets.Find(ref);
+  if (a == nullptr) return "asset " + std::to_string(ref.id) + " (no such asset)";
+  return "'" + a->Path() + "' (a " + a->TypeName() + ")";
+}
+
+}  // namespace
+
+std::string CheckMatchSettings(const RuntimeConfig& config, const sim::AssetDB& assets) {
+  if (assets.FindAsset<FootballGameMode>(config.gameMode) == nullptr)
+    return "RuntimeConfig.gameMode: " + Describe(assets, config.gameMode) + " is not a FootballGameMode";
+  return {};
+}
+
+void GameSystem::Init(sim::Frame&) {
+  if (match_.assets == nullptr) throw sim::SimError("GameSystem: the match has no asset set");
+  if (std::string error = CheckMatchSettings(match_.config, *match_.assets); !error.empty())
+    throw sim::SimError(error);
+}
+
+const GameMode* GameSystem::GetGameMode(const sim::Frame& f) {
+  if (f.ComponentNoticeContext() == nullptr) return nullptr;  // not bound to a session's tick
+  const GameSystem* game = sim::FindSystem<GameSystem>(f);
+  if (game == nullptr || game->match_.assets == nullptr) return nullptr;
+  return game->match_.assets->FindAsset<GameMode>(game->match_.config.gameMode);
+}
+
+}  // namespace ts

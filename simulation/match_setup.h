@@ -1,0 +1,28 @@
+// MatchSetup: what a match is started with beside its frames, read-only for
+// the whole match: the simulation's own copy of the match settings, the
+// frozen asset set they name, the pitch's static colliders and the frame
+// options. It must outlive the session that runs the match.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/asset_db.h"
+#include "platform/sim/physics_shapes.h"
+#include "simulation/component_setup.h"
+#include "simulation/runtime_config.h"
+
+namespace ts {
+
+struct MatchSetup {
+  RuntimeConfig config;
+  const sim::AssetDB* assets = nullptr;
+  std::vector<sim::StaticCollider2D> mapColliders;
+  MatchFrameOptions frameOptions;
+};
+
+// Whether a match can start on these settings: empty when it can, else what
+// is wrong, naming the asset (the game mode must be a FootballGameMode).
+std::string CheckMatchSettings(const RuntimeConfig& config, const sim::AssetDB& assets);
+
+}  // namespace ts
