@@ -102,4 +102,32 @@ enum class EModifierSource : int32_t {
 
 enum class EModifierStackBehaviour : int32_t { Multiplicative = 0, Additive = 1 };
 
+// Notable deeds a character is awarded; the values index the badge totals of
+// the player's profile.
+enum class EBadges : int32_t {
+  Assist = 0,
+  Goal = 1,
+  AerialGoal = 2,
+  LobGoal = 3,
+  HatTrick = 4,
+  MVP = 5,
+  OvertimeGoal = 6,
+  Save = 7,
+  Steal = 8,
+  Win = 9,
+  Lose = 10,
+  Stomp = 11,
+  Dodge = 12,
+  Knockback = 13,
+  TapPass = 14,
+  OnFire = 15,
+  MAX = 16,  // the number of badges; never awarded
+};
+
+// A character's scoreboard counters, the indices of Score.scoreboardStats.
+enum class EScoreboardStats : int32_t { Goals = 0, Saves = 1, Assists = 2, Steals = 3, COUNT = 4 };
+
+// The touch controls a tutorial step hides or shows.
+enum class EUIToHide : int32_t { MoveJoystick = 0, KickJoystick = 1, TackleButton = 2, EmoteJoystick = 3 };
+
 }  // namespace ts

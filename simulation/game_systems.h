@@ -11,13 +11,14 @@
 #include "platform/sim/system.h"
 #include "simulation/game_mode.h"
 #include "simulation/match_setup.h"
+#include "simulation/system_handlers.h"
 
 namespace ts {
 
 enum class SystemKind { PerTick, Signals };
 
 // Match flow, clock, players and bots. Reads the match settings.
-class GameSystem : public sim::System {
+class GameSystem : public sim::System, public GameSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   explicit GameSystem(const MatchSetup& match) : System("GameSystem"), match_(match) {}
@@ -46,53 +47,53 @@ class ControllerSystem : public sim::System {
   static constexpr SystemKind kKind = SystemKind::PerTick;
   ControllerSystem() : System("ControllerSystem") {}
 };
-class TeamSystem : public sim::System {
+class TeamSystem : public sim::System, public TeamSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   TeamSystem() : System("TeamSystem") {}
 };
-class ScoreSystem : public sim::System {
+class ScoreSystem : public sim::System, public ScoreSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   ScoreSystem() : System("ScoreSystem") {}
 };
-class SpawnSystem : public sim::System {
+class SpawnSystem : public sim::System, public SpawnSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   SpawnSystem() : System("SpawnSystem") {}
 };
-class BadgeSystem : public sim::System {
+class BadgeSystem : public sim::System, public BadgeSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BadgeSystem() : System("BadgeSystem") {}
 };
-class GoalSystem : public sim::System {
+class GoalSystem : public sim::System, public GoalSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   GoalSystem() : System("GoalSystem") {}
 };
-class BallSignalsSystem : public sim::System {
+class BallSignalsSystem : public sim::System, public BallSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BallSignalsSystem() : System("BallSignalsSystem") {}
 };
-class CharacterSignalsSystem : public sim::System {
+class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   CharacterSignalsSystem() : System("CharacterSignalsSystem") {}
 };
-class KickSignalsSystem : public sim::System {
+class KickSignalsSystem : public sim::System, public KickSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   KickSignalsSystem() : System("KickSignalsSystem") {}
 };
 // Once per tick for the ball.
-class BallSystem : public sim::System {
+class BallSystem : public sim::System, public BallSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   BallSystem() : System("BallSystem") {}
 };
-class CharacterSystem : public sim::System {
+class CharacterSystem : public sim::System, public CharacterSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   CharacterSystem() : System("CharacterSystem") {}
@@ -102,7 +103,7 @@ class GrabBallSystem : public sim::System {
   static constexpr SystemKind kKind = SystemKind::PerTick;
   GrabBallSystem() : System("GrabBallSystem") {}
 };
-class BackboardSystem : public sim::System {
+class BackboardSystem : public sim::System, public BackboardSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BackboardSystem() : System("BackboardSystem") {}
@@ -112,17 +113,17 @@ class SeparationSystem : public sim::System {
   static constexpr SystemKind kKind = SystemKind::PerTick;
   SeparationSystem() : System("SeparationSystem") {}
 };
-class OnFireSystem : public sim::System {
+class OnFireSystem : public sim::System, public OnFireSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   OnFireSystem() : System("OnFireSystem") {}
 };
-class WaypointSystem : public sim::System {
+class WaypointSystem : public sim::System, public WaypointSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   WaypointSystem() : System("WaypointSystem", false) {}
 };
-class TrainingSystem : public sim::System {
+class TrainingSystem : public sim::System, public TrainingSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   TrainingSystem() : System("TrainingSystem", false) {}
