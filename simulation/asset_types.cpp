@@ -1,0 +1,13 @@
+#include "simulation/asset_types.h"
+
+#include "simulation/game_mode.h"
+#include "simulation/prototype_assets.h"
+
+namespace ts {
+
+void RegisterAssetTypes(sim::AssetRegistry& registry) {
+  RegisterGameModeAssets(registry);
+  RegisterPrototypeAssets(registry);
+}
+
+}  // namespace ts
