@@ -2,7 +2,7 @@
 // Each says whether it runs every tick or only reacts to signals, and whether
 // it starts enabled (WaypointSystem and TrainingSystem start disabled; the
 // game enables both in a tutorial match). Their behaviour comes with the
-// match rules they own; EmoteSystem has its own header.
+// match rules they own; ControllerSystem and EmoteSystem have their own headers.
 #pragma once
 
 #include <string_view>
@@ -42,11 +42,6 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   const MatchSetup& match_;
 };
 
-class ControllerSystem : public sim::System {
- public:
-  static constexpr SystemKind kKind = SystemKind::PerTick;
-  ControllerSystem() : System("ControllerSystem") {}
-};
 class TeamSystem : public sim::System, public TeamSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
