@@ -84,7 +84,8 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
   c.Capacity<Character>(kMaxCharacters)
       .Capacity<Controller>(kMaxCharacters)
       .Capacity<PlayerLink>(kMaxCharacters)
-      .Capacity<TeamLink>(kMaxCharacters)
+      // Characters, plus the map's two goals and two goal areas.
+      .Capacity<TeamLink>(kMaxCharacters + 4)
       .Capacity<Bot>(kMaxCharacters)
       .Capacity<Score>(kMaxCharacters)
       .Capacity<OnFire>(kMaxCharacters)

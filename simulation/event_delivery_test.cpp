@@ -20,7 +20,8 @@ namespace {
 constexpr int32_t kRemote = 1;
 const sim::EntityRef kGoal{1, 1}, kBall{2, 1}, kScorer{3, 1};
 
-// While the remote player holds Dash: a goal, a jump and a restart every tick.
+// While the remote player holds Dash: a goal, a jump, a restart and the same
+// goal again every tick.
 // Counts raises whose result does not match the frame (a synced event must
 // give null exactly on predicted frames; a non-synced one never).
 class Scorer : public sim::System {
@@ -32,6 +33,7 @@ class Scorer : public sim::System {
     if ((events::OnGoal(f, kGoal, kBall, kScorer) != nullptr) != verified) ++wrongResults;
     if (events::CharacterJumped(f, kScorer) == nullptr) ++wrongResults;
     if ((events::OnMatchRestart(f) != nullptr) != verified) ++wrongResults;
+    if ((events::OnGoal(f, kGoal, kBall, kScorer) != nullptr) != verified) ++wrongResults;
   }
   int wrongResults = 0;
 };
@@ -98,8 +100,9 @@ using Lines = std::vector<std::string>;
 TEST_F(Delivery, PredictedThenVerified) {
   session_->Receive(Remote(1, true));
   Tick();
-  // Verified at once: everything delivered as final, nothing to settle.
-  EXPECT_EQ(Take(), (Lines{"goal 1", "jumped 1", "restart 1"}));
+  // Verified at once: everything delivered as final, nothing to settle. Two
+  // identical synced events are two deliveries.
+  EXPECT_EQ(Take(), (Lines{"goal 1", "jumped 1", "restart 1", "goal 1"}));
 
   // Ticks 2 and 3 repeat the remote player's Dash: only the jump is raised,
   // and it reaches listeners at once.
@@ -111,7 +114,8 @@ TEST_F(Delivery, PredictedThenVerified) {
   // jump is confirmed in its place, and tick 4 is predicted.
   session_->Receive(Remote(2, true));
   Tick();
-  EXPECT_EQ(Take(), (Lines{"goal 2", "confirm EventCharacterJumped 2", "restart 2", "jumped 4 predicted"}));
+  EXPECT_EQ(Take(),
+            (Lines{"goal 2", "confirm EventCharacterJumped 2", "restart 2", "goal 2", "jumped 4 predicted"}));
 
   // Tick 3 was mispredicted: its jump is withdrawn; ticks 4 and 5 are
   // re-simulated without Dash and deliver nothing new.

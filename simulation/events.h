@@ -29,7 +29,9 @@
 
 namespace ts {
 
-// The raise operations, one per concrete class.
+// The raise operations, one per concrete class. RaiseWithFields takes the
+// frame to raise on, then the value of every field in order: for an event
+// with a frame field, that is the same frame again.
 namespace events {
 
 inline EventOnAbilityActivated* OnAbilityActivated(sim::Frame& f, const Ability& ability) {

@@ -11,6 +11,7 @@
 #include "platform/sim/transform.h"
 #include "simulation/component_setup.h"
 #include "simulation/content_test_fixture.h"
+#include "simulation/prototype_config.h"
 
 namespace ts {
 namespace {
@@ -99,6 +100,21 @@ TEST(PitchTest, MapEntitiesGiveTheSpawnPointsAndGoalsTheMatchLooksUp) {
 }
 
 // A ball (radius 0.5, one unit tall) placed on the pitch, against one layer.
+TEST(PitchTest, AFullMatchFitsTheMatchFrame) {
+  LoadedPitch p;
+  ASSERT_NE(p.map, nullptr);
+  const sim::AssetRef configRef = sim::AssetRefFromPath("prototypes/config");
+  const PrototypeConfig* config = p.db.FindAsset<PrototypeConfig>(configRef);
+  ASSERT_NE(config, nullptr);
+  // Every seat of a private match taken, and a second ball for the tick in which one replaces the other.
+  for (int i = 0; i < kMaxCharacters; ++i) {
+    EXPECT_TRUE(sim::CreateEntity(p.frame, p.db, config->characterPrototype).IsValid()) << "character " << i;
+  }
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(sim::CreateEntity(p.frame, p.db, config->ballPrototype).IsValid()) << "ball " << i;
+  }
+}
+
 TEST(PitchTest, WallsGoalMouthsAndBoardsSitWhereTheRulesExpectThem) {
   LoadedPitch p;
   ASSERT_NE(p.map, nullptr);
