@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,11 +12,11 @@
 #include "simulation/bot_names.h"
 #include "simulation/bot_setup.h"
 #include "simulation/component_setup.h"
+#include "simulation/content_test_fixture.h"
 
 namespace ts {
 namespace {
 
-namespace fs = std::filesystem;
 using sim::FP;
 using sim::operator""_fp;
 using ::testing::HasSubstr;
@@ -31,25 +28,6 @@ sim::AssetRegistry BotTypes() {
   return r;
 }
 
-std::string Joined(const std::vector<sim::AssetError>& errors) {
-  std::string all;
-  for (const sim::AssetError& e : errors) all += e.Text() + "\n";
-  return all;
-}
-
-// The provisional bot content, loaded on its own (paths as under content/).
-std::vector<content::ContentFile> BotContentFiles() {
-  const fs::path root = fs::path(TURFSTORM_SOURCE_DIR) / "content";
-  std::vector<content::ContentFile> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root / "bots")) {
-    if (entry.path().extension() != ".json") continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    files.push_back({fs::relative(entry.path(), root).generic_string(), text.str()});
-  }
-  return files;
-}
 
 const bots::ConfigSet* Config(const sim::AssetDB& db, const char* path) {
   return db.FindAsset<bots::ConfigSet>(sim::AssetRefFromPath(path));
@@ -57,8 +35,8 @@ const bots::ConfigSet* Config(const sim::AssetDB& db, const char* path) {
 
 TEST(BotContent, ProvisionalContentLoadsWithTheAgreedShape) {
   sim::AssetDB db;
-  ASSERT_EQ(Joined(content::LoadContentFiles(BotContentFiles(), BotTypes(), db)), "");
-  ASSERT_TRUE(db.IsFrozen() || db.Freeze().empty());
+  ASSERT_EQ(test::Joined(test::ContentFiles().Load(db)), "");
+  ASSERT_EQ(test::Joined(db.Freeze()), "");
 
   const bots::ConfigSet* config = Config(db, "bots/config");
   ASSERT_NE(config, nullptr);
@@ -104,7 +82,7 @@ TEST(BotContent, ConfigurationRulesRefuseBadKeys) {
   for (const Case& c : cases) {
     sim::AssetDB db;
     const std::string text = std::string(R"({"$type": "BotConfig", "values": )") + c.values + "}";
-    const std::string errors = Joined(content::LoadContentFiles({{"bots/p.json", text}}, BotTypes(), db));
+    const std::string errors = test::Joined(content::LoadContentFiles({{"bots/p.json", text}}, BotTypes(), db));
     if (*c.error == '\0') {
       EXPECT_EQ(errors, "") << c.values;
     } else {
@@ -159,7 +137,7 @@ TEST(AttachBotLogicTest, FillsAndReplacesAgentBlackboardAndPersonality) {
   ai.Circuit = db.Add("bots/root", "StateMachineRoot", std::move(root));
   ai.BlackboardInitializer = db.Add("bots/blackboard", "BlackboardInitializer", std::move(init));
   const sim::AssetRef keeperRef = db.Add("bots/keeper", "BotConfig", std::move(keeper));
-  ASSERT_EQ(Joined(db.Freeze()), "");
+  ASSERT_EQ(test::Joined(db.Freeze()), "");
 
   sim::Frame f(MatchFrameLayout());
   const sim::EntityRef e = f.Create();

@@ -3,6 +3,7 @@
 #include "platform/bots/state_machine.h"
 #include "platform/sim/sim_error.h"
 #include "simulation/input.h"
+#include "simulation/turfstorm_helper.h"
 
 namespace ts {
 namespace {
@@ -60,7 +61,7 @@ void ControllerSystem::UpdateBot(sim::Frame& f, sim::EntityRef e, AIContext& con
   context.EnnemyEntityA = enemies[0];
   context.EnnemyEntityB = enemies[1];
   context.EnnemyEntityC = enemies[2];
-  context.AttackDirection = link.team == 0 ? sim::fp::One : -sim::fp::One;
+  context.AttackDirection = TurfstormHelper::GetTeamAttackDirection(link.team);
 
   // A bot's record persists between ticks, so its buttons move on to this
   // tick here: a press a node made last tick is no longer "pressed now".
