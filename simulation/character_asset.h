@@ -238,9 +238,6 @@ class ASCharacter final : public CharacterBehaviour {
   sim::EntityRef GetBestTarget(sim::Frame&, CharacterFilter&) const { return sim::EntityRef::None(); }
 };
 
-// The match's state, None before the Game exists.
-EGameState GameStateOf(const sim::Frame& f);
-
 // The registration of ASCharacter with the content loader.
 void RegisterCharacterAssets(sim::AssetRegistry& registry);
 

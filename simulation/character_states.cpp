@@ -4,6 +4,7 @@
 #include "simulation/character_asset.h"
 #include "simulation/events.h"
 #include "simulation/facing.h"
+#include "simulation/game_systems.h"
 #include "simulation/turfstorm_helper.h"
 
 namespace ts {
@@ -30,11 +31,6 @@ FPVector2 Lerp(FPVector2 a, FPVector2 b, FP t) { return a + (b - a) * t; }
 
 }  // namespace
 
-EGameState GameStateOf(const sim::Frame& f) {
-  const Game* game = const_cast<sim::Frame&>(f).TryGetSingleton<Game>();
-  return game != nullptr ? game->state : EGameState::None;
-}
-
 void ASCharacter::Update(sim::Frame& f, CharacterFilter& c) const {
   Character& ch = *c.character;
   const FP dt = f.DeltaTime();
@@ -46,7 +42,7 @@ void ASCharacter::Update(sim::Frame& f, CharacterFilter& c) const {
 
   CharacterBehaviour::Update(f, c);
 
-  const EGameState state = GameStateOf(f);
+  const EGameState state = GameSystem::GetGameState(f);
   if (state != EGameState::RoundRunning && state != EGameState::RoundOvertime)
     ModifyStamina(f, c.entity, ch.Stamina, sim::fp::One);
   // Read by the checks, so they see the hold time up to the previous tick.

@@ -5,7 +5,6 @@
 #include "platform/sim/asset_db.h"
 #include "platform/sim/sim_error.h"
 #include "platform/sim/transform.h"
-#include "simulation/character_asset.h"
 #include "simulation/events.h"
 
 namespace ts {
@@ -14,21 +13,6 @@ namespace {
 constexpr int32_t kTackleTargetCapacity = 6;
 constexpr sim::FP kWarnIdleTicks = sim::FP::FromInt(1200);
 constexpr sim::FP kDropIdleTicks = sim::FP::FromInt(1800);
-
-bool IsRoundState(EGameState s) { return s >= EGameState::RoundStarting && s <= EGameState::RoundFinished; }
-
-// Stands in for the match flow's hand-over of a joining human's character
-// until that lands: the human takes over from the bot with full stamina.
-void StartControllingCharacter(sim::Frame& f, sim::EntityRef e, PlayerRef player) {
-  PlayerLink& link = f.Get<PlayerLink>(e);
-  link.Player = player;
-  link.Ready = true;
-  if (Bot* bot = f.TryGet<Bot>(e)) bot->Enabled = false;
-  Character& c = f.Get<Character>(e);
-  c.Stamina = sim::fp::One;
-  c.DisconnectedTicks = sim::fp::Zero;
-  events::OnPlayerReady(f, e, player);
-}
 
 }  // namespace
 
@@ -43,7 +27,7 @@ const CharacterBehaviour& CharacterSystem::BehaviourOf(const Character& characte
 }
 
 void CharacterSystem::Update(sim::Frame& f) {
-  const EGameState state = GameStateOf(f);
+  const EGameState state = GameSystem::GetGameState(f);
   if (state == EGameState::None || state == EGameState::MatchStarting) return;
   const CharacterBehaviour* behaviour = nullptr;
   for (auto [e, controller, character, transform, vertical, velocity] :
@@ -58,7 +42,7 @@ void CharacterSystem::Update(sim::Frame& f) {
 
 void CharacterSystem::PlayerConnectivity(sim::Frame& f, CharacterFilter& c) const {
   const PlayerLink* link = f.TryGet<PlayerLink>(c.entity);
-  if (link == nullptr || !IsRoundState(GameStateOf(f))) return;
+  if (link == nullptr || !GameSystem::GetGameStateRound(f)) return;
   CheckForLateJoinPlayers(f, *link, c);
   if (!match_.config.IsPrivateMatch) CheckforAFKPlayers(f, *link, c);
 }
@@ -69,7 +53,7 @@ void CharacterSystem::CheckForLateJoinPlayers(sim::Frame& f, const PlayerLink& l
   sim::FP& timer = c.character->LateJoinTimer;
   if (timer > sim::fp::Zero) timer -= f.DeltaTime();
   if (timer <= sim::fp::Zero) {
-    StartControllingCharacter(f, c.entity, link.Player);
+    GameSystem::StartControllingCharacter(f, link.Player);
     timer = sim::fp::Zero;
   }
 }
