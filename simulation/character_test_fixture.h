@@ -244,9 +244,13 @@ class CharacterBench {
   void SetRules(std::function<void(sim::Frame&)> rules) { script_->rules = std::move(rules); }
 
   // A character made in a tick of its own, so that the system allocates its list.
-  sim::EntityRef Add(const CharacterSpec& spec) {
+  // `setup` runs right after, before the character's first step.
+  sim::EntityRef Add(const CharacterSpec& spec, const std::function<void(sim::Frame&, sim::EntityRef)>& setup = {}) {
     sim::EntityRef e;
-    Tick([&](sim::Frame& f) { e = Create(f, spec); });
+    Tick([&](sim::Frame& f) {
+      e = Create(f, spec);
+      if (setup) setup(f, e);
+    });
     return e;
   }
   sim::EntityRef Create(sim::Frame& f, const CharacterSpec& spec) const {
