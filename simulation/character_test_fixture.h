@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/sim/asset_db.h"
+#include "platform/sim/layer_table.h"
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/physics_system.h"
 #include "platform/sim/session/local_session.h"
@@ -192,8 +193,12 @@ class CharacterBench {
         behaviour = std::move(a);
       }
       behaviourRef_ = assets_.Add("characters/bench", "ASCharacter", std::move(behaviour));
-      const auto errors = assets_.Freeze();
-      EXPECT_TRUE(errors.empty());
+      auto layers = std::make_unique<sim::LayerTable>();
+      layers->layers = {"Player", "Ball", "Arena"};  // walls go on layer 2
+      assets_.Add("layers", "LayerTable", std::move(layers));
+      std::string errors;
+      for (const sim::AssetError& error : assets_.Freeze()) errors += error.Text() + "\n";
+      EXPECT_EQ(errors, "");
       assetsInUse_ = &assets_;
     }
     match_.assets = assetsInUse_;
