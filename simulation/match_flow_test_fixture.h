@@ -92,6 +92,7 @@ class SignalRecorder : public sim::System,
 
 struct MatchOptions {
   bool privateMatch = false;
+  bool tutorial = false;  // the settings name a training mode
   // Changes to the authored game mode, made before the content is frozen.
   std::function<void(FootballGameMode&)> tune;
   // Systems standing in for those of the fixed list at the same position.
@@ -114,7 +115,7 @@ class ScriptedMatch {
   void TickTo(int32_t tick);
 
   const sim::Frame& Frame() const { return session_->Verified(); }
-  const Game& GameState() const { return const_cast<sim::Frame&>(Frame()).GetSingleton<Game>(); }
+  const Game& GameState() const { return Reading(Frame()).GetSingleton<Game>(); }
   int32_t CurrentTick() const { return session_->VerifiedTick(); }
   sim::LocalSession& Session() { return *session_; }
   const FootballGameMode& Mode() const { return *mode_; }
@@ -148,7 +149,7 @@ void ScoreInto(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef GoalFor(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef TheBall(sim::Frame& f);
 // The characters on the pitch, in entity order.
-std::vector<sim::EntityRef> Characters(sim::Frame& f);
+std::vector<sim::EntityRef> Characters(const sim::Frame& f);
 // Gives the ball to the character (or to nobody), as a possession change
 // would leave it: the holder's Character.Ball and the ball's playerHeld.
 void GiveBall(sim::Frame& f, sim::EntityRef holder);
@@ -277,6 +278,7 @@ inline void SignalRecorder::SwitchCharacterState(sim::Frame& f, sim::EntityRef e
 
 inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
   mode_ = SetUpContentMatch(assets_, setup_, {.privateMatch = options.privateMatch, .tune = options.tune});
+  if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("modes/tutorial");
 
   sim::SessionSetup s = MakeSessionSetup(setup_);
   s.syncTestTicks = options.syncTestTicks;
@@ -363,9 +365,9 @@ inline void ScoreInto(sim::Frame& f, int32_t scoringTeam) {
   sim::Raise(f, &sim::ISignalOnTriggerEnter2D::OnTriggerEnter2D, sim::TriggerInfo2D{GoalFor(f, scoringTeam), TheBall(f)});
 }
 
-inline std::vector<sim::EntityRef> Characters(sim::Frame& f) {
+inline std::vector<sim::EntityRef> Characters(const sim::Frame& f) {
   std::vector<sim::EntityRef> out;
-  for (auto [e, c] : f.Filter<Character>()) out.push_back(e);
+  for (auto [e, c] : Reading(f).Filter<Character>()) out.push_back(e);
   return out;
 }
 
