@@ -3,6 +3,7 @@
 #include "platform/bots/components.h"
 #include "simulation/badges_config.h"
 #include "simulation/bot_config.h"
+#include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
 #include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
@@ -16,6 +17,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   bots::RegisterAssetTypes(registry);
   RegisterBotAssets(registry);
   RegisterOnFireAssets(registry);
+  RegisterCharacterAssets(registry);
 }
 
 }  // namespace ts
