@@ -1,9 +1,9 @@
 #include "simulation/prototypes.h"
 
-#include "simulation/on_fire_behaviour.h"
 #include "platform/sim/asset_db.h"
 #include "platform/sim/entity_prototype.h"
 #include "simulation/character_behaviour.h"
+#include "simulation/on_fire_behaviour.h"
 
 namespace ts {
 namespace {
