@@ -1,5 +1,6 @@
 #include "simulation/asset_types.h"
 
+#include "simulation/badges_config.h"
 #include "simulation/game_mode.h"
 #include "simulation/prototype_assets.h"
 
@@ -8,6 +9,7 @@ namespace ts {
 void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterGameModeAssets(registry);
   RegisterPrototypeAssets(registry);
+  RegisterBadgeAssets(registry);
 }
 
 }  // namespace ts
