@@ -5,11 +5,13 @@
 //  - a script system right after the physics system, which runs the test's
 //    code for a tick where the physics system's goals would come, before
 //    GameSystem's update;
-//  - a recorder at the end of the list, which writes down the signals it
-//    handles as they run.
+//  - a recorder after it, which writes down the signals it handles. Being
+//    ahead of every game system, it hears each signal as it is raised.
 //
-// Heard(tick) gives that tick's signals and events in the order they
-// happened: a signal sits before the first event raised after it.
+// Heard(tick) gives that tick's signals and events in the order they were
+// raised: a signal sits before the first event raised after it. Scripts run
+// once, when their tick is first simulated; a sync test re-simulates ticks,
+// so a run with one scripts through `everyTick` alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "platform/sim/asset_db.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/tick_context.h"
+#include "simulation/commands.h"
 #include "simulation/content_test_fixture.h"
 #include "simulation/events.h"
 #include "simulation/game_mode.h"
@@ -52,8 +55,10 @@ class ScriptSystem : public sim::System {
  public:
   ScriptSystem() : System("ScriptSystem") {}
   void Update(sim::Frame& f) override {
+    if (everyTick) everyTick(f);
     if (script) script(f);
   }
+  std::function<void(sim::Frame&)> everyTick;
   std::function<void(sim::Frame&)> script;
 };
 
@@ -87,11 +92,14 @@ class SignalRecorder : public sim::System,
 
 struct MatchOptions {
   bool privateMatch = false;
+  bool tutorial = false;  // the settings name a training mode
   // Changes to the authored game mode, made before the content is frozen.
   std::function<void(FootballGameMode&)> tune;
   // Systems standing in for those of the fixed list at the same position.
   std::function<std::unique_ptr<sim::System>(int index, std::unique_ptr<sim::System> system)> replace;
   int32_t syncTestTicks = 0;
+  // Runs in every tick, re-simulations included, before the tick's own script.
+  std::function<void(sim::Frame&)> everyTick;
 };
 
 class ScriptedMatch {
@@ -107,7 +115,7 @@ class ScriptedMatch {
   void TickTo(int32_t tick);
 
   const sim::Frame& Frame() const { return session_->Verified(); }
-  const Game& GameState() const { return const_cast<sim::Frame&>(Frame()).GetSingleton<Game>(); }
+  const Game& GameState() const { return Reading(Frame()).GetSingleton<Game>(); }
   int32_t CurrentTick() const { return session_->VerifiedTick(); }
   sim::LocalSession& Session() { return *session_; }
   const FootballGameMode& Mode() const { return *mode_; }
@@ -141,7 +149,7 @@ void ScoreInto(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef GoalFor(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef TheBall(sim::Frame& f);
 // The characters on the pitch, in entity order.
-std::vector<sim::EntityRef> Characters(sim::Frame& f);
+std::vector<sim::EntityRef> Characters(const sim::Frame& f);
 // Gives the ball to the character (or to nobody), as a possession change
 // would leave it: the holder's Character.Ball and the ball's playerHeld.
 void GiveBall(sim::Frame& f, sim::EntityRef holder);
@@ -281,6 +289,7 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
   setup_.assets = &assets_;
   setup_.config.Seed = 1234;
   setup_.config.IsPrivateMatch = options.privateMatch;
+  if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("modes/tutorial");
   setup_.config.gameMode = mode;
   setup_.config.Map = sim::AssetRefFromPath("maps/pitch");
   setup_.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
@@ -293,10 +302,11 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
     for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i] = options.replace(static_cast<int>(i), std::move(s.systems[i]));
   auto script = std::make_unique<ScriptSystem>();
   script_ = script.get();
+  script_->everyTick = options.everyTick;
   s.systems.insert(s.systems.begin() + 1, std::move(script));
   auto recorder = std::make_unique<SignalRecorder>();
   recorder_ = recorder.get();
-  s.systems.push_back(std::move(recorder));
+  s.systems.insert(s.systems.begin() + 2, std::move(recorder));
   session_ = std::make_unique<sim::LocalSession>(std::move(s));
 
   session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
@@ -371,9 +381,9 @@ inline void ScoreInto(sim::Frame& f, int32_t scoringTeam) {
   sim::Raise(f, &sim::ISignalOnTriggerEnter2D::OnTriggerEnter2D, sim::TriggerInfo2D{GoalFor(f, scoringTeam), TheBall(f)});
 }
 
-inline std::vector<sim::EntityRef> Characters(sim::Frame& f) {
+inline std::vector<sim::EntityRef> Characters(const sim::Frame& f) {
   std::vector<sim::EntityRef> out;
-  for (auto [e, c] : f.Filter<Character>()) out.push_back(e);
+  for (auto [e, c] : Reading(f).Filter<Character>()) out.push_back(e);
   return out;
 }
 
