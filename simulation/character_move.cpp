@@ -123,7 +123,7 @@ CharacterList ASCharacter::GetCharactersInRange(sim::Frame& f, sim::EntityRef en
     if (!SpansMeet(vertical->position, vertical->position + vertical->height, verticalPosition,
                    verticalPosition + height))
       continue;
-    if (sim::Distance(transform->position, self->position) > reach) continue;
+    if (sim::SqrLength(transform->position - self->position) > reach * reach) continue;
     if (team >= 0 && link->team != team) continue;
     found.Add(e);
   }
