@@ -109,9 +109,9 @@ struct BallWorldOptions {
   uint64_t seed = 1234;
   bool privateMatch = false;
   // Assets of the test's own, added before the content is frozen.
-  std::function<void(sim::AssetDB&)> assets;
+  std::function<void(sim::AssetDB&)> assets = {};
   // Runs in every tick, re-simulations included: it must follow from the frame alone.
-  std::function<void(sim::Frame&)> rules;
+  std::function<void(sim::Frame&)> rules = {};
 };
 
 class BallWorld {
@@ -151,6 +151,11 @@ class BallWorld {
     splats_ = log.get();
     s.systems.push_back(std::move(log));
     session_ = std::make_unique<sim::LocalSession>(std::move(s));
+    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
+      delivered.push_back({e.tick, GetEventType(e.id).name});
+      if (e.id == EventBallBounced::ID) bounces.push_back(static_cast<const EventBallBounced&>(e));
+      if (e.id == EventOnBallStateChanged::ID) states.push_back(static_cast<const EventOnBallStateChanged&>(e));
+    });
   }
 
   // Simulates the next tick, running `script` in it right after the physics system.
@@ -183,6 +188,15 @@ class BallWorld {
   }
 
   std::vector<uint64_t> checksums;
+  // Every delivered event's tick and class, from the set-up (tick 0) on,
+  // with copies of the bounces and the state changes.
+  struct Delivered {
+    int32_t tick;
+    std::string name;
+  };
+  std::vector<Delivered> delivered;
+  std::vector<EventBallBounced> bounces;
+  std::vector<EventOnBallStateChanged> states;
 
  private:
   sim::AssetDB assets_;
