@@ -41,7 +41,7 @@ TEST(BallSystemTest, TheBallIsSetUpParkedAndAResetParksItAgain) {
   EXPECT_EQ(w.states[0].newState, EBallState::Inactive);
 
   w.Tick([&](sim::Frame& f) {
-    const sim::EntityRef holder = w.AddCharacter(f, {10_fp, 10_fp}, 0_fp, 0);
+    const sim::EntityRef holder = test::AddCharacter(f, {10_fp, 10_fp}, 0_fp, 0);
     PutBall(f, {10_fp, 11_fp}, 0.5_fp, {3_fp, 0_fp}, 2_fp, EBallState::Idle);
     signals::OnBallChangeOwner(f, test::BallOf(f), sim::EntityRef::None(), holder);
     BallSystem::ResetBall(f);

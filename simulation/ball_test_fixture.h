@@ -158,6 +158,10 @@ class BallWorld {
     });
   }
 
+  // The session's hooks point into the world, so it stays where it was made.
+  BallWorld(const BallWorld&) = delete;
+  BallWorld& operator=(const BallWorld&) = delete;
+
   // Simulates the next tick, running `script` in it right after the physics system.
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
     script_->script = script;
@@ -174,18 +178,6 @@ class BallWorld {
   const sim::AssetDB& Assets() const { return assets_; }
   const ASBall& ContentBall() const { return *assets_.FindAsset<ASBall>(sim::AssetRefFromPath("ball/ball")); }
   const std::vector<SplatLog::Splat>& Splats() const { return splats_->splats; }
-
-  // A character from the authored prototype, on a team, at a place and
-  // facing; with a PlayerLink of `humanSlot` unless it is -1 (then a bot).
-  sim::EntityRef AddCharacter(sim::Frame& f, sim::FPVector2 at, sim::FP rotation, int32_t team,
-                              int32_t humanSlot = -1) const {
-    const auto* config = assets_.FindAsset<PrototypeConfig>(setup_.config.prototypeConfig);
-    const sim::EntityRef e = sim::CreateEntity(f, assets_, config->characterPrototype);
-    f.Get<sim::Transform2D>(e) = {at, rotation};
-    *f.Add<TeamLink>(e) = {0, team};
-    if (humanSlot >= 0) f.Add<PlayerLink>(e)->Player = humanSlot;
-    return e;
-  }
 
   std::vector<uint64_t> checksums;
   // Every delivered event's tick and class, from the set-up (tick 0) on,
@@ -205,6 +197,19 @@ class BallWorld {
   SplatLog* splats_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
 };
+
+// A character from the match's character prototype, on a team, at a place
+// and facing; with a PlayerLink of `humanSlot` unless it is -1 (then a bot).
+inline sim::EntityRef AddCharacter(sim::Frame& f, sim::FPVector2 at, sim::FP rotation, int32_t team,
+                                   int32_t humanSlot = -1) {
+  const MatchSetup& match = *GameSystem::GetMatchSetup(f);
+  const auto* config = match.assets->FindAsset<PrototypeConfig>(match.config.prototypeConfig);
+  const sim::EntityRef e = sim::CreateEntity(f, *match.assets, config->characterPrototype);
+  f.Get<sim::Transform2D>(e) = {at, rotation};
+  *f.Add<TeamLink>(e) = {0, team};
+  if (humanSlot >= 0) f.Add<PlayerLink>(e)->Player = humanSlot;
+  return e;
+}
 
 inline sim::EntityRef BallOf(const sim::Frame& f) { return f.Get<BallManager>(f.SingletonEntity<BallManager>()).ballEntity; }
 
