@@ -164,10 +164,15 @@ class BallWorld {
 
   // Simulates the next tick, running `script` in it right after the physics system.
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
+    const bool ran = TryTick(script);
+    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+  }
+  // The same; false when the session stopped.
+  bool TryTick(const std::function<void(sim::Frame&)>& script = {}) {
     script_->script = script;
     const bool ran = session_->Tick();
     script_->script = nullptr;
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+    return ran;
   }
   void Ticks(int32_t n) {
     for (int32_t i = 0; i < n; ++i) Tick();
