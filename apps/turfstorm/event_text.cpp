@@ -83,9 +83,9 @@ std::string Describe(const sim::EventBase& base) {
 
 template <class... Es>
 std::string DescribeAny(const sim::EventBase& e, ts::EventTypeList<Es...>) {
-  std::string out;
-  ((e.id == Es::ID ? (out = Describe<Es>(e), true) : false) || ...);
-  return out.empty() ? "event " + std::to_string(e.id) : out;
+  std::string out = "event " + std::to_string(e.id);
+  (void)((e.id == Es::ID && (out = Describe<Es>(e), true)) || ...);
+  return out;
 }
 
 }  // namespace
