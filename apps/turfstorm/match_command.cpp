@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,8 +42,12 @@ class Progress {
   Progress(std::FILE* err, bool wanted) : err_(err), on_(wanted && isatty(fileno(err)) != 0) {}
   ~Progress() { Clear(); }
   bool On() const { return on_; }
+  // At most ten times a second.
   void Show(const std::string& text) {
     if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
     std::fprintf(err_, "\r\033[K%s", text.c_str());
     std::fflush(err_);
     shown_ = true;
@@ -58,6 +63,7 @@ class Progress {
   std::FILE* err_;
   bool on_;
   bool shown_ = false;
+  std::chrono::steady_clock::time_point last_;
 };
 
 std::string MatchProgress(const sim::Frame& f, const MatchLog& log) {
@@ -119,7 +125,7 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   local.maxTicks = options.maxTicks > 0 ? options.maxTicks : kDefaultMaxTicks;
   local.trace = trace.get();
   if (progress.On()) {
-    local.progressTicks = 600;
+    local.progressTicks = 256;
     local.progress = [&](const sim::Frame& f) { progress.Show(MatchProgress(f, log)); };
   }
   LocalRun run = RunLocal(*match, humans, local, log);

@@ -185,7 +185,8 @@ std::string SummaryJson(const RunReport& r) {
                        {"badges", badges}});
   }
   j["players"] = players;
-  j["mvp"] = log.MvpEntity() >= 0 ? json(log.MvpEntity()) : json(nullptr);
+  const PlayerLine* mvp = log.MvpEntity() >= 0 ? log.Player(log.MvpEntity()) : nullptr;
+  j["mvp"] = mvp != nullptr ? json{{"entity", mvp->entity}, {"name", Who(*mvp)}} : json(nullptr);
   j["digest"] = Hex(r.digest);
   j["checksum"] = Hex(r.local.checksum);
   j["seconds"] = r.local.seconds;
