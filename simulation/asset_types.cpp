@@ -1,6 +1,11 @@
 #include "simulation/asset_types.h"
 
+#include "platform/bots/components.h"
+#include "simulation/badges_config.h"
+#include "simulation/bot_config.h"
+#include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
+#include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
 
 namespace ts {
@@ -8,6 +13,11 @@ namespace ts {
 void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterGameModeAssets(registry);
   RegisterPrototypeAssets(registry);
+  RegisterBadgeAssets(registry);
+  bots::RegisterAssetTypes(registry);
+  RegisterBotAssets(registry);
+  RegisterOnFireAssets(registry);
+  RegisterCharacterAssets(registry);
 }
 
 }  // namespace ts

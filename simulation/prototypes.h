@@ -6,9 +6,10 @@
 // of the features that the system list does not create are in
 // extra_prototypes.h.
 //
-// Behaviour references (Character.Behaviour, Ball.Behaviour, Kick.Behaviour,
-// OnFire.Behaviour, Goal.behaviour, Backboard.behaviour) take any asset
-// until their asset types exist; each type's issue then names its kind here.
+// OnFire.Behaviour takes an OnFireBehaviour. The other behaviour references
+// (Character.Behaviour, Ball.Behaviour, Kick.Behaviour, Goal.behaviour,
+// Backboard.behaviour) take any asset until their asset types exist; each
+// type's issue then names its kind here.
 #pragma once
 
 #include <cstdint>
@@ -56,14 +57,16 @@ struct Bot_Prototype final : sim::ComponentPrototypeOf<Bot> {
 
 // Overwriting a Character keeps its tackleTargets list, emptied: the list is
 // the character system's, allocated once when the Character is added, and a
-// plain overwrite would orphan it.
+// plain overwrite would orphan it. One behaviour drives every character, so
+// every character prototype must name the same one.
 struct Character_Prototype final : sim::ComponentPrototype {
-  sim::AssetRef Behaviour;
+  sim::AssetRef Behaviour;  // a CharacterBehaviour, required
   sim::AssetRef Lobkick;
   sim::AssetRef Groundkick;
   sim::AssetRef Aerialkick;
 
   void VisitFields(sim::FieldVisitor& v) override;
+  void Validate(sim::AssetValidation& v, std::string_view field) const override;
   void Materialize(sim::Frame& f, Character& c, sim::MaterializeContext& ctx) const;
   bool AddToEntity(sim::Frame& f, sim::EntityRef e, sim::MaterializeContext& ctx) const override;
 };
