@@ -130,8 +130,11 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   }
   LocalRun run = RunLocal(*match, humans, local, log);
   progress.Clear();
-  if (trace) trace.reset();
   int status = 0;
+  if (trace && (std::ferror(trace.get()) != 0 || std::fclose(trace.release()) != 0)) {
+    std::fprintf(err, "turfstorm match: the trace file %s could not be written in full\n", options.trace.c_str());
+    status = 1;
+  }
   if (!run.error.empty()) {
     std::fprintf(err, "turfstorm match: the simulation stopped: %s\n", run.error.c_str());
     status = 1;

@@ -1,5 +1,6 @@
 #include "apps/turfstorm/match_content.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <utility>

@@ -53,8 +53,10 @@ std::string Badges(const PlayerLine& p) {
 
 double TicksPerSecond(const LocalRun& run) { return run.seconds > 0 ? run.ticks / run.seconds : 0; }
 
-std::string Mode(const MatchOptions& o) {
-  std::string humans = std::to_string(o.humans) + (o.humans == 1 ? " human" : " humans");
+std::string Mode(const MatchOptions& o, const Humans& h) {
+  int32_t count = 0;
+  for (int32_t slot = 0; slot < 8; ++slot) count += h.IsHuman(slot) ? 1 : 0;
+  std::string humans = std::to_string(count) + (count == 1 ? " human" : " humans");
   return std::string(o.privateMatch ? "private" : "public") + " match, " + humans + ", " + o.mode;
 }
 
@@ -73,7 +75,7 @@ std::string ResultLine(const MatchLog& log) {
 std::string SummaryText(const RunReport& r) {
   const MatchLog& log = r.log;
   std::string out;
-  out += "Turfstorm match, seed " + std::to_string(r.options.seed) + ": " + Mode(r.options) + "\n\n";
+  out += "Turfstorm match, seed " + std::to_string(r.options.seed) + ": " + Mode(r.options, r.humans) + "\n\n";
 
   if (!log.HasGame()) {
     out += "No match state in the frame after " + std::to_string(r.local.ticks) +
