@@ -68,7 +68,7 @@ TEST(CharacterPassTest, APassIsLedToTheReceiverWithAtLeastThePassStrength) {
       a.AutoLobAllyThreshold = 10_fp;
       const sim::EntityRef kicker = test::AddPlayer(f, {0_fp, 0_fp}, 0_fp, 0, 0);
       const sim::EntityRef receiver = test::AddPlayer(f, c.receiverAt, 0_fp, 0, 1);
-      test::GiveBall(f, kicker);
+      test::HandBallTo(f, kicker);
       f.Get<Character>(receiver).VelocityAverage = {4_fp, 0_fp};
       f.Get<Velocity>(receiver).setVerticalVelocity(c.receiverRise);
       CharacterFilter k = test::FilterFor(f, kicker);
@@ -91,7 +91,7 @@ TEST(CharacterPassTest, AGoalTargetTurnsOnlyTheDirection) {
   w.Tick();
   w.Tick([&](sim::Frame& f) {
     const sim::EntityRef kicker = test::AddPlayer(f, {30_fp, 4_fp}, 0_fp, 0, 0);
-    test::GiveBall(f, kicker);
+    test::HandBallTo(f, kicker);
     CharacterFilter k = test::FilterFor(f, kicker);
     const sim::EntityRef goal = GoalOf(f, 1);
     k.character->Target = goal;

@@ -36,7 +36,7 @@ TEST(CharacterKickRunTest, AChargedShotFromFifteenUnitsScores) {
   sim::EntityRef kicker;
   w.Tick([&](sim::Frame& f) {
     kicker = test::AddPlayer(f, {27_fp, 1_fp}, 0_fp, 0, 0);
-    test::GiveBall(f, kicker);
+    test::HandBallTo(f, kicker);
   });
   ChargeAndRelease(w, kicker, 50);
   EXPECT_EQ(w.Frame().Get<Kick>(kicker).Behaviour, w.Frame().Get<Character>(kicker).Groundkick);
@@ -54,7 +54,7 @@ TEST(CharacterKickRunTest, AnOpponentAheadIsLobbedOverATeamMateIsNot) {
       kicker = test::AddPlayer(f, {0_fp, 0_fp}, 0_fp, 0, 0);
       // Off to the side of the facing, so the aim assist does not pick the mate.
       test::AddPlayer(f, {3_fp, 1.5_fp}, 0_fp, team, 1);
-      test::GiveBall(f, kicker);
+      test::HandBallTo(f, kicker);
     });
     ChargeAndRelease(w, kicker, 30);
     const sim::Frame& f = w.Frame();
@@ -79,7 +79,7 @@ TEST(CharacterKickRunTest, AGoalkeepersClearanceIsALobAndAJumpKickIsAerial) {
     w.Tick([&](sim::Frame& f) {
       kicker = test::AddPlayer(f, c.at, 0_fp, 0, 0);
       f.Get<Character>(kicker).InGoalArea = c.inArea;
-      test::GiveBall(f, kicker);
+      test::HandBallTo(f, kicker);
     });
     if (c.jump) w.Tick([&](sim::Frame& f) { test::ContentCharacter(w).TryJump(f, kicker); });
     ChargeAndRelease(w, kicker, 12);
@@ -98,7 +98,7 @@ TEST(CharacterKickRunTest, ATapPassReachesARunningTeamMate) {
     kicker = test::AddPlayer(f, {0_fp, 0_fp}, 0_fp, 0, 0);
     mate = test::AddPlayer(f, {10_fp, -3_fp}, 0_fp, 0, 1);
     f.Get<Controller>(mate).Input.MoveDirection = {0_fp, 1_fp};
-    test::GiveBall(f, kicker);
+    test::HandBallTo(f, kicker);
   });
   w.Ticks(20);  // the mate gets going; the carrier aims at it
   ASSERT_EQ(w.Frame().Get<Character>(kicker).Target, mate);
@@ -127,7 +127,7 @@ void Segment(sim::Frame& f) {
         test::AddPlayer(f, {side * FP::FromInt(4 + 6 * slot), FP::FromInt(4 * slot - 4)}, team == 0 ? 0_fp : sim::fp::Pi,
                         team, slot);
     }
-    test::GiveBall(f, f.GetSingleton<TeamManager>().teams[0].entities[0]);
+    test::HandBallTo(f, f.GetSingleton<TeamManager>().teams[0].entities[0]);
   }
   if (t < 3) return;
   const auto& teams = f.GetSingleton<TeamManager>().teams;

@@ -51,7 +51,7 @@ Kicker Carrier(BallWorld& w, bool testKicks) {
   w.Tick([&](sim::Frame& f) {
     k.self = test::AddPlayer(f, {0_fp, 0_fp}, 0_fp, 0, 0);
     k.mate = test::AddPlayer(f, {8_fp, 0_fp}, 0_fp, 0, 1);
-    test::GiveBall(f, k.self);
+    test::HandBallTo(f, k.self);
     if (testKicks) {
       Character& ch = f.Get<Character>(k.self);
       ch.Groundkick = ch.Aerialkick = kSlowGround;

@@ -32,8 +32,8 @@ inline sim::EntityRef AddPlayer(sim::Frame& f, sim::FPVector2 at, sim::FP rotati
   return e;
 }
 
-// Hands the ball to `holder`, in HoldBall.
-inline void GiveBall(sim::Frame& f, sim::EntityRef holder) {
+// Hands the ball to `holder` through the possession signal, in HoldBall.
+inline void HandBallTo(sim::Frame& f, sim::EntityRef holder) {
   const sim::FPVector2 at = f.Get<sim::Transform2D>(holder).position;
   PutBall(f, at, sim::fp::Zero, {});
   signals::OnBallChangeOwner(f, BallOf(f), sim::EntityRef::None(), holder);
