@@ -6,6 +6,7 @@
 
 #include "platform/sim/fp_vector.h"
 #include "simulation/character_kick_test_fixture.h"
+#include "simulation/character_test_fixture.h"
 
 namespace ts {
 namespace {
@@ -171,6 +172,36 @@ TEST(CharacterAimAssistTest, ASlotHoldingADestroyedCharacterIsSkipped) {
     EXPECT_EQ(f.GetSingleton<TeamManager>().teams[0].entities[1], gone);
     EXPECT_EQ(test::ContentCharacter(w).GetBestTarget(f, k), sim::EntityRef::None());
   });
+}
+
+TEST(CharacterAimAssistTest, AMapColliderInTheGoalSearchEndsItWithNone) {
+  std::vector<sim::StaticCollider2D> walls(1);
+  walls[0].shape = sim::Shape2D::Box({1_fp, 1_fp});
+  walls[0].position = {12_fp, 0_fp};
+  walls[0].layer = 2;
+  for (const bool wall : {true, false}) {
+    SCOPED_TRACE(wall ? "wall ahead" : "open pitch");
+    test::CharacterBench b({.walls = wall ? walls : std::vector<sim::StaticCollider2D>{},
+                            .tune = [](ASCharacter& a) {
+                              test::BenchTuning(a);
+                              a.GoalLayerMask = sim::LayerMask::Of(2);
+                              a.GoalAssistTraceRadius = 10_fp;
+                              a.AimAssistDistanceToGoal = 6_fp;
+                              a.offsetShape = 1_fp;
+                              a.TapToPassMaxDistance = 20_fp;
+                              a.TapToPassMaxAngle = 60_fp;
+                              a.TapToPassAngleDistModifier = 1_fp;
+                            }});
+    const sim::EntityRef kicker = b.Add({.state = ECharacterState::Idle});
+    const sim::EntityRef mate = b.Add({.position = {5_fp, 0_fp}, .state = ECharacterState::Idle});
+    b.Tick([&](sim::Frame& f) {
+      TeamData& team = f.Add<TeamManager>(f.Create())->teams[0];
+      team.entities[0] = kicker;
+      team.entities[1] = mate;
+      CharacterFilter k = test::FilterFor(f, kicker);
+      EXPECT_EQ(b.Tuning().GetBestTarget(f, k), wall ? sim::EntityRef::None() : mate);
+    });
+  }
 }
 
 // ---- ShouldAutoLob
