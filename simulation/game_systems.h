@@ -2,7 +2,8 @@
 // Each says whether it runs every tick or only reacts to signals, and whether
 // it starts enabled (WaypointSystem and TrainingSystem start disabled; the
 // game enables both in a tutorial match). Their behaviour comes with the
-// match rules they own; ControllerSystem and EmoteSystem have their own headers.
+// match rules they own; ControllerSystem, CharacterSystem and EmoteSystem
+// have their own headers.
 #pragma once
 
 #include <string_view>
@@ -281,11 +282,6 @@ class BallSystem : public sim::System, public BallSystemHandlers {
   static void SetBallState(sim::Frame& f, EBallState state);
   static BallManager& GetBallManager(sim::Frame& f);
   static const BallManager& GetBallManager(const sim::Frame& f);
-};
-class CharacterSystem : public sim::System, public CharacterSystemHandlers {
- public:
-  static constexpr SystemKind kKind = SystemKind::PerTick;
-  CharacterSystem() : System("CharacterSystem") {}
 };
 class GrabBallSystem : public sim::System {
  public:
