@@ -2,6 +2,7 @@
 
 #include "platform/bots/components.h"
 #include "simulation/badges_config.h"
+#include "simulation/ball_assets.h"
 #include "simulation/bot_config.h"
 #include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
@@ -16,6 +17,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   bots::RegisterAssetTypes(registry);
   RegisterBotAssets(registry);
   RegisterCharacterAssets(registry);
+  RegisterBallAssets(registry);
 }
 
 }  // namespace ts
