@@ -47,8 +47,8 @@ std::unique_ptr<ASBall> TestBall() {
 int ArenaLayer(const BallWorld& w) { return w.Assets().Layers()->LayerIndex("Arena"); }
 
 // A static box on the arena's layer, with a vertical span.
-sim::EntityRef AddBox(sim::Frame& f, int layer, FPVector2 at, FPVector2 halfExtents, FP bottom = 0_fp,
-                      FP height = 10_fp) {
+sim::EntityRef AddBox(sim::Frame& f, int layer, FPVector2 at, FPVector2 halfExtents, FP bottom = FP{},
+                      FP height = FP::FromInt(10)) {
   const sim::EntityRef e = f.Create();
   f.Add<sim::Transform2D>(e, {at, 0_fp});
   f.Add<sim::Transform2DVertical>(e, {bottom, height});
@@ -90,7 +90,7 @@ TEST(BallFlightTest, GravityAndTheGroundBounce) {
     w.Tick();
     w.Tick([&](sim::Frame& f) {
       BallFilter b = PutBall(f, {10_fp, 10_fp}, c.height, {4_fp, 0_fp}, c.vz);
-      if (c.lastHolderTeam >= 0) b.ball->lastPlayerHeld = w.AddCharacter(f, {0_fp, 0_fp}, 0_fp, c.lastHolderTeam);
+      if (c.lastHolderTeam >= 0) b.ball->lastPlayerHeld = test::AddCharacter(f, {0_fp, 0_fp}, 0_fp, c.lastHolderTeam);
       asset->MoveVertically(f, b);
       EXPECT_EQ(b.vertical->position, c.expectedHeight) << c.what;
       EXPECT_EQ(b.velocity->verticalVelocity(), c.expectedVz) << c.what;
@@ -254,7 +254,7 @@ TEST(BallFlightTest, SpinFollowsAHumansAimAndTheSlowDown) {
     auto asset = TestBall();
     w.Tick();
     w.Tick([&](sim::Frame& f) {
-      const sim::EntityRef kicker = w.AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0, c.human ? 0 : -1);
+      const sim::EntityRef kicker = test::AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0, c.human ? 0 : -1);
       f.Get<Controller>(kicker).Input.KickDirection = c.aim;
       BallFilter b = PutBall(f, {10_fp, 10_fp}, c.height, {2_fp, 0_fp});
       b.ball->kickForce = c.kickForce;
@@ -311,7 +311,7 @@ TEST(BallFlightTest, HomingTurnsAPassOntoItsTarget) {
     BallWorld w;
     sim::EntityRef target;
     w.Tick([&](sim::Frame& f) {
-      target = w.AddCharacter(f, c.target, 0_fp, 1);
+      target = test::AddCharacter(f, c.target, 0_fp, 1);
       if (c.targetGone) f.Destroy(target);
     });
     w.Tick([&](sim::Frame& f) {

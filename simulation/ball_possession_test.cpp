@@ -57,7 +57,7 @@ TEST(BallDribbleTest, TheBallFollowsItsHolder) {
     asset.HeldCollisionLayerMask = sim::LayerMask::Of(w.Assets().Layers()->LayerIndex("Arena"));
     w.Tick();
     w.Tick([&](sim::Frame& f) {
-      const sim::EntityRef holder = w.AddCharacter(f, c.holderAt, c.rotation, 0);
+      const sim::EntityRef holder = test::AddCharacter(f, c.holderAt, c.rotation, 0);
       f.Get<Velocity>(holder).setHorizontalVelocity(c.holderVelocity);
       f.Get<sim::Transform2DVertical>(holder).position = 0.7_fp;
       f.Get<Character>(holder).KickStrength = c.kickStrength;
@@ -78,8 +78,8 @@ TEST(BallPossessionTest, AReleaseThrowsTheBallAndATakeStopsIt) {
   BallWorld w;
   sim::EntityRef a, b;
   w.Tick([&](sim::Frame& f) {
-    a = w.AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0);
-    b = w.AddCharacter(f, {10_fp, 0_fp}, 0_fp, 1);
+    a = test::AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0);
+    b = test::AddCharacter(f, {10_fp, 0_fp}, 0_fp, 1);
     PutBall(f, {5_fp, 0_fp}, 0_fp, {5_fp, 0_fp}, 0_fp, EBallState::Idle).ball->Timer = 0.4_fp;
     Take(f, sim::EntityRef::None(), a);
     const Ball& ball = f.Get<Ball>(test::BallOf(f));
@@ -118,10 +118,10 @@ TEST(BallPossessionTest, APassAndTwoStealsLeaveTheFirstThiefAsPreviousHolder) {
   BallWorld w;
   sim::EntityRef b1, b2, b3, a1;
   w.Tick([&](sim::Frame& f) {
-    b1 = w.AddCharacter(f, {0_fp, 0_fp}, 0_fp, 1);
-    b2 = w.AddCharacter(f, {10_fp, 0_fp}, 0_fp, 1);
-    b3 = w.AddCharacter(f, {10_fp, 5_fp}, 0_fp, 1);
-    a1 = w.AddCharacter(f, {12_fp, 0_fp}, 0_fp, 0);
+    b1 = test::AddCharacter(f, {0_fp, 0_fp}, 0_fp, 1);
+    b2 = test::AddCharacter(f, {10_fp, 0_fp}, 0_fp, 1);
+    b3 = test::AddCharacter(f, {10_fp, 5_fp}, 0_fp, 1);
+    a1 = test::AddCharacter(f, {12_fp, 0_fp}, 0_fp, 0);
     PutBall(f, {1_fp, 0_fp}, 0_fp, {});
     Take(f, sim::EntityRef::None(), b1);
   });
@@ -147,9 +147,9 @@ TEST(BallPossessionTest, AWrongOrMissingOldOwnerStillLeavesOneHolder) {
   BallWorld w;
   sim::EntityRef a, b, c;
   w.Tick([&](sim::Frame& f) {
-    a = w.AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0);
-    b = w.AddCharacter(f, {10_fp, 0_fp}, 0_fp, 1);
-    c = w.AddCharacter(f, {20_fp, 0_fp}, 0_fp, 1);
+    a = test::AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0);
+    b = test::AddCharacter(f, {10_fp, 0_fp}, 0_fp, 1);
+    c = test::AddCharacter(f, {20_fp, 0_fp}, 0_fp, 1);
     PutBall(f, {1_fp, 0_fp}, 0_fp, {});
     Take(f, sim::EntityRef::None(), a);
   });
@@ -169,8 +169,8 @@ TEST(BallPossessionTest, AHolderDestroyedLeavesTheBallFreeWithoutBeingRead) {
   BallWorld w;
   sim::EntityRef a, b;
   w.Tick([&](sim::Frame& f) {
-    a = w.AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0);
-    b = w.AddCharacter(f, {10_fp, 10_fp}, 0_fp, 0);
+    a = test::AddCharacter(f, {0_fp, 0_fp}, 0_fp, 0);
+    b = test::AddCharacter(f, {10_fp, 10_fp}, 0_fp, 0);
     PutBall(f, {1_fp, 0_fp}, 0_fp, {});
     Take(f, sim::EntityRef::None(), a);
   });

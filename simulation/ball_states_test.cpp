@@ -52,8 +52,8 @@ TEST(BallStatesTest, EachStateHasItsEntryRuleAndTheSameStateIsNoChangeAtAll) {
   w.Tick();
   w.Tick([&](sim::Frame& f) {
     const sim::EntityRef ball = test::BallOf(f);
-    const sim::EntityRef holder = w.AddCharacter(f, {20_fp, 20_fp}, 0_fp, 0);
-    const sim::EntityRef previous = w.AddCharacter(f, {25_fp, 20_fp}, 0_fp, 1);
+    const sim::EntityRef holder = test::AddCharacter(f, {20_fp, 20_fp}, 0_fp, 0);
+    const sim::EntityRef previous = test::AddCharacter(f, {25_fp, 20_fp}, 0_fp, 1);
 
     // Kick -> Kick: nothing, not even the timer.
     BallFilter b = PutBall(f, {0_fp, 0_fp}, 0_fp, {3_fp, 4_fp}, 0_fp, EBallState::Kick);
@@ -131,7 +131,7 @@ TEST(BallStatesTest, AKickEndsOnTheTickItsTimeIsUpWithOneTransitionATick) {
   BallWorld w;
   const FP kickTime = w.ContentBall().ballKickTime;
   sim::EntityRef holder;
-  w.Tick([&](sim::Frame& f) { holder = w.AddCharacter(f, {20_fp, 20_fp}, 0_fp, 0); });
+  w.Tick([&](sim::Frame& f) { holder = test::AddCharacter(f, {20_fp, 20_fp}, 0_fp, 0); });
 
   // Just short of the time: still a kick, then up on the next tick.
   w.Tick([&](sim::Frame& f) {

@@ -109,9 +109,9 @@ struct BallWorldOptions {
   uint64_t seed = 1234;
   bool privateMatch = false;
   // Assets of the test's own, added before the content is frozen.
-  std::function<void(sim::AssetDB&)> assets;
+  std::function<void(sim::AssetDB&)> assets = {};
   // Runs in every tick, re-simulations included: it must follow from the frame alone.
-  std::function<void(sim::Frame&)> rules;
+  std::function<void(sim::Frame&)> rules = {};
 };
 
 class BallWorld {
@@ -151,14 +151,28 @@ class BallWorld {
     splats_ = log.get();
     s.systems.push_back(std::move(log));
     session_ = std::make_unique<sim::LocalSession>(std::move(s));
+    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
+      delivered.push_back({e.tick, GetEventType(e.id).name});
+      if (e.id == EventBallBounced::ID) bounces.push_back(static_cast<const EventBallBounced&>(e));
+      if (e.id == EventOnBallStateChanged::ID) states.push_back(static_cast<const EventOnBallStateChanged&>(e));
+    });
   }
+
+  // The session's hooks point into the world, so it stays where it was made.
+  BallWorld(const BallWorld&) = delete;
+  BallWorld& operator=(const BallWorld&) = delete;
 
   // Simulates the next tick, running `script` in it right after the physics system.
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
+    const bool ran = TryTick(script);
+    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+  }
+  // The same; false when the session stopped.
+  bool TryTick(const std::function<void(sim::Frame&)>& script = {}) {
     script_->script = script;
     const bool ran = session_->Tick();
     script_->script = nullptr;
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+    return ran;
   }
   void Ticks(int32_t n) {
     for (int32_t i = 0; i < n; ++i) Tick();
@@ -170,19 +184,16 @@ class BallWorld {
   const ASBall& ContentBall() const { return *assets_.FindAsset<ASBall>(sim::AssetRefFromPath("ball/ball")); }
   const std::vector<SplatLog::Splat>& Splats() const { return splats_->splats; }
 
-  // A character from the authored prototype, on a team, at a place and
-  // facing; with a PlayerLink of `humanSlot` unless it is -1 (then a bot).
-  sim::EntityRef AddCharacter(sim::Frame& f, sim::FPVector2 at, sim::FP rotation, int32_t team,
-                              int32_t humanSlot = -1) const {
-    const auto* config = assets_.FindAsset<PrototypeConfig>(setup_.config.prototypeConfig);
-    const sim::EntityRef e = sim::CreateEntity(f, assets_, config->characterPrototype);
-    f.Get<sim::Transform2D>(e) = {at, rotation};
-    *f.Add<TeamLink>(e) = {0, team};
-    if (humanSlot >= 0) f.Add<PlayerLink>(e)->Player = humanSlot;
-    return e;
-  }
-
   std::vector<uint64_t> checksums;
+  // Every delivered event's tick and class, from the set-up (tick 0) on,
+  // with copies of the bounces and the state changes.
+  struct Delivered {
+    int32_t tick;
+    std::string name;
+  };
+  std::vector<Delivered> delivered;
+  std::vector<EventBallBounced> bounces;
+  std::vector<EventOnBallStateChanged> states;
 
  private:
   sim::AssetDB assets_;
@@ -192,12 +203,40 @@ class BallWorld {
   std::unique_ptr<sim::LocalSession> session_;
 };
 
+// A character from the match's character prototype, on a team, at a place
+// and facing; with a PlayerLink of `humanSlot` unless it is -1 (then a bot).
+inline sim::EntityRef AddCharacter(sim::Frame& f, sim::FPVector2 at, sim::FP rotation, int32_t team,
+                                   int32_t humanSlot = -1) {
+  const MatchSetup& match = *GameSystem::GetMatchSetup(f);
+  const auto* config = match.assets->FindAsset<PrototypeConfig>(match.config.prototypeConfig);
+  const sim::EntityRef e = sim::CreateEntity(f, *match.assets, config->characterPrototype);
+  f.Get<sim::Transform2D>(e) = {at, rotation};
+  *f.Add<TeamLink>(e) = {0, team};
+  if (humanSlot >= 0) f.Add<PlayerLink>(e)->Player = humanSlot;
+  return e;
+}
+
+inline sim::EntityRef BallOf(const sim::Frame& f);
+
+// A character of team 0 on the ground at `at`, holding the ball, which lies
+// just ahead of it; human in `humanSlot` unless that is -1.
+inline sim::EntityRef CharacterWithBall(sim::Frame& f, sim::FPVector2 at, int32_t humanSlot = -1);
+
 inline sim::EntityRef BallOf(const sim::Frame& f) { return f.Get<BallManager>(f.SingletonEntity<BallManager>()).ballEntity; }
 
 inline BallFilter FilterOf(sim::Frame& f) {
   BallFilter b;
   EXPECT_TRUE(BallFilter::TryBuild(f, BallOf(f), b));
   return b;
+}
+
+inline sim::EntityRef CharacterWithBall(sim::Frame& f, sim::FPVector2 at, int32_t humanSlot) {
+  const sim::EntityRef holder = AddCharacter(f, at, {}, 0, humanSlot);
+  BallFilter b = FilterOf(f);
+  b.transform->position = at + sim::FPVector2{sim::fp::One, {}};
+  b.ball->CurrentState = EBallState::Idle;
+  signals::OnBallChangeOwner(f, b.entity, sim::EntityRef::None(), holder);
+  return holder;
 }
 
 // Puts the ball somewhere in a state, as the frame holds it (no entry rule runs).

@@ -226,10 +226,29 @@ class SpawnSystem : public sim::System, public SpawnSystemHandlers {
   void RespawnAllPlayers(sim::Frame& f) override;
   void RespawnBall(sim::Frame& f) override;
 };
+// Turns deeds into badges. Every badge goes through AwardBadge, which raises
+// its events and then OnBadgeAwarded, so the receiver's points, counter and
+// on-fire charge are updated before the handler makes its next award. It
+// comes before GoalSystem, BallSignalsSystem and CharacterSignalsSystem in
+// list order and so sees the ball and the characters before they change.
 class BadgeSystem : public sim::System, public BadgeSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BadgeSystem() : System("BadgeSystem") {}
+
+  void AwardBadge(sim::Frame& f, sim::EntityRef receiver, EBadges badge) override;
+  // Goal, LobGoal or AerialGoal, OvertimeGoal, Assist, HatTrick.
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
+  // Dodge to the tackled, or Steal to the tackler.
+  void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
+  void DidStompResponse(sim::Frame& f, sim::EntityRef jumpingPlayer) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  // TapPass to the passer, or Save to the new owner.
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner, sim::EntityRef newOwner) override;
+  // At MatchEnding: MVP, then Lose and Win.
+  void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) override;
+  void BecomeOnFire(sim::Frame& f, sim::EntityRef entity) override;
 };
 // Turns the ball entering a goal trigger into a goal, and keeps the team goal
 // counts, which change only through the ChangeGoals signal.
@@ -345,6 +364,12 @@ class SeparationSystem : public sim::System {
   static constexpr SystemKind kKind = SystemKind::PerTick;
   SeparationSystem() : System("SeparationSystem") {}
 };
+// Every character's on-fire meter, 0 to 100: badges fill it, setbacks empty
+// it, and it drains when its owner has earned nothing for a while. At exactly
+// 100 the character is on fire: it earns the OnFire badge, its meter ignores
+// gains and losses, and after a fixed time it drops to 0. Each character's
+// gains and losses come from its own OnFireBehaviour; the timings of a tick's
+// pass come from the first character's.
 class OnFireSystem : public sim::System, public OnFireSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
@@ -352,6 +377,22 @@ class OnFireSystem : public sim::System, public OnFireSystemHandlers {
 
   // Every charge back to 0, with its event; the timers stay.
   static void ResetAllOnFires(sim::Frame& f);
+  // The only way the meter moves during play: nothing in a tutorial; the sum
+  // clamped to 0..100; no event when the charge stays; BecomeOnFire on
+  // reaching 100.
+  static void ChangeChargeAmount(sim::Frame& f, OnFire& onFire, sim::EntityRef entity, sim::FP amount);
+  // The entity has an OnFire whose charge is exactly 100.
+  static bool IsOnFire(const sim::Frame& f, sim::EntityRef entity);
+
+  // Drain and the end of the fire, while a round runs.
+  void Update(sim::Frame& f) override;
+
+  void OnBadgeAwarded(sim::Frame& f, sim::EntityRef receivingEntity, EBadges badge) override;
+  void GotStompedResponse(sim::Frame& f, sim::EntityRef stomped, sim::EntityRef jumping) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  void CharacterGotTackled(sim::Frame& f, sim::EntityRef tackled, bool withBall) override;
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
 };
 class WaypointSystem : public sim::System, public WaypointSystemHandlers {
  public:

@@ -5,6 +5,7 @@
 #include "simulation/ball_assets.h"
 #include "simulation/ball_behaviour.h"
 #include "simulation/character_behaviour.h"
+#include "simulation/on_fire_behaviour.h"
 
 namespace ts {
 namespace {
@@ -130,7 +131,7 @@ void Kick_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("Behaviour", Be
 void Kick_Prototype::Materialize(sim::Frame&, Kick& c, sim::MaterializeContext&) const { c.Behaviour = Behaviour; }
 
 void OnFire_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour);
+  v.Field("Behaviour", Behaviour, {.kind = sim::KindOf<OnFireBehaviour>("OnFireBehaviour")});
   v.Field("Charge", Charge, {.min = sim::FP{}, .max = sim::FP::FromInt(100)});
   v.Field("timer", timer);
 }

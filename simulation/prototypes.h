@@ -9,8 +9,8 @@
 // Behaviour references take an asset of their kind: Character.Behaviour a
 // CharacterBehaviour, Ball.Behaviour a BallBehaviour, Kick.Behaviour and the
 // character's three kicks a KickBehaviour, Goal.behaviour a GoalBehaviour,
-// Backboard.behaviour a BackboardBehaviour (required: the bounce reads it);
-// OnFire.Behaviour any asset until its type exists.
+// Backboard.behaviour a BackboardBehaviour (required: the bounce reads it),
+// OnFire.Behaviour an OnFireBehaviour.
 #pragma once
 
 #include <cstdint>
