@@ -18,26 +18,4 @@ sim::FPVector2 ClampMagnitudeVector2::Execute(sim::Frame& f, sim::EntityRef e, A
   return sim::ClampMagnitude(value, Magnitude.Resolve(f, e, c));
 }
 
-void GetRandomRangeFP::VisitFields(sim::FieldVisitor& v) {
-  v.Field("min", min);
-  v.Field("max", max);
-}
-
-sim::FP GetRandomRangeFP::Execute(sim::Frame& f, sim::EntityRef e, AIContext& c) const {
-  const sim::FP lo = min.Resolve(f, e, c);
-  const sim::FP hi = max.Resolve(f, e, c);
-  return f.Random().NextInclusive(lo, hi);
-}
-
-void GetRandomRange::VisitFields(sim::FieldVisitor& v) {
-  v.Field("min", min);
-  v.Field("max", max);
-}
-
-int32_t GetRandomRange::Execute(sim::Frame& f, sim::EntityRef e, AIContext& c) const {
-  const int32_t lo = min.Resolve(f, e, c);
-  const int32_t hi = max.Resolve(f, e, c);
-  return f.Random().NextInclusive(lo, hi);
-}
-
 }  // namespace ts::bot_nodes

@@ -105,24 +105,25 @@ class ClampMagnitudeVector2 : public GameFunction<sim::FPVector2> {
   sim::FPVector2 Execute(sim::Frame& f, sim::EntityRef e, AIContext& c) const override;
 };
 
-// A number in [min, max].
-class GetRandomRangeFP : public GameFunction<sim::FP> {
+// A random value in [min, max] (resolved in that order), both ends included.
+template <class T>
+class RandomRangeFunction : public GameFunction<T> {
  public:
-  RequiredParam<sim::FP> min;
-  RequiredParam<sim::FP> max;
+  RequiredParam<T> min;
+  RequiredParam<T> max;
 
-  void VisitFields(sim::FieldVisitor& v) override;
-  sim::FP Execute(sim::Frame& f, sim::EntityRef e, AIContext& c) const override;
+  void VisitFields(sim::FieldVisitor& v) override {
+    v.Field("min", min);
+    v.Field("max", max);
+  }
+  T Execute(sim::Frame& f, sim::EntityRef e, AIContext& c) const override {
+    const T lo = min.Resolve(f, e, c);
+    const T hi = max.Resolve(f, e, c);
+    return f.Random().NextInclusive(lo, hi);
+  }
 };
 
-// An integer in [min, max].
-class GetRandomRange : public GameFunction<int32_t> {
- public:
-  RequiredParam<int32_t> min;
-  RequiredParam<int32_t> max;
-
-  void VisitFields(sim::FieldVisitor& v) override;
-  int32_t Execute(sim::Frame& f, sim::EntityRef e, AIContext& c) const override;
-};
+class GetRandomRangeFP : public RandomRangeFunction<sim::FP> {};
+class GetRandomRange : public RandomRangeFunction<int32_t> {};
 
 }  // namespace ts::bot_nodes

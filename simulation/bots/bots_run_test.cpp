@@ -141,19 +141,19 @@ class TwoBotMatch {
     auto looping = std::make_unique<LoopingTimerDecision>();
     looping->TimeToTrueState = P::Constant(2_fp);
     add("d/looping", std::move(looping));
-    auto number = std::make_unique<GetRandomRangeFP>();
-    number->min = P::Constant(0_fp);
-    number->max = P::Constant(10_fp);
-    add("f/number", std::move(number));
+    auto range = [&](const std::string& path, FP lo, FP hi) {
+      auto node = std::make_unique<GetRandomRangeFP>();
+      node->min = P::Constant(lo);
+      node->max = P::Constant(hi);
+      add(path, std::move(node));
+    };
+    range("f/number", 0_fp, 10_fp);
+    range("f/unit", 0_fp, 1_fp);
     auto high = std::make_unique<ComparisonFP>();
     high->Value0 = P::FromFunction(sim::AssetRefFromPath("f/number"));
     high->Value1 = P::Constant(8_fp);
     high->Comparison = EValueComparison::MoreThan;
     add("d/high", std::move(high));
-    auto unit = std::make_unique<GetRandomRangeFP>();
-    unit->min = P::Constant(0_fp);
-    unit->max = P::Constant(1_fp);
-    add("f/unit", std::move(unit));
     auto storeUnit = std::make_unique<StoreAction>();
     storeUnit->Value = P::FromFunction(sim::AssetRefFromPath("f/unit"));
     storeUnit->Into = "unit";

@@ -6,33 +6,27 @@
 namespace ts::bot_nodes {
 namespace {
 
-// Where between its two bounds the bot's Protective value puts it.
-sim::FP ProtectivePosition(const AIContext& c, sim::FP min, sim::FP max) {
-  return sim::fp::Lerp(min, max, Personality(c, EPersonalityID::Protective));
-}
-
 sim::FP BallTactical(const AIContext& c) { return TacticalPosition(c, c.PositionBall.x); }
 
 }  // namespace
 
-void ShouldIDefendTheGoal::VisitFields(sim::FieldVisitor& v) {
+void ProtectivePositionDecision::VisitFields(sim::FieldVisitor& v) {
   v.Field("ProtectivePosMin", ProtectivePosMin);
   v.Field("ProtectivePosMax", ProtectivePosMax);
+}
+
+sim::FP ProtectivePositionDecision::ProtectivePosition(const AIContext& c) const {
+  return sim::fp::Lerp(ProtectivePosMin, ProtectivePosMax, Personality(c, EPersonalityID::Protective));
 }
 
 bool ShouldIDefendTheGoal::Decide(sim::Frame& f, sim::EntityRef e, AIContext& c) const {
   if (BotFunctions::IsTheBallBehindOurTeam(c)) return true;
-  return ProtectivePosition(c, ProtectivePosMin, ProtectivePosMax) >= BallTactical(c) &&
+  return ProtectivePosition(c) >= BallTactical(c) &&
          BotFunctions::DoesTeamHaveBall(f, e, c, ETeamComparison::Enemy);
 }
 
-void ShouldIPushForward::VisitFields(sim::FieldVisitor& v) {
-  v.Field("ProtectivePosMin", ProtectivePosMin);
-  v.Field("ProtectivePosMax", ProtectivePosMax);
-}
-
 bool ShouldIPushForward::Decide(sim::Frame& f, sim::EntityRef e, AIContext& c) const {
-  return ProtectivePosition(c, ProtectivePosMin, ProtectivePosMax) < BallTactical(c) &&
+  return ProtectivePosition(c) < BallTactical(c) &&
          BotFunctions::DoesTeamHaveBall(f, e, c, ETeamComparison::Friendly);
 }
 

@@ -10,26 +10,30 @@
 
 namespace ts::bot_nodes {
 
-// With p = lerp(ProtectivePosMin, ProtectivePosMax, the bot's Protective):
-// true when the ball is behind the bot's side, or when an enemy holds it at
-// a tactical position of p or less.
-class ShouldIDefendTheGoal : public GameDecision {
+// The two field-position decisions: p = lerp(ProtectivePosMin,
+// ProtectivePosMax, the bot's Protective) is where the bot switches between
+// defending and pushing forward.
+class ProtectivePositionDecision : public GameDecision {
  public:
   sim::FP ProtectivePosMin = sim::fp::Zero;
   sim::FP ProtectivePosMax = sim::fp::Zero;
 
   void VisitFields(sim::FieldVisitor& v) override;
+
+ protected:
+  sim::FP ProtectivePosition(const AIContext& c) const;
+};
+
+// True when the ball is behind the bot's side, or when an enemy holds it at a
+// tactical position of p or less.
+class ShouldIDefendTheGoal : public ProtectivePositionDecision {
+ public:
   bool Decide(sim::Frame& f, sim::EntityRef e, AIContext& c) const override;
 };
 
-// With p as above: true when the bot's side (the bot included) holds the ball
-// beyond p.
-class ShouldIPushForward : public GameDecision {
+// True when the bot's side (the bot included) holds the ball beyond p.
+class ShouldIPushForward : public ProtectivePositionDecision {
  public:
-  sim::FP ProtectivePosMin = sim::fp::Zero;
-  sim::FP ProtectivePosMax = sim::fp::Zero;
-
-  void VisitFields(sim::FieldVisitor& v) override;
   bool Decide(sim::Frame& f, sim::EntityRef e, AIContext& c) const override;
 };
 

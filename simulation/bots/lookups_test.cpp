@@ -4,29 +4,14 @@
 #include <vector>
 
 #include "platform/content/content_loader.h"
-#include "simulation/bot_names.h"
 #include "simulation/bots/ai_rank_config.h"
 #include "simulation/bots/asset_types.h"
 
 namespace ts {
 namespace {
 
-TEST(BotLookups, NamesAndRatingsByIndex) {
-  BotNames none;
-  BotNames one;
-  one.Names = {"Mika"};
-  BotNames three;
-  three.Names = {"A", "B", "C"};
-  struct NameCase {
-    const BotNames& names;
-    int32_t index;
-    std::string expected;
-  };
-  const NameCase names[] = {
-      {three, -1, "Bot"}, {three, 3, "Bot"}, {none, 0, "Bot"}, {one, 0, "Mika"}, {three, 2, "C"},
-  };
-  for (const NameCase& c : names) EXPECT_EQ(c.names.GetName(c.index), c.expected) << c.index;
-
+// (BotNames.GetName has its table beside BotNames.)
+TEST(BotLookups, RatingsByIndex) {
   AIRankConfig empty;
   AIRankConfig ranks;
   ranks.ratings = {1000, 1200, 1400};
@@ -37,12 +22,13 @@ TEST(BotLookups, NamesAndRatingsByIndex) {
   };
   const RatingCase ratings[] = {
       {ranks, 4, 1200}, {ranks, 0, 1000},  {ranks, -1, 1400}, {ranks, -4, 1400},
-      {empty, 0, 0},    {empty, -7, 0},    {ranks, int64_t{1} << 40, static_cast<int32_t>(1000 + 200 * ((int64_t{1} << 40) % 3))},
+      {empty, 0, 0},    {empty, -7, 0},    {ranks, int64_t{1} << 40, 1200},
   };
   for (const RatingCase& c : ratings) EXPECT_EQ(c.config.GetRating(c.index), c.expected) << c.index;
 
-  // Seed + NameIndex is summed in 64 bits: the largest seed and index do not wrap.
-  EXPECT_EQ(ranks.GetBotRating(2147483647, 2147483647), ranks.GetRating(int64_t{4294967294}));
+  // Seed + NameIndex is summed in 64 bits: 4294967294 is entry 2, where a
+  // 32-bit sum would have wrapped to -2, entry 1.
+  EXPECT_EQ(ranks.GetBotRating(2147483647, 2147483647), 1400);
   EXPECT_EQ(ranks.GetBotRating(5, 2), 1200);
 }
 
