@@ -20,7 +20,8 @@ namespace ts::bot_nodes {
 
 class ShouldIDodge : public GameDecision {
  public:
-  sim::FP TackleDistance = sim::fp::Zero;  // squared distance
+  // A squared distance (9 reaches 3 units), unlike AttackBallAction.TackleDistance.
+  sim::FP TackleDistance = sim::fp::Zero;
   sim::FP RandomChanceMin = sim::FP::FromInt(25);
   sim::FP RandomChanceMax = sim::FP::FromInt(100);
   sim::FP MinimumTime = sim::fp::Half;

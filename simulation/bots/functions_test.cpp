@@ -246,7 +246,8 @@ TEST_F(FunctionTest, QueryTeamEntityPosition) {
 }
 
 // A decision's parameter bound to a function whose own parameter is bound to
-// a function reading the blackboard.
+// a function reading the blackboard; its other parameter reads a key of an
+// agent without a configuration set, which gives the key's default.
 TEST_F(FunctionTest, ParametersResolveThroughFunctions) {
   auto& position = bench.Add<GetEntityPosition>("f/markPosition");
   position.Entity = PE::FromBlackboard("Mark");

@@ -117,7 +117,9 @@ class NodeBench {
     return e;
   }
 
-  // The bot's context as ControllerSystem fills it, at a state time.
+  // The bot's context as ControllerSystem fills it, at a state time. The
+  // agent has no configuration set, so every configuration lookup gives its
+  // default. Contexts share the bench's one agent record: use one at a time.
   AIContext ContextFor(EntityRef bot, FP stateTime = {}) {
     sim::Frame& f = frame_;
     agent_ = bots::StateMachineAgent{};
