@@ -40,7 +40,7 @@ inline FPVector2 V(FP x, FP y) { return {x, y}; }
 inline constexpr int kPlayerLayer = 0;
 inline constexpr int kArenaLayer = 2;
 
-struct CharacterSpec {
+struct CharacterSetup {
   int32_t team = 0;
   int32_t slot = 0;
   FPVector2 position = {};
@@ -92,16 +92,16 @@ class NodeBench {
   const sim::AssetDB& Assets() const { return assets_; }
 
   // A character with a controller, an enabled bot and a blackboard, in a team slot.
-  EntityRef AddCharacter(const CharacterSpec& spec) {
+  EntityRef AddCharacter(const CharacterSetup& seat) {
     sim::Frame& f = frame_;
     const EntityRef e = f.Create();
     f.Add<Character>(e);
     f.Add<Controller>(e);
     f.Add<Bot>(e)->Enabled = true;
-    *f.Add<TeamLink>(e) = TeamLink{spec.slot, spec.team};
-    f.Add<sim::Transform2D>(e, sim::Transform2D{spec.position, FP{}});
-    f.Add<sim::Transform2DVertical>(e, sim::Transform2DVertical{spec.vertical, 1.8_fp});
-    if (spec.collider) {
+    *f.Add<TeamLink>(e) = TeamLink{seat.slot, seat.team};
+    f.Add<sim::Transform2D>(e, sim::Transform2D{seat.position, FP{}});
+    f.Add<sim::Transform2DVertical>(e, sim::Transform2DVertical{seat.vertical, 1.8_fp});
+    if (seat.collider) {
       sim::PhysicsCollider2D collider{};
       collider.shape = sim::ColliderShape::Circle;
       collider.kind = sim::ColliderKind::Dynamic;
@@ -111,8 +111,8 @@ class NodeBench {
       f.Add<sim::PhysicsCollider2D>(e, collider);
     }
     bots::InitBlackboard(f, e, nullptr);
-    TeamData& team = f.GetSingleton<TeamManager>().teams[spec.team];
-    team.entities[spec.slot] = e;
+    TeamData& team = f.GetSingleton<TeamManager>().teams[seat.team];
+    team.entities[seat.slot] = e;
     ++team.entityCount;
     return e;
   }
