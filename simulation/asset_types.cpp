@@ -1,5 +1,9 @@
 #include "simulation/asset_types.h"
 
+#include "platform/bots/components.h"
+#include "simulation/badges_config.h"
+#include "simulation/bot_config.h"
+#include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
 #include "simulation/prototype_assets.h"
 
@@ -8,6 +12,10 @@ namespace ts {
 void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterGameModeAssets(registry);
   RegisterPrototypeAssets(registry);
+  RegisterBadgeAssets(registry);
+  bots::RegisterAssetTypes(registry);
+  RegisterBotAssets(registry);
+  RegisterCharacterAssets(registry);
 }
 
 }  // namespace ts
