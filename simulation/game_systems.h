@@ -191,7 +191,8 @@ class ScoreSystem : public sim::System, public ScoreSystemHandlers {
   // entity order; none when nobody scored.
   static sim::EntityRef GetCurrentMVP(sim::Frame& f);
 
-  // The badge's counter, then its points from the match's BadgesConfig.
+  // The badge's counter, then its points from the match's BadgesConfig (none
+  // when the settings name no BadgesConfig).
   void OnBadgeAwarded(sim::Frame& f, sim::EntityRef receivingEntity, EBadges badge) override;
   void ChangeScore(sim::Frame& f, sim::EntityRef entity, int32_t newScore) override;
   void ChangeScoreboardStat(sim::Frame& f, sim::EntityRef entity, EScoreboardStats stat, int32_t newCount) override;

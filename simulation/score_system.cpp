@@ -16,13 +16,15 @@ bool IsStat(EScoreboardStats stat) {
   return static_cast<int32_t>(stat) >= 0 && stat < EScoreboardStats::COUNT;
 }
 
-// The points of a badge, from the BadgesConfig the match settings name.
-// Content is checked when it loads, so a missing entry is a broken match.
+// The points of a badge, from the BadgesConfig the match settings name; a
+// match whose settings name none (one without content of its own) gives no
+// points. Content is checked when it loads, so a table without the badge is
+// a broken match.
 int32_t BadgePoints(const sim::Frame& f, EBadges badge) {
   const MatchSetup* match = GameSystem::GetMatchSetup(f);
-  const BadgesConfig* table =
-      match != nullptr ? match->assets->FindAsset<BadgesConfig>(match->config.badgesConfig) : nullptr;
-  if (table == nullptr) throw sim::SimError("ScoreSystem: the match settings name no BadgesConfig");
+  if (match == nullptr || match->config.badgesConfig.IsEmpty()) return 0;
+  const BadgesConfig* table = match->assets->FindAsset<BadgesConfig>(match->config.badgesConfig);
+  if (table == nullptr) throw sim::SimError("ScoreSystem: RuntimeConfig.badgesConfig names no BadgesConfig");
   const BadgeConfig* config = match->assets->FindAsset<BadgeConfig>(table->GetBadgeConfig(badge));
   if (config == nullptr)
     throw sim::SimError("ScoreSystem: '" + table->Path() + "' has no BadgeConfig for the badge '" +
