@@ -33,9 +33,9 @@ struct AIContext : bots::AgentContext {
   int32_t Team = 0;  // 0 or 1
   sim::FPVector2 PositionSelf;
   // The two team mates' slot positions. Mate A is slot (own + 2) mod 3 and
-  // mate B slot (own + 1) mod 3, the reverse of the order in which the
-  // team's other slots are usually counted. An empty slot, or one whose
-  // entity has no position, gives (0, 0).
+  // mate B slot (own + 1) mod 3: the reverse of TeamManager::GetTeamMate,
+  // whose first mate (flag false) is slot (own + 1) mod 3. An empty slot, or
+  // one whose entity has no position, gives (0, 0).
   sim::FPVector2 PositionMateA;
   sim::FPVector2 PositionMateB;
   // The characters in slots 0, 1 and 2 of the other team; None for an empty slot.

@@ -5,6 +5,7 @@
 #include "simulation/bot_config.h"
 #include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
+#include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
 
 namespace ts {
@@ -15,6 +16,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterBadgeAssets(registry);
   bots::RegisterAssetTypes(registry);
   RegisterBotAssets(registry);
+  RegisterOnFireAssets(registry);
   RegisterCharacterAssets(registry);
 }
 

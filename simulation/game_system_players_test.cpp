@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -14,7 +16,6 @@ namespace {
 using sim::EntityRef;
 using sim::FP;
 using sim::operator""_fp;
-using test::EntityName;
 using test::PlayerMatch;
 using test::PlayerMatchOptions;
 using Lines = std::vector<std::string>;
@@ -52,7 +53,7 @@ TEST(PlayerJoin, TakesOverAtOnceOrAfterTheLateJoinWaitByState) {
     m.Tick();
     if (c.state != EGameState::MatchWarmup) m.SwitchTo(c.state);
     const EntityRef e = m.Team(0)[0];
-    const std::string n = EntityName(e);
+    const std::string n = test::EntityName(e);
     // The bot's record before the human comes.
     m.Tick([e](sim::Frame& f) {
       f.Get<Character>(e).Stamina = 0.25_fp;
@@ -117,11 +118,15 @@ TEST(PlayerJoin, AHumanStillJoiningAtTheEndGetsTheCharacterInTheNextWarmup) {
     f.Get<Score>(e).score = 300;
     GameSystem::EndMatch(f);
   });
+  // The end-of-match badges add to the bot's points; nothing takes them away while the human waits.
+  int32_t finalScore = 0;
   for (EGameState s : {EGameState::MatchEnding, EGameState::MatchFinished}) {
     m.TickUntilState(s);
     EXPECT_FALSE(m.Get<PlayerLink>(e).Ready) << static_cast<int>(s);
     EXPECT_TRUE(m.Get<Bot>(e).Enabled) << static_cast<int>(s);
-    EXPECT_EQ(m.Get<Score>(e).score, 300) << "the final scoreboard shows the bot's points";
+    if (s == EGameState::MatchEnding) finalScore = m.Get<Score>(e).score;
+    EXPECT_GE(m.Get<Score>(e).score, 300) << "the final scoreboard shows the bot's points";
+    EXPECT_EQ(m.Get<Score>(e).score, finalScore) << static_cast<int>(s);
   }
   m.TickUntilState(EGameState::MatchWarmup);
   EXPECT_TRUE(m.Get<PlayerLink>(e).Ready);
@@ -129,7 +134,7 @@ TEST(PlayerJoin, AHumanStillJoiningAtTheEndGetsTheCharacterInTheNextWarmup) {
   EXPECT_EQ(m.Get<Character>(e).LateJoinTimer, FP{});
   EXPECT_EQ(m.Get<Score>(e).score, 0);
   const Lines restart = m.Log(m.CurrentTick());
-  EXPECT_NE(std::find(restart.begin(), restart.end(), "OnPlayerReady(" + EntityName(e) + ", 0)"), restart.end());
+  EXPECT_NE(std::find(restart.begin(), restart.end(), "OnPlayerReady(" + test::EntityName(e) + ", 0)"), restart.end());
 }
 
 TEST(PlayerJoin, PlayerRecords) {
@@ -215,7 +220,28 @@ TEST(PlayerLeave, TheBotTakesOverWithTheDefaultConfiguration) {
   const auto players = m.Frame().List(m.MutableFrame().GetSingleton<Game>().Players);
   ASSERT_EQ(players.Count(), 1);
   EXPECT_EQ(players[0], 2);
-  EXPECT_EQ(m.Log(m.CurrentTick())[0], "OnPlayerUnlinkedFromCharacter(" + EntityName(e) + ", 0)");
+  EXPECT_EQ(m.Log(m.CurrentTick())[0], "OnPlayerUnlinkedFromCharacter(" + test::EntityName(e) + ", 0)");
+}
+
+TEST(PlayerQueries, LinkedCharacterAndFreeBots) {
+  PlayerMatch m;
+  m.Join(0, 1);
+  m.Tick();
+  const auto red = m.Team(0);
+  const auto blue = m.Team(1);
+  ASSERT_EQ(m.CharacterOf(0), blue[0]);
+  sim::Frame& f = m.MutableFrame();
+  EXPECT_EQ(GameSystem::GetFirstBotFromTeam(f, 1), blue[1]);
+  EXPECT_EQ(GameSystem::GetFirstBotFromTeam(f, 2), EntityRef{});
+  // Red has three free bots against blue's two.
+  EXPECT_EQ(GameSystem::GetBotFromWeakTeam(f), red[0]);
+  // Should two characters name one player, the last one counts.
+  f.Add<PlayerLink>(red[2])->Player = 0;
+  EntityRef found;
+  EXPECT_TRUE(GameSystem::TryGetPlayerEntity(f, 0, found));
+  EXPECT_EQ(found, red[2] < blue[0] ? blue[0] : red[2]);
+  EXPECT_FALSE(GameSystem::TryGetPlayerEntity(f, 5, found));
+  EXPECT_EQ(found, EntityRef{});
 }
 
 // ---- The bot fill
@@ -442,6 +468,9 @@ TEST(PrivateRestart, EveryoneBackToTheLobbyThenTheWarmupWaits) {
   const EntityRef first = m.CharacterOf(0);
   const EntityRef second = m.CharacterOf(4);
 
+  // The end-of-match badges left points that the return to the lobby clears.
+  const std::map<EntityRef, int32_t> pointsAtEnd{{first, m.Get<Score>(first).score}, {second, m.Get<Score>(second).score}};
+
   m.Send(1, CommandRestartMatch{});
   m.Tick();
   EXPECT_EQ(m.State(), EGameState::MatchWarmup);
@@ -450,10 +479,11 @@ TEST(PrivateRestart, EveryoneBackToTheLobbyThenTheWarmupWaits) {
   Lines expectedStart;
   for (auto [e, player] : first < second ? std::vector<std::pair<EntityRef, int>>{{first, 0}, {second, 4}}
                                          : std::vector<std::pair<EntityRef, int>>{{second, 4}, {first, 0}}) {
-    const std::string n = EntityName(e);
+    const std::string n = test::EntityName(e);
     const std::string p = std::to_string(player);
     for (const std::string& line : {"OnPlayerUnlinkedFromCharacter(" + n + ", " + p + ")",
-                                    "OnFireChargeAmountChanged(" + n + ", 0)", "OnScoreChanged(" + n + ", 0, 0)",
+                                    "OnFireChargeAmountChanged(" + n + ", 0)",
+                                    "OnScoreChanged(" + n + ", " + std::to_string(pointsAtEnd.at(e)) + ", 0)",
                                     "OnTeamRequestProcessed(" + p + ", -2, true)"})
       expectedStart.push_back(line);
   }

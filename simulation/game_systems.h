@@ -20,6 +20,10 @@ namespace ts {
 
 enum class SystemKind { PerTick, Signals };
 
+// The frame's singleton lookups and filters are not const; the queries below
+// that only read take a const frame and look through this.
+inline sim::Frame& Reading(const sim::Frame& f) { return const_cast<sim::Frame&>(f); }
+
 // Match flow, clock, players and bots. Reads the match settings.
 class GameSystem : public sim::System, public GameSystemHandlers {
  public:
@@ -46,13 +50,13 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   }
 
   // None when there is no Game.
-  static EGameState GetGameState(sim::Frame& f);
+  static EGameState GetGameState(const sim::Frame& f);
   // A round runs: RoundStarting to RoundFinished.
-  static bool GetGameStateRound(sim::Frame& f);
+  static bool GetGameStateRound(const sim::Frame& f);
   // Goals count: RoundRunning and RoundOvertime.
   static bool ScoringIsEnabled(const sim::Frame& f, const Game& game);
   // The team of the character holding the ball; -1 when nobody holds it.
-  static int32_t GetBallOwningTeam(sim::Frame& f);
+  static int32_t GetBallOwningTeam(const sim::Frame& f);
   // Whole seconds of a time, rounded down.
   static constexpr int32_t WholeSeconds(sim::FP t) { return static_cast<int32_t>(t.raw >> sim::FP::kFractionBits); }
 
@@ -125,6 +129,7 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   static void HandOverJoiningCharacters(sim::Frame& f);
   void ApplyPrivateCommands(sim::Frame& f, Game& game);
   void ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
+  static void EndOrSwitchAfterDelay(sim::Frame& f, const Game& game, EGameState next, sim::FP delay);
   static void ApplyRestartRules(sim::Frame& f, Game& game, const FootballGameMode& mode);
   static void EnterState(sim::Frame& f, Game& game, EGameState oldState, EGameState newState);
   static void ApplyLastBallRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
@@ -143,6 +148,7 @@ class TeamSystem : public sim::System, public TeamSystemHandlers {
   static constexpr bool IsTeamIndex(int32_t team) { return team == 0 || team == 1; }
 
   static TeamManager& GetTeamManager(sim::Frame& f);
+  static const TeamManager& GetTeamManager(const sim::Frame& f);
   // A random team; the other one when it already has three humans.
   static int32_t GetRandomTeamIndex(sim::Frame& f);
   // Members with a PlayerLink (humans, also those still joining).
@@ -191,7 +197,7 @@ class ScoreSystem : public sim::System, public ScoreSystemHandlers {
   static void ClearScoreboardStats(sim::Frame& f, sim::EntityRef entity);
   // The character with the highest score above 0; on a tie the first in
   // entity order; none when nobody scored.
-  static sim::EntityRef GetCurrentMVP(sim::Frame& f);
+  static sim::EntityRef GetCurrentMVP(const sim::Frame& f);
 
   // The badge's counter, then its points from the match's BadgesConfig (none
   // when the settings name no BadgesConfig).
@@ -214,18 +220,37 @@ class SpawnSystem : public sim::System, public SpawnSystemHandlers {
   SpawnSystem() : System("SpawnSystem") {}
 
   // The first spawn point, in entity order, of that type and index.
-  static bool TryGetSpawnPoint(sim::Frame& f, ESpawnPointType type, int32_t index, sim::EntityRef& point);
+  static bool TryGetSpawnPoint(const sim::Frame& f, ESpawnPointType type, int32_t index, sim::EntityRef& point);
   // The last spawn point of that type and index; all zero when there is none.
-  static SpawnLocation GetSpawnLocationOrDefault(sim::Frame& f, ESpawnPointType type, int32_t index);
+  static SpawnLocation GetSpawnLocationOrDefault(const sim::Frame& f, ESpawnPointType type, int32_t index);
 
   void RespawnEntity(sim::Frame& f, sim::EntityRef entity, int32_t spawnPointIndex) override;
   void RespawnAllPlayers(sim::Frame& f) override;
   void RespawnBall(sim::Frame& f) override;
 };
+// Turns deeds into badges. Every badge goes through AwardBadge, which raises
+// its events and then OnBadgeAwarded, so the receiver's points, counter and
+// on-fire charge are updated before the handler makes its next award. It
+// comes before GoalSystem, BallSignalsSystem and CharacterSignalsSystem in
+// list order and so sees the ball and the characters before they change.
 class BadgeSystem : public sim::System, public BadgeSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BadgeSystem() : System("BadgeSystem") {}
+
+  void AwardBadge(sim::Frame& f, sim::EntityRef receiver, EBadges badge) override;
+  // Goal, LobGoal or AerialGoal, OvertimeGoal, Assist, HatTrick.
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
+  // Dodge to the tackled, or Steal to the tackler.
+  void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
+  void DidStompResponse(sim::Frame& f, sim::EntityRef jumpingPlayer) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  // TapPass to the passer, or Save to the new owner.
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner, sim::EntityRef newOwner) override;
+  // At MatchEnding: MVP, then Lose and Win.
+  void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) override;
+  void BecomeOnFire(sim::Frame& f, sim::EntityRef entity) override;
 };
 // Turns the ball entering a goal trigger into a goal, and keeps the team goal
 // counts, which change only through the ChangeGoals signal.
@@ -235,11 +260,11 @@ class GoalSystem : public sim::System, public GoalSystemHandlers {
   GoalSystem() : System("GoalSystem") {}
 
   // 0 for a team index other than 0 or 1.
-  static int32_t GetGoals(sim::Frame& f, int32_t team);
+  static int32_t GetGoals(const sim::Frame& f, int32_t team);
   static void AddGoals(sim::Frame& f, int32_t team, int32_t amount);
   static void SetGoals(sim::Frame& f, int32_t team, int32_t amount);
-  static int32_t GetGoalDifference(sim::Frame& f);
-  static bool AreGoalsTied(sim::Frame& f);
+  static int32_t GetGoalDifference(const sim::Frame& f);
+  static bool AreGoalsTied(const sim::Frame& f);
 
   // A ball that is in play entering a goal while goals count: EventOnGoal,
   // then the signal OnGoal, naming the ball's last holder as scorer.
@@ -310,6 +335,7 @@ class BallSystem : public sim::System, public BallSystemHandlers {
   static void ResetBall(sim::Frame& f);
   static void SetBallState(sim::Frame& f, EBallState state);
   static BallManager& GetBallManager(sim::Frame& f);
+  static const BallManager& GetBallManager(const sim::Frame& f);
 };
 // A loose or flying ball near a character that may take it is taken; an
 // opponent's kicked ball knocks the character away instead
@@ -360,6 +386,12 @@ class SeparationSystem : public sim::System {
 
   void Update(sim::Frame& f) override;
 };
+// Every character's on-fire meter, 0 to 100: badges fill it, setbacks empty
+// it, and it drains when its owner has earned nothing for a while. At exactly
+// 100 the character is on fire: it earns the OnFire badge, its meter ignores
+// gains and losses, and after a fixed time it drops to 0. Each character's
+// gains and losses come from its own OnFireBehaviour; the timings of a tick's
+// pass come from the first character's.
 class OnFireSystem : public sim::System, public OnFireSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
@@ -367,6 +399,22 @@ class OnFireSystem : public sim::System, public OnFireSystemHandlers {
 
   // Every charge back to 0, with its event; the timers stay.
   static void ResetAllOnFires(sim::Frame& f);
+  // The only way the meter moves during play: nothing in a tutorial; the sum
+  // clamped to 0..100; no event when the charge stays; BecomeOnFire on
+  // reaching 100.
+  static void ChangeChargeAmount(sim::Frame& f, OnFire& onFire, sim::EntityRef entity, sim::FP amount);
+  // The entity has an OnFire whose charge is exactly 100.
+  static bool IsOnFire(const sim::Frame& f, sim::EntityRef entity);
+
+  // Drain and the end of the fire, while a round runs.
+  void Update(sim::Frame& f) override;
+
+  void OnBadgeAwarded(sim::Frame& f, sim::EntityRef receivingEntity, EBadges badge) override;
+  void GotStompedResponse(sim::Frame& f, sim::EntityRef stomped, sim::EntityRef jumping) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  void CharacterGotTackled(sim::Frame& f, sim::EntityRef tackled, bool withBall) override;
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
 };
 class WaypointSystem : public sim::System, public WaypointSystemHandlers {
  public:

@@ -25,24 +25,11 @@
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
 #include "simulation/input.h"
-#include "simulation/map.h"
+#include "simulation/match_flow_test_fixture.h"
 #include "simulation/match_session.h"
 #include "simulation/runtime_player.h"
 
 namespace ts::test {
-
-// The content/bots set-up, as the match client would name it.
-inline AIRuntimeConfigData ContentBotData() {
-  AIRuntimeConfigData ai;
-  ai.BotNames = sim::AssetRefFromPath("bots/names");
-  ai.BlackboardInitializer = sim::AssetRefFromPath("bots/blackboard");
-  ai.Config = sim::AssetRefFromPath("bots/config");
-  ai.Circuit = sim::AssetRefFromPath("bots/root");
-  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/steady"),
-                         sim::AssetRefFromPath("bots/personalities/keeper"),
-                         sim::AssetRefFromPath("bots/personalities/rusher")};
-  return ai;
-}
 
 struct PlayerMatchOptions {
   bool privateMatch = false;
@@ -56,20 +43,6 @@ struct PlayerMatchOptions {
   // does must follow from the frame alone.
   std::function<void(sim::Frame&)> rules = {};
 };
-
-// Runs the test's rules (every tick) and its code for the current tick.
-class PlayerScriptSystem : public sim::System {
- public:
-  PlayerScriptSystem() : System("PlayerScriptSystem") {}
-  void Update(sim::Frame& f) override {
-    if (rules) rules(f);
-    if (script) script(f);
-  }
-  std::function<void(sim::Frame&)> rules;
-  std::function<void(sim::Frame&)> script;
-};
-
-inline std::string EntityName(sim::EntityRef e) { return e.IsValid() ? "e" + std::to_string(e.index) : "none"; }
 
 // The events the player tests follow, as texts; empty for any other.
 inline std::string DescribePlayerEvent(const sim::EventBase& e) {
@@ -119,33 +92,18 @@ inline std::string DescribePlayerEvent(const sim::EventBase& e) {
 class PlayerMatch {
  public:
   explicit PlayerMatch(const PlayerMatchOptions& options = {}) {
-    ContentFiles content;
-    const auto errors = content.Load(assets_);
-    EXPECT_TRUE(errors.empty()) << Joined(errors);
-    const sim::AssetRef mode = sim::AssetRefFromPath("modes/football");
-    if (options.tune) options.tune(*assets_.EditAsset<FootballGameMode>(mode));
-    setup_.config.aiData = ContentBotData();
-    if (options.bots) options.bots(assets_, setup_.config.aiData);
-    const auto frozen = assets_.Freeze();
-    EXPECT_TRUE(frozen.empty()) << Joined(frozen);
-    mode_ = assets_.FindAsset<FootballGameMode>(mode);
-
-    setup_.assets = &assets_;
-    setup_.config.Seed = options.seed;
-    setup_.config.IsPrivateMatch = options.privateMatch;
-    setup_.config.gameMode = mode;
-    setup_.config.Map = sim::AssetRefFromPath("maps/pitch");
-    setup_.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
-    setup_.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
-    if (const Map* map = assets_.FindAsset<Map>(setup_.config.Map)) setup_.mapColliders = map->StaticColliders();
-
+    mode_ = SetUpContentMatch(assets_, setup_,
+                              {.privateMatch = options.privateMatch,
+                               .seed = options.seed,
+                               .tune = options.tune,
+                               .bots = options.bots});
     sim::SessionSetup s = MakeSessionSetup(setup_);
     s.syncTestTicks = options.syncTestTicks;
     s.checksumInterval = 1;
     s.onVerifiedChecksum = [this](int32_t tick, uint64_t checksum) { checksums_.emplace_back(tick, checksum); };
-    auto script = std::make_unique<PlayerScriptSystem>();
+    auto script = std::make_unique<ScriptSystem>();
     script_ = script.get();
-    script_->rules = options.rules;
+    script_->everyTick = options.rules;
     s.systems.insert(s.systems.begin() + 4, std::move(script));  // right before GameSystem
     session_ = std::make_unique<sim::LocalSession>(std::move(s));
     session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
@@ -239,7 +197,7 @@ class PlayerMatch {
   sim::AssetDB assets_;
   MatchSetup setup_;
   const FootballGameMode* mode_ = nullptr;
-  PlayerScriptSystem* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   std::vector<std::pair<int32_t, std::string>> log_;
   std::vector<std::pair<int32_t, uint64_t>> checksums_;
   std::unique_ptr<sim::LocalSession> session_;

@@ -35,7 +35,10 @@ TEST(ScoreTest, EachBadgeRaisesItsCounterThenAddsItsPoints) {
   };
   ScriptedMatch m;
   sim::EntityRef c;
-  m.Tick([&](sim::Frame& f) { c = test::Characters(f)[2]; });
+  m.Tick([&](sim::Frame& f) {
+    c = test::Characters(f)[2];
+    f.Remove<OnFire>(c);  // the gains would light the fire, whose own badge adds points
+  });
   int32_t score = 0;
   int32_t counters[4] = {};
   for (const Row& row : rows) {
@@ -52,7 +55,7 @@ TEST(ScoreTest, EachBadgeRaisesItsCounterThenAddsItsPoints) {
     score += row.points;
     EXPECT_EQ(ScoreEvents(m), expected);
   }
-  sim::Frame& f = const_cast<sim::Frame&>(m.Frame());
+  const sim::Frame& f = m.Frame();
   EXPECT_EQ(ScoreSystem::GetScore(f, c), score);
   for (int32_t stat = 0; stat < 4; ++stat)
     EXPECT_EQ(ScoreSystem::GetScoreboardStat(f, c, static_cast<EScoreboardStats>(stat)), counters[stat]);
