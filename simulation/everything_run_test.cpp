@@ -60,8 +60,8 @@ class Everything : public sim::System {
     f.Add<Character>(c);
     f.Add<Bot>(c);
     f.Add<TeamLink>(c)->team = TurfstormHelper::TEAM_BLU;
-    f.Add<Kick>(c);
-    f.Add<Ball>(c);
+    f.Add<Kick>(c)->Behaviour = sim::AssetRefFromPath("kicks/test");
+    f.Add<Ball>(c)->Behaviour = sim::AssetRefFromPath("ball/test");
   }
 
   void Update(sim::Frame& f) override {
