@@ -1,8 +1,9 @@
 // Shared by the contact tests (tackles, dodges, knockbacks, stomps, goal
 // areas, the grab, separation): a small match around the contact systems.
 // The session runs, in the fixed list's order, the physics system, a script
-// system, a recorder, BallSignalsSystem, CharacterSignalsSystem,
-// CharacterSystem, GrabBallSystem and SeparationSystem. The script system
+// system, a recorder, CharacterSignalsSystem, CharacterSystem, GrabBallSystem
+// and SeparationSystem. Possession is not the bench's: the ball stays as the
+// test sets it, and the recorder shows the possession signals. The script system
 // makes the game entity with Game (RoundRunning), BallManager and
 // TeamManager in its Init, and runs the test's code for the tick before the
 // characters move; the recorder, ahead of the game systems, notes the
@@ -207,7 +208,6 @@ class ContactBench {
     auto recorder = std::make_unique<ContactRecorderSystem>();
     recorder_ = recorder.get();
     s.systems.push_back(std::move(recorder));
-    s.systems.push_back(std::make_unique<BallSignalsSystem>());
     s.systems.push_back(std::make_unique<CharacterSignalsSystem>());
     s.systems.push_back(std::make_unique<CharacterSystem>(match_));
     s.systems.push_back(std::make_unique<GrabBallSystem>());
