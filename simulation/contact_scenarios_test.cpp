@@ -190,6 +190,8 @@ TEST(ContactScenario, TwoTacklersHeadOnKnockEachOtherBack) {
   EXPECT_FALSE(Saw(run, "red", ECharacterState::Tackled));
   EXPECT_FALSE(Saw(run, "blue", ECharacterState::Tackled));
   EXPECT_FALSE(Any(run, "EventCharacterGotTackled")) << ::testing::PrintToString(run.events);
+  // They met 1.2 apart; the shipped knockback carries each well over a unit back.
+  EXPECT_GE(run.distance2, 9_fp);
 }
 
 TEST(ContactScenario, AJumpLandingOnAnOpponentStomps) {

@@ -16,6 +16,7 @@ using sim::operator""_fp;
 using test::ContactBench;
 
 constexpr FP dt = sim::kTickLength;
+constexpr FP kHeight = FP::FromRaw(117964);  // 1.8, the bench characters' height
 
 // Runs one separation update inside the next tick, after `setup`, and hands
 // the frame to `check`: nothing else moves the characters in between.
@@ -38,13 +39,13 @@ struct Pair {
     self = b.Add({.collider = false}, 0);
     other = b.Add({.position = {-10_fp, 10_fp}, .team = 1, .collider = false}, 0);
   }
-  FPVector2 Push(FPVector2 otherAt, FP otherBottom = 0_fp, FP otherHeight = 1.8_fp,
-                 ECharacterState state = ECharacterState::SeekBall) {
+  // The other spans the same 0 to 1.8 unless told.
+  FPVector2 Push(FPVector2 otherAt) { return Push(otherAt, sim::fp::Zero, kHeight); }
+  FPVector2 Push(FPVector2 otherAt, FP otherBottom, FP otherHeight) {
     FPVector2 at;
     Separate(
         b,
         [&](sim::Frame& f) {
-          f.Get<Character>(self).CurrentState = state;
           f.Get<sim::Transform2D>(self).position = {};
           f.Get<sim::Transform2D>(other).position = otherAt;
           f.Get<sim::Transform2DVertical>(other) = {otherBottom, otherHeight};
@@ -64,6 +65,7 @@ TEST(Separation, ThePushGrowsAsTheDistanceShrinksUpToADivisorOfHalf) {
       {"d^2 1.0", {1_fp, 0_fp}, 3_fp},
       {"d^2 0.25: the divisor is held at 0.5", {0.5_fp, 0_fp}, 6_fp},
       {"d^2 0.0625: still 6", {0.25_fp, 0_fp}, 6_fp},
+      {"on the same spot: no direction, no push", {0_fp, 0_fp}, 0_fp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
