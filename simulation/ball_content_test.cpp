@@ -26,13 +26,6 @@ void KickWith(sim::Frame& f, sim::EntityRef kicker, sim::AssetRef behaviour, FP 
   signals::DoKick(f, kick, kicker, test::BallOf(f));
 }
 
-sim::EntityRef KickerWithBall(sim::Frame& f, FPVector2 at) {
-  const sim::EntityRef kicker = test::AddCharacter(f, at, 0_fp, 0, 0);
-  PutBall(f, at + FPVector2{1_fp, 0_fp}, 0_fp, {});
-  signals::OnBallChangeOwner(f, test::BallOf(f), sim::EntityRef::None(), kicker);
-  return kicker;
-}
-
 const Character& CharacterOf(const sim::Frame& f, sim::EntityRef e) { return f.Get<Character>(e); }
 
 TEST(BallContentTest, AFullGroundKickRollsFarAndTheChargeHasANarrowPerfectWindow) {
@@ -40,7 +33,7 @@ TEST(BallContentTest, AFullGroundKickRollsFarAndTheChargeHasANarrowPerfectWindow
   w.Tick();
   FPVector2 from;
   w.Tick([&](sim::Frame& f) {
-    const sim::EntityRef kicker = KickerWithBall(f, {-40_fp, 20_fp});
+    const sim::EntityRef kicker = test::CharacterWithBall(f, {-40_fp, 20_fp});
     from = f.Get<sim::Transform2D>(test::BallOf(f)).position;
     KickWith(f, kicker, CharacterOf(f, kicker).Groundkick, 1_fp, {1_fp, 0_fp});
   });
@@ -62,7 +55,7 @@ TEST(BallContentTest, AFullGroundKickRollsFarAndTheChargeHasANarrowPerfectWindow
     BallWorld k;
     k.Tick();
     k.Tick([&](sim::Frame& f) {
-      const sim::EntityRef kicker = KickerWithBall(f, {0_fp, 20_fp});
+      const sim::EntityRef kicker = test::CharacterWithBall(f, {0_fp, 20_fp});
       KickWith(f, kicker, CharacterOf(f, kicker).Groundkick, c.charge, {1_fp, 0_fp});
       EXPECT_EQ(bool(test::Raised<EventCharacterDidKick>(f).at(0).perfectKick), c.perfect) << c.charge.raw;
     });
@@ -89,7 +82,7 @@ TEST(BallContentTest, ADroppedBallSettlesAndAFullLobClearsTheBar) {
   BallWorld l;
   l.Tick();
   l.Tick([&](sim::Frame& f) {
-    const sim::EntityRef kicker = KickerWithBall(f, {-30_fp, 20_fp});
+    const sim::EntityRef kicker = test::CharacterWithBall(f, {-30_fp, 20_fp});
     KickWith(f, kicker, CharacterOf(f, kicker).Lobkick, 1_fp, {1_fp, 0_fp});
   });
   FP peak;

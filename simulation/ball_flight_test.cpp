@@ -47,8 +47,8 @@ std::unique_ptr<ASBall> TestBall() {
 int ArenaLayer(const BallWorld& w) { return w.Assets().Layers()->LayerIndex("Arena"); }
 
 // A static box on the arena's layer, with a vertical span.
-sim::EntityRef AddBox(sim::Frame& f, int layer, FPVector2 at, FPVector2 halfExtents, FP bottom = 0_fp,
-                      FP height = 10_fp) {
+sim::EntityRef AddBox(sim::Frame& f, int layer, FPVector2 at, FPVector2 halfExtents, FP bottom = FP{},
+                      FP height = FP::FromInt(10)) {
   const sim::EntityRef e = f.Create();
   f.Add<sim::Transform2D>(e, {at, 0_fp});
   f.Add<sim::Transform2DVertical>(e, {bottom, height});

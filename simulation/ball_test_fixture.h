@@ -216,12 +216,27 @@ inline sim::EntityRef AddCharacter(sim::Frame& f, sim::FPVector2 at, sim::FP rot
   return e;
 }
 
+inline sim::EntityRef BallOf(const sim::Frame& f);
+
+// A character of team 0 on the ground at `at`, holding the ball, which lies
+// just ahead of it; human in `humanSlot` unless that is -1.
+inline sim::EntityRef CharacterWithBall(sim::Frame& f, sim::FPVector2 at, int32_t humanSlot = -1);
+
 inline sim::EntityRef BallOf(const sim::Frame& f) { return f.Get<BallManager>(f.SingletonEntity<BallManager>()).ballEntity; }
 
 inline BallFilter FilterOf(sim::Frame& f) {
   BallFilter b;
   EXPECT_TRUE(BallFilter::TryBuild(f, BallOf(f), b));
   return b;
+}
+
+inline sim::EntityRef CharacterWithBall(sim::Frame& f, sim::FPVector2 at, int32_t humanSlot) {
+  const sim::EntityRef holder = AddCharacter(f, at, {}, 0, humanSlot);
+  BallFilter b = FilterOf(f);
+  b.transform->position = at + sim::FPVector2{sim::fp::One, {}};
+  b.ball->CurrentState = EBallState::Idle;
+  signals::OnBallChangeOwner(f, b.entity, sim::EntityRef::None(), holder);
+  return holder;
 }
 
 // Puts the ball somewhere in a state, as the frame holds it (no entry rule runs).

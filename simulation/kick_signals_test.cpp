@@ -52,9 +52,7 @@ BallWorld KickWorld() {
 
 // A kicker on the ground holding the ball, aiming along +x with a full kick.
 sim::EntityRef KickerWithBall(sim::Frame& f, FPVector2 at, sim::AssetRef kick) {
-  const sim::EntityRef kicker = test::AddCharacter(f, at, 0_fp, 0);
-  PutBall(f, at + FPVector2{1_fp, 0_fp}, 0_fp, {});
-  signals::OnBallChangeOwner(f, test::BallOf(f), sim::EntityRef::None(), kicker);
+  const sim::EntityRef kicker = test::CharacterWithBall(f, at);
   Kick& k = f.Get<Kick>(kicker);
   k.Behaviour = kick;
   k.Strength = 1_fp;

@@ -31,7 +31,9 @@ struct TestMatch {
     assets.Add("modes/plain", "GameMode", std::make_unique<GameMode>());
     // For balls and kicks a test makes itself: the ball's and the kick's
     // signals need the behaviours they name.
-    assets.Add("ball/test", "ASBall", std::make_unique<ASBall>());
+    auto ball = std::make_unique<ASBall>();
+    ball->BallInterpolationSpeedCatchup = sim::fp::One;  // a divisor
+    assets.Add("ball/test", "ASBall", std::move(ball));
     assets.Add("kicks/test", "KickBehaviour", std::make_unique<KickBehaviour>());
     assets.Freeze();
     setup.config.IsPrivateMatch = privateMatch;

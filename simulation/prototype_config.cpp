@@ -37,16 +37,6 @@ void CheckCarries(sim::AssetValidation& v, std::string_view field, sim::EntityPr
   }
 }
 
-// The on-fire meter of every character reads its tuning without testing for
-// it; a named one is an OnFireBehaviour by the component's own field rule.
-void CheckOnFireBehaviour(sim::AssetValidation& v, sim::EntityPrototypeRef ref) {
-  const auto* prototype = v.Assets().FindAsset<sim::EntityPrototype>(ref.Asset());
-  const auto* onFire =
-      prototype != nullptr ? dynamic_cast<const OnFire_Prototype*>(prototype->components.Find(OnFire::kTypeName)) : nullptr;
-  if (onFire != nullptr && onFire->Behaviour.IsEmpty())
-    v.Fail("characterPrototype", "names '" + prototype->Path() + "', whose OnFire names no OnFireBehaviour");
-}
-
 // The behaviour references the ball's and the kicks' rules read in every
 // tick: the ball's ASBall, the default kick and the character's three kicks.
 void CheckBehaviours(sim::AssetValidation& v, sim::EntityPrototypeRef characterRef, sim::EntityPrototypeRef ballRef) {
@@ -74,6 +64,16 @@ void CheckBehaviours(sim::AssetValidation& v, sim::EntityPrototypeRef characterR
         v.Fail("characterPrototype", "names '" + prototype->Path() + "', whose " + field + " is no KickBehaviour");
     }
   }
+}
+
+// The on-fire meter of every character reads its tuning without testing for
+// it; a named one is an OnFireBehaviour by the component's own field rule.
+void CheckOnFireBehaviour(sim::AssetValidation& v, sim::EntityPrototypeRef ref) {
+  const auto* prototype = v.Assets().FindAsset<sim::EntityPrototype>(ref.Asset());
+  const auto* onFire =
+      prototype != nullptr ? dynamic_cast<const OnFire_Prototype*>(prototype->components.Find(OnFire::kTypeName)) : nullptr;
+  if (onFire != nullptr && onFire->Behaviour.IsEmpty())
+    v.Fail("characterPrototype", "names '" + prototype->Path() + "', whose OnFire names no OnFireBehaviour");
 }
 
 }  // namespace
