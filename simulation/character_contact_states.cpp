@@ -10,14 +10,9 @@
 #include "simulation/turfstorm_helper.h"
 
 namespace ts {
-namespace {
 
 using sim::FP;
 using sim::FPVector2;
-
-bool HasMoveInput(const CharacterFilter& c) { return c.Input().MoveDirection != FPVector2::Zero(); }
-
-}  // namespace
 
 // ---- Tackled
 
@@ -61,7 +56,7 @@ void ASCharacter::UpdateDodgingState(sim::Frame& f, CharacterFilter& c) const {
   const sim::FPCurve& curve = c.vertical->position > sim::fp::Zero ? DodgeSpeedCurveAir : DodgeSpeedCurve;
   FPVector2 velocity = FacingOf(*c.transform) * curve.Evaluate(t) * SpeedDodging;
   FaceDirection(*c.transform, velocity);
-  if (HasMoveInput(c)) velocity += c.Input().MoveDirection;
+  if (c.HasMoveInput()) velocity += c.Input().MoveDirection;
   c.velocity->setHorizontalVelocity(velocity);
   Move(f, c);
   ch.IsDodgeBufferActive = ch.Timer <= DodgeBufferTime;

@@ -244,29 +244,13 @@ class ContactBench {
     return e;
   }
   sim::EntityRef Create(sim::Frame& f, const CharacterSpec& spec, int32_t slot) const {
-    const sim::EntityRef e = f.Create();
-    Character c{};
-    c.Behaviour = behaviourRef_;
-    c.Stamina = spec.stamina;
-    c.CurrentState = spec.state;
-    f.Add<Character>(e, c);
-    f.Add<Controller>(e);
-    f.Add<sim::Transform2D>(e, sim::Transform2D{spec.position, spec.rotation});
-    f.Add<sim::Transform2DVertical>(e, sim::Transform2DVertical{sim::fp::Zero, 1.8_fp});
-    f.Add<Velocity>(e);
-    if (slot >= 0) {
-      *f.Add<TeamLink>(e) = TeamLink{slot, spec.team};
+    const sim::EntityRef e = CreateBenchCharacter(f, spec, behaviourRef_);
+    if (slot < 0) {
+      f.Remove<TeamLink>(e);
+    } else {
+      f.Get<TeamLink>(e).index = slot;
       f.GetSingleton<TeamManager>().teams[spec.team].entities[slot] = e;
     }
-    if (spec.collider) {
-      sim::PhysicsCollider2D collider{};
-      collider.shape = sim::ColliderShape::Circle;
-      collider.kind = sim::ColliderKind::Dynamic;
-      collider.enabled = 1;
-      collider.radius = 0.5_fp;
-      f.Add<sim::PhysicsCollider2D>(e, collider);
-    }
-    if (spec.bot) f.Add<Bot>(e)->Enabled = true;
     return e;
   }
   // The match ball, named by the BallManager; a circle of radius 0.5 and height 1.
