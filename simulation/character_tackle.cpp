@@ -29,7 +29,7 @@ void ASCharacter::CalculateTackleDirection(sim::Frame& f, CharacterFilter& c) co
   const Ball* ball = f.TryGet<Ball>(MatchBall(f));
   if (ball == nullptr) return;
   const sim::EntityRef holder = ball->playerHeld;
-  // A holder destroyed this match is no holder.
+  // A destroyed holder is no holder.
   if (!f.Exists(holder) || TurfstormHelper::AreInSameTeam(f, c.entity, holder)) return;
   const sim::Transform2D* at = f.TryGet<sim::Transform2D>(holder);
   if (at == nullptr) return;
@@ -45,8 +45,8 @@ void ASCharacter::OnEnterTackleState(sim::Frame& f, CharacterFilter& c, ECharact
   const sim::EntityRef ballEntity = MatchBall(f);
   const Ball* ball = f.TryGet<Ball>(ballEntity);
   const sim::Transform2D* at = f.TryGet<sim::Transform2D>(ballEntity);
-  const sim::Transform2DVertical* height = f.TryGet<sim::Transform2DVertical>(ballEntity);
-  if (ball == nullptr || at == nullptr || height == nullptr || height->position <= sim::fp::Zero) return;
+  const sim::Transform2DVertical* span = f.TryGet<sim::Transform2DVertical>(ballEntity);
+  if (ball == nullptr || at == nullptr || span == nullptr || span->position <= sim::fp::Zero) return;
   const FP reach = sim::Distance(c.transform->position, at->position) - ColliderRadius(f, ballEntity);
   if (reach > RadiusBallAutoJumpDetectionTackle) return;
 

@@ -290,15 +290,14 @@ class BallSignalsSystem : public sim::System, public BallSignalsSystemHandlers {
   // pass target.
   void OnPlayerEntityDestroyed(sim::Frame& f, sim::EntityRef entity, PlayerRef player) override;
 };
+// What a tackle, a stomp, a knockback or a goal-area boundary does to the
+// characters (character_signals_system.cpp). A tackle's tuning is the tackled
+// character's ASCharacter, a stomp's the stomper's.
 class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   CharacterSignalsSystem() : System("CharacterSignalsSystem") {}
 
-  // What a tackle, a stomp, a knockback or a goal-area boundary does to the
-  // characters (character_signals_system.cpp). Tuning comes from the
-  // ASCharacter of the tackled, the stomping or the tackled character.
-  //
   // Both responses, then, while the tackled one's stun runs,
   // EventCharacterDidTackle and the ball it holds to the tackler.
   void OnTacklePlayer(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
