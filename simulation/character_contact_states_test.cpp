@@ -190,7 +190,9 @@ TEST(AutoJump, EveryConditionIsNeeded) {
        },
        false},
       {"2: ball not loose",
-       [](sim::Frame& f, sim::EntityRef, sim::EntityRef ball, sim::EntityRef) { f.Get<Ball>(ball).CurrentState = EBallState::Kick; },
+       [](sim::Frame& f, sim::EntityRef, sim::EntityRef ball, sim::EntityRef) {
+         f.Get<Ball>(ball).CurrentState = EBallState::Kick;
+       },
        false},
       {"3: ball rising faster than 2 x JumpHeight",
        [](sim::Frame& f, sim::EntityRef, sim::EntityRef ball, sim::EntityRef) {
@@ -198,7 +200,9 @@ TEST(AutoJump, EveryConditionIsNeeded) {
        },
        false},
       {"3: at exactly 2 x JumpHeight",
-       [](sim::Frame& f, sim::EntityRef, sim::EntityRef ball, sim::EntityRef) { f.Get<Velocity>(ball).setVerticalVelocity(5_fp); },
+       [](sim::Frame& f, sim::EntityRef, sim::EntityRef ball, sim::EntityRef) {
+         f.Get<Velocity>(ball).setVerticalVelocity(5_fp);
+       },
        true},
       {"4: ball top below AutoJumpBallHeightMin",
        [](sim::Frame& f, sim::EntityRef, sim::EntityRef ball, sim::EntityRef) {

@@ -244,7 +244,8 @@ TEST(Knockback, TargetAndInstigatorBranches) {
 
     // The opposite force on a ball instigator: it keeps 0.2 of its speed.
     signals::KnockbackPlayer(f, ball, target, push, 0.9_fp, 0.4_fp, true);
-    EXPECT_EQ(f.Get<Velocity>(ball).horizontalVelocity(), (FPVector2{5_fp * FP::FromRaw(13107), 10_fp * FP::FromRaw(13107)}));
+    const FP kept = FP::FromRaw(13107);
+    EXPECT_EQ(f.Get<Velocity>(ball).horizontalVelocity(), (FPVector2{5_fp * kept, 10_fp * kept}));
 
     // A target without Velocity keeps the timers; one without Character only moves.
     f.Remove<Velocity>(target);

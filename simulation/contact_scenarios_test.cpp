@@ -116,7 +116,8 @@ Played Play(const Scenario& s, int32_t syncTestTicks) {
                                  end.Get<sim::Transform2D>(run.blue).position);
   for (const char* prefix : {"EventCharacterSteal", "EventCharacterGotTackled", "EventCharacterDodge",
                              "EventCharacterStomp", "EventCharacterStomped", "EventCharacterDidTackle"})
-    for (const auto& [tick, text] : m.Events(prefix)) run.events.push_back(text + " at " + std::to_string(tick - start));
+    for (const auto& [tick, text] : m.Events(prefix))
+      run.events.push_back(text + " at " + std::to_string(tick - start));
   return run;
 }
 

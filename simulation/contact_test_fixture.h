@@ -104,7 +104,8 @@ class ContactRecorderSystem : public sim::System,
     Note(f, "KnockbackPlayer(" + Who(instigator) + ", " + Who(target) + ", " + Raw(knockback) + ", " + Raw(duration) +
                 ", " + Raw(friction) + (opposite ? ", opposite)" : ")"));
   }
-  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner, sim::EntityRef newOwner) override {
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner,
+                         sim::EntityRef newOwner) override {
     Note(f, "OnBallChangeOwner(" + Who(ball) + ", " + Who(oldOwner) + ", " + Who(newOwner) + ")");
   }
   void RespawnEntity(sim::Frame& f, sim::EntityRef entity, int32_t index) override {
