@@ -21,28 +21,11 @@
 
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/match_content.h"
+#include "platform/sim/session/allocation_counter.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/session/predictive_session.h"
 #include "simulation/components.h"
 #include "simulation/match_session.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -99,17 +82,17 @@ void BM_Match_Tick(benchmark::State& state) {
     feed(s.VerifiedTick() + 1);
     s.Tick();
   }
-  gAllocations = 0;
+  sim::allocations::count = 0;
   for (auto _ : state) {
     const int32_t tick = s.VerifiedTick() + 1;
     for (int32_t slot = 0; slot < kHumans; ++slot) s.SetInput(slot, WireAt(slot, tick));
-    gCounting = true;
+    sim::allocations::counting = true;
     s.Tick();
-    gCounting = false;
+    sim::allocations::counting = false;
   }
   if (s.Stopped()) state.SkipWithError("the session stopped");
   state.counters["allocs_per_tick"] =
-      static_cast<double>(gAllocations.load()) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+      static_cast<double>(sim::allocations::count.load()) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["ticks_per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["in_play"] = Running(s.Verified()) ? 1 : 0;
 }

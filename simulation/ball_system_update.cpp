@@ -1,5 +1,4 @@
 // BallSystem: the ball's tick, its look, and its parking after a goal.
-#include <vector>
 
 #include "platform/sim/tick_context.h"
 #include "platform/sim/transform.h"

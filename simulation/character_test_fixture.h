@@ -187,6 +187,7 @@ inline sim::EntityRef CreateBenchCharacter(sim::Frame& f, const CharacterSpec& s
   c.CurrentState = spec.state;
   f.Add<Character>(e, c);
   f.Add<Controller>(e);
+  f.Add<Kick>(e);
   f.Add<sim::Transform2D>(e, sim::Transform2D{spec.position, spec.rotation});
   f.Add<sim::Transform2DVertical>(e, sim::Transform2DVertical{sim::fp::Zero, 1.8_fp});
   f.Add<Velocity>(e);

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   match->add_option("--mode", m.mode, "The game-mode asset")->capture_default_str();
   match->add_option("--content", m.content, "The content folder (default: the source tree's)");
   match->add_option("--script", m.script, "An input script file for some slots");
+  match->add_option("--remote-config", m.remoteConfig,
+                    "Hosted tuning values (JSON) whose match timings the match plays with (default: $TURFSTORM_REMOTE_CONFIG)");
   match->add_option("--sync-test", m.syncTest, "Roll back K ticks every tick and compare the checksums");
   match->add_flag("--predict", m.predict,
                   "Also play it on predicting devices over a network of random latency and compare");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "apps/turfstorm/match_log.h"
 #include "apps/turfstorm/match_runner.h"
 #include "apps/turfstorm/match_summary.h"
+#include "apps/turfstorm/remote_tuning.h"
 #include "platform/sim/session/session.h"
 #include "simulation/components.h"
 #include "simulation/enum_names.h"
@@ -97,8 +99,16 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
 
   std::string problem;
   const std::string folder = options.content.empty() ? DefaultContentFolder() : options.content;
+  std::string tuningFile = options.remoteConfig;
+  if (tuningFile.empty()) {
+    if (const char* env = std::getenv("TURFSTORM_REMOTE_CONFIG"); env != nullptr) tuningFile = env;
+  }
+  BeforeFreeze tune;
+  if (!tuningFile.empty()) {
+    tune = [&](sim::AssetDB& assets, std::string& error) { return ApplyRemoteMatchTimings(tuningFile, assets, error); };
+  }
   std::unique_ptr<PreparedMatch> match =
-      PrepareMatch(folder, options.mode, options.seed, options.privateMatch, problem);
+      PrepareMatch(folder, options.mode, options.seed, options.privateMatch, problem, tune);
   if (!match) return BadInput(err, problem);
   const auto* mode = match->assets.FindAsset<ts::FootballGameMode>(match->setup.config.gameMode);
 

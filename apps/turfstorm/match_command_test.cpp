@@ -99,6 +99,20 @@ TEST_F(MatchCommand, TextSummaryWithSyncTestPredictionAndEvents) {
   EXPECT_NE(r.out.find(" ticks per second, "), std::string::npos);
 }
 
+TEST_F(MatchCommand, RemoteTimingsChangeTheMatchTheDigestCovers) {
+  auto digest = [&](const std::string& args) {
+    const Ran r = Match("--max-ticks 60 --json " + args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.status == 0 ? nlohmann::json::parse(r.out)["digest"].get<std::string>() : std::string();
+  };
+  const std::string authored = digest("");
+  const fs::path shorter = File("shorter.json", R"({"match_duration": "120", "remote_config_version": "3"})");
+  const fs::path outOfRange = File("range.json", R"({"match_duration": "100000"})");
+  EXPECT_NE(digest("--remote-config " + shorter.string()), authored);
+  // A hosted value outside its range takes the default: the match is the authored one.
+  EXPECT_EQ(digest("--remote-config " + outOfRange.string()), authored);
+}
+
 TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
   const fs::path badScript = File("bad.txt", "1 0 move 1 0\n2 0 fly\n");
   const fs::path badContent = BrokenContent("modes/football.json", R"({"$type": "FootballGameMode", "winScore": "ten"})");
@@ -120,6 +134,8 @@ TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
            Case{"--mode modes/none", "game mode 'modes/none'"},
            Case{"--private --humans 0", "a private match waits for its host"},
            Case{"--trace " + (dir_ / "no/such/dir/t.txt").string(), "can not write the trace file"},
+           Case{"--remote-config " + (dir_ / "missing.json").string(), "remote config: "},
+           Case{"--remote-config " + File("torn.json", "{\"match_duration\": ").string(), "remote config: "},
        }) {
     SCOPED_TRACE(c.args);
     const Ran r = Match(c.args);

@@ -50,7 +50,7 @@ std::string ContentErrors(const std::vector<sim::AssetError>& errors) {
 std::string DefaultContentFolder() { return std::string(TURFSTORM_SOURCE_DIR) + "/content"; }
 
 std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std::string& mode, int32_t seed,
-                                            bool privateMatch, std::string& error) {
+                                            bool privateMatch, std::string& error, const BeforeFreeze& beforeFreeze) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     error = "no content folder at " + folder;
@@ -63,6 +63,7 @@ std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std
     error = ContentErrors(errors);
     return nullptr;
   }
+  if (beforeFreeze && !beforeFreeze(match->assets, error)) return nullptr;
   if (auto errors = match->assets.Freeze(); !errors.empty()) {
     error = ContentErrors(errors);
     return nullptr;

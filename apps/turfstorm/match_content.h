@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,10 +29,15 @@ struct PreparedMatch {
 // The source tree's content folder.
 std::string DefaultContentFolder();
 
+// Changes the device makes to the loaded content before it is frozen (the
+// remote match timings); false with `error` set refuses the match.
+using BeforeFreeze = std::function<bool(sim::AssetDB& assets, std::string& error)>;
+
 // Loads and freezes the content under `folder` and names the match in it.
 // On bad content or settings the match can not start on, returns null and
 // sets `error` to one line naming the problem.
 std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std::string& mode, int32_t seed,
-                                            bool privateMatch, std::string& error);
+                                            bool privateMatch, std::string& error,
+                                            const BeforeFreeze& beforeFreeze = {});
 
 }  // namespace runner

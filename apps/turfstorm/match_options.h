@@ -15,6 +15,7 @@ struct MatchOptions {
   std::string mode = "modes/football";  // the game-mode asset
   std::string content;  // the content folder; empty for the source tree's
   std::string script;   // an input script file; empty for none
+  std::string remoteConfig;  // hosted tuning values (JSON); empty for $TURFSTORM_REMOTE_CONFIG or none
   int32_t syncTest = 0;  // roll back this many ticks every tick and compare
   bool predict = false;  // also play it through predicting devices
   std::string trace;     // write "tick checksum" lines here; empty for none
