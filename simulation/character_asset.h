@@ -12,8 +12,9 @@
 // it is above 0. It is bot-driven when it has an enabled Bot. The move input
 // is the Controller's MoveDirection; the facing is the 2D rotation.
 //
-// Each state's operations live with the rules that own them, in the files
-// named below.
+// The tick, stamina, running and dribbling are in character_states.cpp, the
+// integrator and the jumps in character_move.cpp; the other rules name their
+// files below.
 #pragma once
 
 #include <array>
