@@ -12,10 +12,9 @@
 // it is above 0. It is bot-driven when it has an enabled Bot. The move input
 // is the Controller's MoveDirection; the facing is the 2D rotation.
 //
-// The states that tackles, knockbacks, dodges and the health feature own
-// (TackleBall, Tackled, Knockbacked, Dodging, Dead), the tackle aim and the
-// automatic jump are still the base's no-ops here;
-// the transitions into them that movement owns are built.
+// The tick, stamina, running and dribbling are in character_states.cpp, the
+// integrator and the jumps in character_move.cpp; the other rules name their
+// files below.
 #pragma once
 
 #include <array>
@@ -232,9 +231,50 @@ class ASCharacter final : public CharacterBehaviour {
   void TryJump(sim::Frame& f, sim::EntityRef entity) const;
   void DoJump(sim::Frame& f, sim::EntityRef entity) const;
 
-  // ---- Filled by the tackle and kick rules
-  void CalculateTackleDirection(sim::Frame&, CharacterFilter&) const {}
-  void AutoJump(sim::Frame&, CharacterFilter&) const {}
+  // ---- Tackles (character_tackle.cpp)
+  // Aims a tackle about to start: along the move input; without one, at an
+  // opposing ball carrier nearer than MinRadiusAdjustTackleDirection; else
+  // the facing stays.
+  void CalculateTackleDirection(sim::Frame& f, CharacterFilter& c) const;
+  // Clears the tackle's targets; unless AutoTackling, jumps for an airborne
+  // ball within RadiusBallAutoJumpDetectionTackle that is loose, or held by
+  // an opponent that is no character or has its dodge buffer off.
+  void OnEnterTackleState(sim::Frame& f, CharacterFilter& c, ECharacterState previous) const override;
+  // The slide along the facing, then the hit test while Timer <= TackleTime:
+  // one OnTacklePlayer per opponent in front, once per tackle.
+  void UpdateTackleState(sim::Frame& f, CharacterFilter& c) const override;
+  // A won ball ends the tackle (at once in the air in the own goal area, else
+  // after the got-ball recovery, or into Kicking with Kick held near its
+  // end); otherwise the aerial, goalie or normal recovery ends in SeekBall,
+  // or Exhausted without stamina.
+  bool CheckTackleStateTransitions(sim::Frame& f, CharacterFilter& c) const override;
+  // Standing height back, dodge buffer and AutoTackling off.
+  void OnExitTackleState(sim::Frame& f, CharacterFilter& c, ECharacterState next) const override;
+  // Whether an opposing carrier at ground level stands within Radius. No
+  // state calls it; false without a TeamLink.
+  bool ShouldAutoTackle(sim::Frame& f, CharacterFilter& c) const;
+
+  // ---- Stuns, knockbacks, dodges, respawns (character_contact_states.cpp)
+  void OnEnterTackledState(sim::Frame& f, CharacterFilter& c, ECharacterState previous) const override;
+  // TackledTimer runs down; the slide, then TackledFriction.
+  void UpdateTackledState(sim::Frame& f, CharacterFilter& c) const override;
+  bool CheckTackledStateTransitions(sim::Frame& f, CharacterFilter& c) const override;
+  // KnockbackTimer runs down; the slide, then the knockback's own friction.
+  void UpdateKnockbackedState(sim::Frame& f, CharacterFilter& c) const override;
+  bool CheckKnockbackedStateTransitions(sim::Frame& f, CharacterFilter& c) const override;
+  // From HoldBall the dodge spends all stamina; the dodge buffer goes on.
+  void OnEnterDodgingState(sim::Frame& f, CharacterFilter& c, ECharacterState previous) const override;
+  // The dash along the facing; while the buffer lasts (DodgeBufferTime), a
+  // hop over the first grounded character ahead nearer than 1.
+  void UpdateDodgingState(sim::Frame& f, CharacterFilter& c) const override;
+  bool CheckDodgingStateTransitions(sim::Frame& f, CharacterFilter& c) const override;
+  void OnExitDodgingState(sim::Frame& f, CharacterFilter& c, ECharacterState next) const override;
+  // A dying carrier lets the ball go.
+  void OnEnterDeadState(sim::Frame& f, CharacterFilter& c, ECharacterState previous) const override;
+  // Past respawnTime: SeekBall, then RespawnEntity at the slot's spawn point.
+  void UpdateDeadState(sim::Frame& f, CharacterFilter& c) const override;
+  // The jump for a loose ball coming within reach at a catchable height.
+  void AutoJump(sim::Frame& f, CharacterFilter& c) const;
 
   // ---- Kicks and aim (character_kick.cpp, character_aim.cpp)
   // Kicking charges while Kick is held and fires on release; the kick reaches

@@ -241,6 +241,7 @@ TEST(CharacterHoldBall, EntryFillsStaminaUnlessFromADodgeAndBoostsOnlyFromSeekBa
     CharacterBench b({.tune = [](ASCharacter& a) {
       test::BenchTuning(a);
       a.SpeedGetBallBoost = 3_fp;
+      a.DodgeTime = 1_fp;  // the dodge outlasts the set-up tick
     }});
     const sim::EntityRef e = b.Add({.stamina = 0.25_fp, .state = c.from});
     b.Tick([&](sim::Frame& f) {
@@ -282,8 +283,8 @@ TEST(CharacterHoldBall, LeavesForSeekBallDodgingOrKicking) {
       Hold(f, f.Get<Controller>(e).Input.Kick, c.kickHeld);
     });
     EXPECT_EQ(b.State(e), c.after);
-    // Leaving the dribble clears the dodge buffer.
-    if (c.after != ECharacterState::HoldBall) {
+    // Leaving the dribble clears the dodge buffer; a dodge turns it on again.
+    if (c.after != ECharacterState::HoldBall && c.after != ECharacterState::Dodging) {
       EXPECT_FALSE(b.C(e).IsDodgeBufferActive);
     }
   }

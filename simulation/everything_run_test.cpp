@@ -40,7 +40,7 @@ class Everything : public sim::System {
     sim::SetSystemEnabled(f, *sim::FindSystem<WaypointSystem>(f), true);
     sim::SetSystemEnabled(f, *sim::FindSystem<TrainingSystem>(f), true);
     const sim::EntityRef c = f.Create();
-    f.Add<Character>(c);
+    f.Add<Character>(c)->Behaviour = sim::AssetRefFromPath("characters/test");
     f.Add<Bot>(c);
     f.Add<TeamLink>(c)->team = TurfstormHelper::TEAM_BLU;
     f.Add<Kick>(c)->Behaviour = sim::AssetRefFromPath("kicks/test");

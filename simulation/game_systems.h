@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "platform/sim/frame.h"
+#include "platform/sim/physics_collider.h"
 #include "platform/sim/system.h"
+#include "platform/sim/transform.h"
 #include "simulation/game_mode.h"
 #include "simulation/match_setup.h"
 #include "simulation/system_handlers.h"
@@ -288,10 +290,42 @@ class BallSignalsSystem : public sim::System, public BallSignalsSystemHandlers {
   // pass target.
   void OnPlayerEntityDestroyed(sim::Frame& f, sim::EntityRef entity, PlayerRef player) override;
 };
+// What a tackle, a stomp, a knockback or a goal-area boundary does to the
+// characters (character_signals_system.cpp). A tackle's tuning is the tackled
+// character's ASCharacter, a stomp's the stomper's.
 class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   CharacterSignalsSystem() : System("CharacterSignalsSystem") {}
+
+  // Both responses, then, while the tackled one's stun runs,
+  // EventCharacterDidTackle and the ball it holds to the tackler.
+  void OnTacklePlayer(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
+  // The tackled side: immune when Tackled or Exhausted; no hit in a head-on
+  // clash or while its dodge buffer is on outside the enemy goal area; else
+  // the stun (the steal's or the lighter one) and its events.
+  void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled,
+                          sim::FPVector2 vector) override;
+  // The tackler side: a head-on clash knocks both back; a dodge hops.
+  void DidTackleResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled,
+                         sim::FPVector2 vector) override;
+  void OnGoombaStompPlayer(sim::Frame& f, sim::EntityRef jumping, sim::EntityRef stomped) override;
+  void GotStompedResponse(sim::Frame& f, sim::EntityRef stomped, sim::EntityRef jumping) override;
+  // The stomper bounces off with JumpStompVelocity and half a stamina bar.
+  void DidStompResponse(sim::Frame& f, sim::EntityRef jumping) override;
+  // A live target slides off along `knockback` for `duration` with
+  // `friction`; with `applyOppositeForceToInstigator` the instigator recoils.
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  // A goal area (a TeamLink, neither Goal nor Character) owning the trigger,
+  // met by a character.
+  void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
+  void OnTriggerExit2D(sim::Frame& f, sim::TriggerInfo2D info) override;
+  // InGoalArea in the own team's area, InEnemyGoalArea in the other's; the
+  // own area raises EventOnEnterGoalArea.
+  static void OnCharacterEnteredGoalArea(sim::Frame& f, sim::EntityRef character, sim::EntityRef area);
+  // Leaving any area clears both flags, even inside another one.
+  static void OnCharacterLeftGoalArea(sim::Frame& f, sim::EntityRef character, sim::EntityRef area);
 };
 // What a kick does to the ball and to the kicker. The Kick component names
 // the kick's KickBehaviour; a kick naming none stops the session (SimError).
@@ -345,10 +379,39 @@ class BallSystem : public sim::System, public BallSystemHandlers {
   // The look is drawn when the match starts.
   void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) override;
 };
+// A loose or flying ball near a character that may take it is taken; an
+// opponent's kicked ball knocks the character away instead
+// (grab_ball_system.cpp). Runs in every game state.
 class GrabBallSystem : public sim::System {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   GrabBallSystem() : System("GrabBallSystem") {}
+
+  // One character or ball as the grab sees it; points into the frame for
+  // one call and is never stored.
+  struct CharacterRecord {
+    sim::EntityRef entity;
+    Character* character = nullptr;
+    sim::Transform2D* transform = nullptr;
+    sim::Transform2DVertical* vertical = nullptr;
+    Velocity* velocity = nullptr;
+  };
+  struct BallRecord {
+    sim::EntityRef entity;
+    Ball* ball = nullptr;
+    sim::Transform2D* transform = nullptr;
+    sim::Transform2DVertical* vertical = nullptr;
+    sim::PhysicsCollider2D* collider = nullptr;
+    Velocity* velocity = nullptr;
+  };
+
+  // For each ball, the characters in entity order until one takes it.
+  void Update(sim::Frame& f) override;
+  // True when the character took the ball. Tuning from its own ASCharacter.
+  static bool TryGrabBall(sim::Frame& f, const CharacterRecord& c, const BallRecord& b);
+  // The Save badge for a shot on goal, the possession change, and at ground
+  // level the dodge buffer.
+  static void GrabBall(sim::Frame& f, const CharacterRecord& c, const BallRecord& b);
 };
 // The ball entering a backboard trigger bounces back along x, unless it
 // moves away from the board already. (Solid boards are the sweep's.)
@@ -359,10 +422,15 @@ class BackboardSystem : public sim::System, public BackboardSystemHandlers {
 
   void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
 };
+// Pushes characters standing inside each other apart, each away from where
+// the team slots' characters stood when the update began
+// (separation_system.cpp). Runs in every game state.
 class SeparationSystem : public sim::System {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   SeparationSystem() : System("SeparationSystem") {}
+
+  void Update(sim::Frame& f) override;
 };
 // Every character's on-fire meter, 0 to 100: badges fill it, setbacks empty
 // it, and it drains when its owner has earned nothing for a while. At exactly

@@ -14,6 +14,7 @@
 #include "platform/sim/tick_context.h"
 #include "simulation/ball_asset.h"
 #include "simulation/ball_assets.h"
+#include "simulation/character_asset.h"
 #include "simulation/components.h"
 #include "simulation/events.h"
 #include "simulation/game_mode.h"
@@ -35,6 +36,10 @@ struct TestMatch {
     ball->BallInterpolationSpeedCatchup = sim::fp::One;  // a divisor
     assets.Add("ball/test", "ASBall", std::move(ball));
     assets.Add("kicks/test", "KickBehaviour", std::make_unique<KickBehaviour>());
+    // The contact responses read the tuning of the characters they reach.
+    auto character = std::make_unique<ASCharacter>();
+    character->PlayerHeightStanding = sim::FP::FromInt(2);  // a divisor
+    assets.Add("characters/test", "ASCharacter", std::move(character));
     assets.Freeze();
     setup.config.IsPrivateMatch = privateMatch;
     setup.config.Seed = 1234;

@@ -76,6 +76,18 @@ void CheckOnFireBehaviour(sim::AssetValidation& v, sim::EntityPrototypeRef ref) 
     v.Fail("characterPrototype", "names '" + prototype->Path() + "', whose OnFire names no OnFireBehaviour");
 }
 
+// The separation measures one character's span against another's in
+// fractions of its height, so a character needs one.
+void CheckCharacterHeight(sim::AssetValidation& v, sim::EntityPrototypeRef ref) {
+  const auto* prototype = v.Assets().FindAsset<sim::EntityPrototype>(ref.Asset());
+  const auto* vertical = prototype != nullptr ? dynamic_cast<const sim::Transform2DVertical_Prototype*>(
+                                                    prototype->components.Find("Transform2DVertical"))
+                                              : nullptr;
+  if (vertical != nullptr && vertical->height == sim::FP{})
+    v.Fail("characterPrototype",
+           "names '" + prototype->Path() + "', whose Transform2DVertical.height is 0 (code divides by it)");
+}
+
 }  // namespace
 
 void PrototypeConfig::VisitFields(sim::FieldVisitor& v) {
@@ -92,6 +104,7 @@ void PrototypeConfig::VisitFields(sim::FieldVisitor& v) {
 void PrototypeConfig::Validate(sim::AssetValidation& v) const {
   CheckCarries(v, "characterPrototype", characterPrototype, kCharacterComponents);
   CheckOnFireBehaviour(v, characterPrototype);
+  CheckCharacterHeight(v, characterPrototype);
   CheckCarries(v, "ballPrototype", ballPrototype, kBallComponents);
   CheckBehaviours(v, characterPrototype, ballPrototype);
   if (!waypointPrototype.IsEmpty()) CheckCarries(v, "waypointPrototype", waypointPrototype, kWaypointComponents);

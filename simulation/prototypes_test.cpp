@@ -353,6 +353,8 @@ TEST(PrototypeConfigTest, HoldsItsDefaultsAndRefusesPrototypesTheMatchCannotUse)
        R"("Kick": {})", "characterPrototype", "whose Kick.Behaviour is no KickBehaviour"},
       {"a character without its lob", "prototypes/character.json", ",\n      \"Lobkick\": \"kicks/lob\"", "",
        "characterPrototype", "whose Character.Lobkick is no KickBehaviour"},
+      {"a character without a height", "prototypes/character.json", R"("height": 1.8)", R"("height": 0)",
+       "characterPrototype", "whose Transform2DVertical.height is 0"},
       {"a ball without its behaviour", "prototypes/ball.json", R"("Behaviour": "ball/ball", )", "", "ballPrototype",
        "whose Ball.Behaviour is no ASBall"},
       {"a ball that is no circle", "prototypes/ball.json", R"("shape": "Circle", "kind": "Dynamic", "radius": 0.5)",
