@@ -1,6 +1,8 @@
 #include "simulation/asset_types.h"
 
+#include "simulation/badges_config.h"
 #include "simulation/game_mode.h"
+#include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
 
 namespace ts {
@@ -8,6 +10,8 @@ namespace ts {
 void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterGameModeAssets(registry);
   RegisterPrototypeAssets(registry);
+  RegisterBadgeAssets(registry);
+  RegisterOnFireAssets(registry);
 }
 
 }  // namespace ts

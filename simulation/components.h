@@ -18,6 +18,10 @@
 #include "simulation/field_list.h"
 #include "simulation/records.h"
 
+namespace sim {
+class Frame;
+}
+
 namespace ts {
 
 // ---- Singletons (on the game entity)
@@ -31,6 +35,8 @@ struct Game {
   sim::FP gameTime = {};
   sim::FP lastChanceTimer = {};
   sim::FP stateTime = {};
+  EGameClockState goalClock = {};  // the clock as it stood before the latest goal
+  Bool32 endMatchPending = {};     // the winning score: the match ends at GameSystem's next update
 
   template <class F>
   void ForEachField(F&& f) const {
@@ -41,12 +47,22 @@ struct Game {
     f("gameTime", gameTime);
     f("lastChanceTimer", lastChanceTimer);
     f("stateTime", stateTime);
+    f("goalClock", goalClock);
+    f("endMatchPending", endMatchPending);
   }
 };
+
+struct TeamLink;
 
 struct TeamManager {
   static constexpr const char* kTypeName = "TeamManager";
   sim::FixedArray<TeamData, 2> teams = {};  // 0 red, 1 blue
+
+  // The own team's member in slot index + 1, or index + 2 for the first
+  // mate (modulo 3); none when that slot is free.
+  sim::EntityRef GetTeamMate(const sim::Frame& f, sim::EntityRef entity, const TeamLink& link, bool firstMate) const;
+  // The other team's member in that slot; none when it is free.
+  sim::EntityRef GetEnemy(const sim::Frame& f, sim::EntityRef entity, const TeamLink& link, int32_t slot) const;
 
   template <class F>
   void ForEachField(F&& f) const {

@@ -289,10 +289,14 @@ TEST(EverythingRun, AllocatesNothingRepeatsAndPassesTheSyncTest) {
   ASSERT_EQ(first.error, "");
   EXPECT_EQ(first.allocations, 0);
   ASSERT_EQ(first.checksums.size(), static_cast<size_t>(kTicks));
-  // Every concrete class was raised and delivered once per tick.
-  for (int32_t id = 0; id < kEventTypeCount; ++id)
-    EXPECT_EQ(first.delivered[static_cast<size_t>(id)], GetEventType(id).IsAbstract() ? 0 : kTicks)
-        << GetEventType(id).name;
+  // Every concrete class was raised and delivered at least once per tick
+  // (the match's own rules, reached through the signals, raise some more).
+  for (int32_t id = 0; id < kEventTypeCount; ++id) {
+    if (GetEventType(id).IsAbstract())
+      EXPECT_EQ(first.delivered[static_cast<size_t>(id)], 0) << GetEventType(id).name;
+    else
+      EXPECT_GE(first.delivered[static_cast<size_t>(id)], kTicks) << GetEventType(id).name;
+  }
   const Played second = Play(kTicks);
   ASSERT_EQ(second.error, "");
   EXPECT_EQ(second.checksums, first.checksums);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/sim/sim_error.h"
 #include "platform/sim/system_list.h"
 
 namespace ts {
@@ -22,17 +21,16 @@ std::string CheckMatchSettings(const RuntimeConfig& config, const sim::AssetDB& 
   return {};
 }
 
-void GameSystem::Init(sim::Frame&) {
-  if (match_.assets == nullptr) throw sim::SimError("GameSystem: the match has no asset set");
-  if (std::string error = CheckMatchSettings(match_.config, *match_.assets); !error.empty())
-    throw sim::SimError(error);
-}
-
-const GameMode* GameSystem::GetGameMode(const sim::Frame& f) {
+const MatchSetup* GameSystem::GetMatchSetup(const sim::Frame& f) {
   if (f.ComponentNoticeContext() == nullptr) return nullptr;  // not bound to a session's tick
   const GameSystem* game = sim::FindSystem<GameSystem>(f);
   if (game == nullptr || game->match_.assets == nullptr) return nullptr;
-  return game->match_.assets->FindAsset<GameMode>(game->match_.config.gameMode);
+  return &game->match_;
+}
+
+const GameMode* GameSystem::GetGameMode(const sim::Frame& f) {
+  const MatchSetup* match = GetMatchSetup(f);
+  return match != nullptr ? match->assets->FindAsset<GameMode>(match->config.gameMode) : nullptr;
 }
 
 }  // namespace ts

@@ -23,12 +23,16 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   static constexpr SystemKind kKind = SystemKind::PerTick;
   explicit GameSystem(const MatchSetup& match) : System("GameSystem"), match_(match) {}
 
-  // Refuses (SimError, which stops the session) settings whose game mode is
-  // not a FootballGameMode.
+  // Sets the match up: the game entity with its singletons, the ball, the
+  // bots, then the first StartMatch. Refuses (SimError, which stops the
+  // session) settings whose game mode is not a FootballGameMode.
   void Init(sim::Frame& f) override;
+  void Update(sim::Frame& f) override;
 
   const MatchSetup& Match() const { return match_; }
 
+  // The match the session simulating f runs; null for any other frame.
+  static const MatchSetup* GetMatchSetup(const sim::Frame& f);
   // The game mode the match settings name, for a frame a session is
   // simulating; null for any other frame.
   static const GameMode* GetGameMode(const sim::Frame& f);
@@ -38,7 +42,46 @@ class GameSystem : public sim::System, public GameSystemHandlers {
     return dynamic_cast<const T*>(GetGameMode(f));
   }
 
+  // None when there is no Game.
+  static EGameState GetGameState(sim::Frame& f);
+  // A round runs: RoundStarting to RoundFinished.
+  static bool GetGameStateRound(sim::Frame& f);
+  // Goals count: RoundRunning and RoundOvertime.
+  static bool ScoringIsEnabled(const sim::Frame& f, const Game& game);
+  // The team of the character holding the ball; -1 when nobody holds it.
+  static int32_t GetBallOwningTeam(sim::Frame& f);
+  // Whole seconds of a time, rounded down.
+  static constexpr int32_t WholeSeconds(sim::FP t) { return static_cast<int32_t>(t.raw >> sim::FP::kFractionBits); }
+
+  // Resets clock, goals, scores, charges, characters and ball, and enters
+  // MatchWarmup.
+  static void StartMatch(sim::Frame& f);
+  // StartMatch, then EventOnMatchRestart.
+  static void RestartMatch(sim::Frame& f);
+  static void EndMatch(sim::Frame& f);
+  // Runs the new state's entry rule, raises OnGameStateChanged (signal, then
+  // event) while Game.state still holds the old state, then stores the new.
+  static void SwitchGameState(sim::Frame& f, EGameState newState);
+  static void SwitchToNextStateAfterDelay(sim::Frame& f, const Game& game, EGameState next, sim::FP delay);
+  static void TickMatchClock(sim::Frame& f, Game& game, const FootballGameMode& mode);
+
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
+  void OnGoalsChanged(sim::Frame& f, int32_t teamIndex, int32_t newGoals) override;
+  void OnAdded(sim::Frame& f, sim::EntityRef entity, Game& game) override;
+  void OnRemoved(sim::Frame& f, sim::EntityRef entity, Game& game) override;
+
+ protected:
+  // The game entity's singletons, the ball, the teams, the bots, StartMatch.
+  virtual void InitializeGame(sim::Frame& f, sim::EntityRef gameEntity);
+
  private:
+  void FillGameWithBots(sim::Frame& f);
+  void ApplyPrivateCommands(sim::Frame& f, Game& game);
+  void ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
+  static void ApplyRestartRules(sim::Frame& f, Game& game, const FootballGameMode& mode);
+  static void EnterState(sim::Frame& f, Game& game, EGameState oldState, EGameState newState);
+  static void ApplyLastBallRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
+
   const MatchSetup& match_;
 };
 
@@ -47,35 +90,145 @@ class ControllerSystem : public sim::System {
   static constexpr SystemKind kKind = SystemKind::PerTick;
   ControllerSystem() : System("ControllerSystem") {}
 };
+// Two teams of three numbered slots in the TeamManager; every member has a
+// TeamLink naming its slot. Team indices are 0 (red) and 1 (blue): every
+// operation given another index changes nothing and answers 0, false or -1.
 class TeamSystem : public sim::System, public TeamSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   TeamSystem() : System("TeamSystem") {}
+
+  static constexpr bool IsTeamIndex(int32_t team) { return team == 0 || team == 1; }
+
+  static TeamManager& GetTeamManager(sim::Frame& f);
+  // A random team; the other one when it already has three humans.
+  static int32_t GetRandomTeamIndex(sim::Frame& f);
+  // Members with a PlayerLink (humans, also those still joining).
+  static int32_t GetPlayersInTeam(const sim::Frame& f, int32_t team);
+  // The team with fewer members; a random one when they have as many.
+  static int32_t GetTeamIndexWithFewestEntities(sim::Frame& f);
+  // Rewrites every member's TeamLink from the slots.
+  static void RefreshTeamLinks(sim::Frame& f);
+  // Empties both teams, raising "removed" for each member.
+  static void ResetTeams(sim::Frame& f);
+  // Stores the name, cut to 16 bytes of whole characters, and raises
+  // EventOnSetTeamNameProcessed with what was stored.
+  static void SetTeamNameByIndex(sim::Frame& f, std::string_view name, int32_t team);
+  // The entity's slot, or -1 without a TeamLink; `team` is not consulted.
+  static int32_t TryGetIndexOfEntityInTeam(const sim::Frame& f, sim::EntityRef entity, int32_t team);
+  // The entity's team, or -1 without a TeamLink.
+  static int32_t GetTeamIndexOfEntity(const sim::Frame& f, sim::EntityRef entity);
+  static bool AreOnSameTeam(const sim::Frame& f, sim::EntityRef a, sim::EntityRef b);
+  static bool IsOnTeam(const sim::Frame& f, sim::EntityRef entity, int32_t team);
+
+  void AddEntityToTeam(sim::Frame& f, sim::EntityRef entity, int32_t team) override;
+  void RemoveEntityFromTeam(sim::Frame& f, sim::EntityRef entity) override;
+  void OnAdded(sim::Frame& f, sim::EntityRef entity, TeamManager& manager) override;
+  void OnRemoved(sim::Frame& f, sim::EntityRef entity, TeamManager& manager) override;
 };
+// Each character's personal score (the points of its badges) and its four
+// scoreboard counters. Changes go through the ChangeScore and
+// ChangeScoreboardStat signals; an entity without a Score reads as 0 and
+// takes no change.
 class ScoreSystem : public sim::System, public ScoreSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   ScoreSystem() : System("ScoreSystem") {}
+
+  // The counter a badge raises; COUNT for a badge that raises none.
+  static EScoreboardStats CounterOf(EBadges badge);
+
+  static int32_t GetScore(const sim::Frame& f, sim::EntityRef entity);
+  static void AddScore(sim::Frame& f, sim::EntityRef entity, int32_t amount);
+  static void SetScore(sim::Frame& f, sim::EntityRef entity, int32_t amount);
+  static void ClearScore(sim::Frame& f, sim::EntityRef entity);
+  static int32_t GetScoreboardStat(const sim::Frame& f, sim::EntityRef entity, EScoreboardStats stat);
+  static void AddScoreboardStat(sim::Frame& f, sim::EntityRef entity, EScoreboardStats stat, int32_t amount);
+  static void SetScoreboardStat(sim::Frame& f, sim::EntityRef entity, EScoreboardStats stat, int32_t amount);
+  // Sets the four counters to 0, one change each, also when they are 0.
+  static void ClearScoreboardStats(sim::Frame& f, sim::EntityRef entity);
+  // The character with the highest score above 0; on a tie the first in
+  // entity order; none when nobody scored.
+  static sim::EntityRef GetCurrentMVP(sim::Frame& f);
+
+  // The badge's counter, then its points from the match's BadgesConfig (none
+  // when the settings name no BadgesConfig).
+  void OnBadgeAwarded(sim::Frame& f, sim::EntityRef receivingEntity, EBadges badge) override;
+  void ChangeScore(sim::Frame& f, sim::EntityRef entity, int32_t newScore) override;
+  void ChangeScoreboardStat(sim::Frame& f, sim::EntityRef entity, EScoreboardStats stat, int32_t newCount) override;
 };
+// Where a spawn point puts an entity: its place, rotation and vertical position.
+struct SpawnLocation {
+  sim::FPVector2 position;
+  sim::FP rotation;
+  sim::FP height;
+};
+
+// Puts entities on the map's spawn points: a character on point slot +
+// team x 3 of the Character points, the ball on a Ball point.
 class SpawnSystem : public sim::System, public SpawnSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   SpawnSystem() : System("SpawnSystem") {}
+
+  // The first spawn point, in entity order, of that type and index.
+  static bool TryGetSpawnPoint(sim::Frame& f, ESpawnPointType type, int32_t index, sim::EntityRef& point);
+  // The last spawn point of that type and index; all zero when there is none.
+  static SpawnLocation GetSpawnLocationOrDefault(sim::Frame& f, ESpawnPointType type, int32_t index);
+
+  void RespawnEntity(sim::Frame& f, sim::EntityRef entity, int32_t spawnPointIndex) override;
+  void RespawnAllPlayers(sim::Frame& f) override;
+  void RespawnBall(sim::Frame& f) override;
 };
+// Turns deeds into badges. Every badge goes through AwardBadge, which raises
+// its events and then OnBadgeAwarded, so the receiver's points, counter and
+// on-fire charge are updated before the handler makes its next award. It
+// comes before GoalSystem, BallSignalsSystem and CharacterSignalsSystem in
+// list order and so sees the ball and the characters before they change.
 class BadgeSystem : public sim::System, public BadgeSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BadgeSystem() : System("BadgeSystem") {}
+
+  void AwardBadge(sim::Frame& f, sim::EntityRef receiver, EBadges badge) override;
+  // Goal, LobGoal or AerialGoal, OvertimeGoal, Assist, HatTrick.
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
+  // Dodge to the tackled, or Steal to the tackler.
+  void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
+  void DidStompResponse(sim::Frame& f, sim::EntityRef jumpingPlayer) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  // TapPass to the passer, or Save to the new owner.
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner, sim::EntityRef newOwner) override;
+  // At MatchEnding: MVP, then Lose and Win.
+  void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) override;
+  void BecomeOnFire(sim::Frame& f, sim::EntityRef entity) override;
 };
+// Turns the ball entering a goal trigger into a goal, and keeps the team goal
+// counts, which change only through the ChangeGoals signal.
 class GoalSystem : public sim::System, public GoalSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   GoalSystem() : System("GoalSystem") {}
+
+  // 0 for a team index other than 0 or 1.
+  static int32_t GetGoals(sim::Frame& f, int32_t team);
+  static void AddGoals(sim::Frame& f, int32_t team, int32_t amount);
+  static void SetGoals(sim::Frame& f, int32_t team, int32_t amount);
+  static int32_t GetGoalDifference(sim::Frame& f);
+  static bool AreGoalsTied(sim::Frame& f);
+
+  // A ball that is in play entering a goal while goals count: EventOnGoal,
+  // then the signal OnGoal, naming the ball's last holder as scorer.
+  void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
+  void ChangeGoals(sim::Frame& f, int32_t teamIndex, int32_t newGoals) override;
 };
 class BallSignalsSystem : public sim::System, public BallSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BallSignalsSystem() : System("BallSignalsSystem") {}
+
+  void BallEnterState(sim::Frame& f, sim::EntityRef entity, EBallState state) override;
 };
 class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystemHandlers {
  public:
@@ -92,6 +245,15 @@ class BallSystem : public sim::System, public BallSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   BallSystem() : System("BallSystem") {}
+
+  // Once, at the match set-up: the ball from the PrototypeConfig's ball
+  // prototype, Inactive. A match whose settings name no PrototypeConfig has
+  // no ball.
+  static void CreateBall(sim::Frame& f);
+  // Back to ball spawn point 0, Inactive.
+  static void ResetBall(sim::Frame& f);
+  static void SetBallState(sim::Frame& f, EBallState state);
+  static BallManager& GetBallManager(sim::Frame& f);
 };
 class CharacterSystem : public sim::System, public CharacterSystemHandlers {
  public:
@@ -113,10 +275,35 @@ class SeparationSystem : public sim::System {
   static constexpr SystemKind kKind = SystemKind::PerTick;
   SeparationSystem() : System("SeparationSystem") {}
 };
+// Every character's on-fire meter, 0 to 100: badges fill it, setbacks empty
+// it, and it drains when its owner has earned nothing for a while. At exactly
+// 100 the character is on fire: it earns the OnFire badge, its meter ignores
+// gains and losses, and after a fixed time it drops to 0. Each character's
+// gains and losses come from its own OnFireBehaviour; the timings of a tick's
+// pass come from the first character's.
 class OnFireSystem : public sim::System, public OnFireSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   OnFireSystem() : System("OnFireSystem") {}
+
+  // Every charge back to 0, with its event; the timers stay.
+  static void ResetAllOnFires(sim::Frame& f);
+  // The only way the meter moves during play: nothing in a tutorial; the sum
+  // clamped to 0..100; no event when the charge stays; BecomeOnFire on
+  // reaching 100.
+  static void ChangeChargeAmount(sim::Frame& f, OnFire& onFire, sim::EntityRef entity, sim::FP amount);
+  // The entity has an OnFire whose charge is exactly 100.
+  static bool IsOnFire(const sim::Frame& f, sim::EntityRef entity);
+
+  // Drain and the end of the fire, while a round runs.
+  void Update(sim::Frame& f) override;
+
+  void OnBadgeAwarded(sim::Frame& f, sim::EntityRef receivingEntity, EBadges badge) override;
+  void GotStompedResponse(sim::Frame& f, sim::EntityRef stomped, sim::EntityRef jumping) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  void CharacterGotTackled(sim::Frame& f, sim::EntityRef tackled, bool withBall) override;
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
 };
 class WaypointSystem : public sim::System, public WaypointSystemHandlers {
  public:

@@ -6,6 +6,7 @@
 #include "platform/sim/entity_prototype.h"
 #include "simulation/components.h"
 #include "simulation/game_mode.h"
+#include "simulation/prototypes.h"
 
 namespace ts {
 namespace {
@@ -32,6 +33,16 @@ void CheckCarries(sim::AssetValidation& v, std::string_view field, sim::EntityPr
   }
 }
 
+// The on-fire meter of every character reads its tuning without testing for
+// it; a named one is an OnFireBehaviour by the component's own field rule.
+void CheckOnFireBehaviour(sim::AssetValidation& v, sim::EntityPrototypeRef ref) {
+  const auto* prototype = v.Assets().FindAsset<sim::EntityPrototype>(ref.Asset());
+  const auto* onFire =
+      prototype != nullptr ? dynamic_cast<const OnFire_Prototype*>(prototype->components.Find(OnFire::kTypeName)) : nullptr;
+  if (onFire != nullptr && onFire->Behaviour.IsEmpty())
+    v.Fail("characterPrototype", "names '" + prototype->Path() + "', whose OnFire names no OnFireBehaviour");
+}
+
 }  // namespace
 
 void PrototypeConfig::VisitFields(sim::FieldVisitor& v) {
@@ -47,6 +58,7 @@ void PrototypeConfig::VisitFields(sim::FieldVisitor& v) {
 
 void PrototypeConfig::Validate(sim::AssetValidation& v) const {
   CheckCarries(v, "characterPrototype", characterPrototype, kCharacterComponents);
+  CheckOnFireBehaviour(v, characterPrototype);
   CheckCarries(v, "ballPrototype", ballPrototype, kBallComponents);
   if (!waypointPrototype.IsEmpty()) CheckCarries(v, "waypointPrototype", waypointPrototype, kWaypointComponents);
 }

@@ -1,5 +1,7 @@
 #include "simulation/prototypes.h"
 
+#include "simulation/on_fire_behaviour.h"
+
 namespace ts {
 namespace {
 
@@ -104,7 +106,7 @@ void Kick_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("Behaviour", Be
 void Kick_Prototype::Materialize(sim::Frame&, Kick& c, sim::MaterializeContext&) const { c.Behaviour = Behaviour; }
 
 void OnFire_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour);
+  v.Field("Behaviour", Behaviour, {.kind = sim::KindOf<OnFireBehaviour>("OnFireBehaviour")});
   v.Field("Charge", Charge, {.min = sim::FP{}, .max = sim::FP::FromInt(100)});
   v.Field("timer", timer);
 }

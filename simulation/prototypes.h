@@ -6,9 +6,10 @@
 // of the features that the system list does not create are in
 // extra_prototypes.h.
 //
-// Behaviour references (Character.Behaviour, Ball.Behaviour, Kick.Behaviour,
-// OnFire.Behaviour, Goal.behaviour, Backboard.behaviour) take any asset
-// until their asset types exist; each type's issue then names its kind here.
+// OnFire.Behaviour takes an OnFireBehaviour. The other behaviour references
+// (Character.Behaviour, Ball.Behaviour, Kick.Behaviour, Goal.behaviour,
+// Backboard.behaviour) take any asset until their asset types exist; each
+// type's issue then names its kind here.
 #pragma once
 
 #include <cstdint>
