@@ -1,6 +1,8 @@
 #include "simulation/asset_types.h"
 
+#include "platform/bots/components.h"
 #include "simulation/badges_config.h"
+#include "simulation/bot_config.h"
 #include "simulation/game_mode.h"
 #include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
@@ -12,6 +14,8 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterPrototypeAssets(registry);
   RegisterBadgeAssets(registry);
   RegisterOnFireAssets(registry);
+  bots::RegisterAssetTypes(registry);
+  RegisterBotAssets(registry);
 }
 
 }  // namespace ts

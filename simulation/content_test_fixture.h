@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_db.h"
 #include "simulation/asset_types.h"
+#include "simulation/game_mode.h"
+#include "simulation/map.h"
+#include "simulation/match_setup.h"
 
 namespace ts::test {
 
@@ -60,6 +64,54 @@ inline std::string Joined(const std::vector<sim::AssetError>& errors) {
   std::string all;
   for (const sim::AssetError& e : errors) all += e.Text() + "\n";
   return all;
+}
+
+// The bots' set-up from content/bots, as the match client names it.
+inline AIRuntimeConfigData ContentBotData() {
+  AIRuntimeConfigData ai;
+  ai.BotNames = sim::AssetRefFromPath("bots/names");
+  ai.BlackboardInitializer = sim::AssetRefFromPath("bots/blackboard");
+  ai.Config = sim::AssetRefFromPath("bots/config");
+  ai.Circuit = sim::AssetRefFromPath("bots/root");
+  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/steady"),
+                         sim::AssetRefFromPath("bots/personalities/keeper"),
+                         sim::AssetRefFromPath("bots/personalities/rusher")};
+  return ai;
+}
+
+struct ContentMatchOptions {
+  bool privateMatch = false;
+  int32_t seed = 1234;
+  // Changes to the authored game mode, before the content is frozen.
+  std::function<void(FootballGameMode&)> tune = {};
+  // Assets of the test's own and changes to the bot settings, before freezing.
+  std::function<void(sim::AssetDB&, AIRuntimeConfigData&)> bots = {};
+};
+
+// Loads content/ into `assets` with the options' changes, freezes it, and
+// fills `setup` for a match on it: the football game mode, the pitch and its
+// colliders, the prototypes, the badges and the bots of content/bots.
+// Returns the game mode.
+inline const FootballGameMode* SetUpContentMatch(sim::AssetDB& assets, MatchSetup& setup,
+                                                 const ContentMatchOptions& options = {}) {
+  const auto errors = ContentFiles().Load(assets);
+  EXPECT_TRUE(errors.empty()) << Joined(errors);
+  const sim::AssetRef mode = sim::AssetRefFromPath("modes/football");
+  if (options.tune) options.tune(*assets.EditAsset<FootballGameMode>(mode));
+  setup.config.aiData = ContentBotData();
+  if (options.bots) options.bots(assets, setup.config.aiData);
+  const auto frozen = assets.Freeze();
+  EXPECT_TRUE(frozen.empty()) << Joined(frozen);
+
+  setup.assets = &assets;
+  setup.config.Seed = options.seed;
+  setup.config.IsPrivateMatch = options.privateMatch;
+  setup.config.gameMode = mode;
+  setup.config.Map = sim::AssetRefFromPath("maps/pitch");
+  setup.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
+  setup.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
+  if (const Map* map = assets.FindAsset<Map>(setup.config.Map)) setup.mapColliders = map->StaticColliders();
+  return assets.FindAsset<FootballGameMode>(mode);
 }
 
 }  // namespace ts::test

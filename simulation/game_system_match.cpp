@@ -86,16 +86,6 @@ void GameSystem::InitializeGame(sim::Frame& f, sim::EntityRef gameEntity) {
   StartMatch(f);
 }
 
-void GameSystem::FillGameWithBots(sim::Frame& f) {
-  if (match_.config.prototypeConfig.IsEmpty()) return;  // no characters of its own, as for BallSystem::CreateBall
-  const auto* prototypes = match_.assets->FindAsset<PrototypeConfig>(match_.config.prototypeConfig);
-  if (prototypes == nullptr) throw sim::SimError("GameSystem: RuntimeConfig.prototypeConfig names no PrototypeConfig");
-  for (int32_t bot = 0; bot < ModeOf(f).numberOfBots; ++bot) {
-    const sim::EntityRef character = sim::CreateEntity(f, *match_.assets, prototypes->characterPrototype);
-    signals::AddEntityToTeam(f, character, TeamSystem::GetTeamIndexWithFewestEntities(f));
-  }
-}
-
 void GameSystem::OnAdded(sim::Frame& f, sim::EntityRef, Game& game) { game.Players = f.AllocateList<PlayerRef>(6); }
 
 void GameSystem::OnRemoved(sim::Frame& f, sim::EntityRef, Game& game) { f.FreeList(game.Players); }
@@ -149,6 +139,9 @@ void GameSystem::EnterState(sim::Frame& f, Game& game, EGameState oldState, EGam
   switch (newState) {
     case EGameState::MatchWarmup:
       BallSystem::ResetBall(f);
+      // A human who was still waiting when the match ended kept the bot's
+      // score through the end of the match; the new match is theirs.
+      HandOverJoiningCharacters(f);
       break;
     case EGameState::MatchStarting:
       game.lastChanceTimer = sim::FP{};
@@ -199,6 +192,7 @@ void GameSystem::Update(sim::Frame& f) {
 // who may send them.
 void GameSystem::ApplyPrivateCommands(sim::Frame& f, Game& game) {
   for (int32_t slot = 0; slot < sim::PlayerCount(f); ++slot) {
+    ApplyPlayerCommands(f, slot);
     if (sim::GetPlayerCommand<CommandRestartMatch>(f, slot) != nullptr && !game.canStartPrivateMatch &&
         game.state != EGameState::MatchEnding && game.state != EGameState::MatchFinished) {
       game.canStartPrivateMatch = true;
@@ -257,6 +251,9 @@ void GameSystem::ApplyRestartRules(sim::Frame& f, Game& game, const FootballGame
   game.canStartPrivateMatch = false;
   for (int32_t slot = 0; slot < sim::PlayerCount(f); ++slot) {
     if (sim::GetPlayerCommand<CommandRestartMatch>(f, slot) == nullptr) continue;
+    // A private match goes back to its lobby: everybody without a team.
+    if (const MatchSetup* match = GetMatchSetup(f); match != nullptr && match->config.IsPrivateMatch)
+      ReturnPlayersToLobby(f);
     RestartMatch(f);
     return;
   }

@@ -2,7 +2,7 @@
 // Each says whether it runs every tick or only reacts to signals, and whether
 // it starts enabled (WaypointSystem and TrainingSystem start disabled; the
 // game enables both in a tutorial match). Their behaviour comes with the
-// match rules they own; EmoteSystem has its own header.
+// match rules they own; ControllerSystem and EmoteSystem have their own headers.
 #pragma once
 
 #include <string_view>
@@ -65,6 +65,45 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   static void SwitchToNextStateAfterDelay(sim::Frame& f, const Game& game, EGameState next, sim::FP delay);
   static void TickMatchClock(sim::Frame& f, Game& game, const FootballGameMode& mode);
 
+  // ---- Players and bots (game_system_players.cpp)
+
+  // The character linked to the player (the last in entity order, should
+  // there be several); false with None when there is none.
+  static bool TryGetPlayerEntity(const sim::Frame& f, PlayerRef player, sim::EntityRef& entity);
+  // The first character in entity order with a Bot, a TeamLink of the team
+  // and no PlayerLink; None when there is none (always for teams but 0 and 1).
+  static sim::EntityRef GetFirstBotFromTeam(const sim::Frame& f, int32_t team);
+  // The first free bot of the team that has more of them; the team is drawn
+  // when both have as many.
+  static sim::EntityRef GetBotFromWeakTeam(sim::Frame& f);
+  // Links the player to the team's first free bot: at once outside a round
+  // and in a private match, after the late-join wait otherwise. A player who
+  // has a character already stays on it; without a free bot,
+  // EventFailedToLinkCharacter.
+  static void LinkPlayerToCharacter(sim::Frame& f, PlayerRef player, int32_t team);
+  // Hands the linked character to the player: bot logic off, full stamina,
+  // charge, score and inactivity count cleared, EventOnPlayerReady.
+  static void StartControllingCharacter(sim::Frame& f, PlayerRef player);
+  // Hands the player's character back to a bot with the default
+  // configuration, in the same team and slot under the same name.
+  static void UnlinkPlayerFromCharacter(sim::Frame& f, PlayerRef player);
+  // Bot logic with `config` on the entity, or on a new character from the
+  // settings' character prototype when `entity` is None; returns it (None
+  // for a stale entity).
+  static sim::EntityRef CreateBot(sim::Frame& f, sim::EntityRef entity, sim::AssetRef config);
+  // Disables the bot; a sprinting character goes back to SeekBall.
+  static void RemoveBotLogic(sim::Frame& f, sim::EntityRef entity);
+  // The match's numberOfBots characters, each with a drawn personality and
+  // name, added to the team with fewer members.
+  static void FillGameWithBots(sim::Frame& f);
+  // A private lobby's team request: 0 or 1 a team, 2 either, -1 or -2 none.
+  // Answered with EventOnTeamRequestProcessed; refused when it cannot be met.
+  static void HandleTeamRequest(sim::Frame& f, PlayerRef player, int32_t team);
+
+  void OnPlayerConnected(sim::Frame& f, int32_t player) override;
+  void OnPlayerDisconnected(sim::Frame& f, int32_t player) override;
+  void OnPlayerDataSet(sim::Frame& f, int32_t player) override;
+
   void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
   void OnGoalsChanged(sim::Frame& f, int32_t teamIndex, int32_t newGoals) override;
   void OnAdded(sim::Frame& f, sim::EntityRef entity, Game& game) override;
@@ -75,7 +114,12 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   virtual void InitializeGame(sim::Frame& f, sim::EntityRef gameEntity);
 
  private:
-  void FillGameWithBots(sim::Frame& f);
+  // A private match's team request, leave request and kick of one slot.
+  static void ApplyPlayerCommands(sim::Frame& f, int32_t slot);
+  // A private restart: every linked player back in the lobby without a team.
+  static void ReturnPlayersToLobby(sim::Frame& f);
+  // Entering the warm-up: humans still waiting for their character get it.
+  static void HandOverJoiningCharacters(sim::Frame& f);
   void ApplyPrivateCommands(sim::Frame& f, Game& game);
   void ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
   static void ApplyRestartRules(sim::Frame& f, Game& game, const FootballGameMode& mode);
@@ -85,11 +129,6 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   const MatchSetup& match_;
 };
 
-class ControllerSystem : public sim::System {
- public:
-  static constexpr SystemKind kKind = SystemKind::PerTick;
-  ControllerSystem() : System("ControllerSystem") {}
-};
 // Two teams of three numbered slots in the TeamManager; every member has a
 // TeamLink naming its slot. Team indices are 0 (red) and 1 (blue): every
 // operation given another index changes nothing and answers 0, false or -1.

@@ -276,23 +276,7 @@ inline void SignalRecorder::SwitchCharacterState(sim::Frame& f, sim::EntityRef e
 }
 
 inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
-  ContentFiles content;
-  const auto errors = content.Load(assets_);
-  EXPECT_TRUE(errors.empty()) << Joined(errors);
-  const sim::AssetRef mode = sim::AssetRefFromPath("modes/football");
-  if (options.tune) options.tune(*assets_.EditAsset<FootballGameMode>(mode));
-  const auto frozen = assets_.Freeze();
-  EXPECT_TRUE(frozen.empty()) << Joined(frozen);
-  mode_ = assets_.FindAsset<FootballGameMode>(mode);
-
-  setup_.assets = &assets_;
-  setup_.config.Seed = 1234;
-  setup_.config.IsPrivateMatch = options.privateMatch;
-  setup_.config.gameMode = mode;
-  setup_.config.Map = sim::AssetRefFromPath("maps/pitch");
-  setup_.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
-  setup_.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
-  if (const Map* map = assets_.FindAsset<Map>(setup_.config.Map)) setup_.mapColliders = map->StaticColliders();
+  mode_ = SetUpContentMatch(assets_, setup_, {.privateMatch = options.privateMatch, .tune = options.tune});
 
   sim::SessionSetup s = MakeSessionSetup(setup_);
   s.syncTestTicks = options.syncTestTicks;

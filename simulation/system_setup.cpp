@@ -3,6 +3,7 @@
 #include "platform/sim/entity_prototype_system.h"
 #include "platform/sim/physics_system.h"
 #include "platform/sim/platform_systems.h"
+#include "simulation/controller_system.h"
 #include "simulation/emote_system.h"
 #include "simulation/game_systems.h"
 
@@ -16,7 +17,7 @@ std::vector<std::unique_ptr<sim::System>> SystemSetup::CreateSystems(const Match
   s.push_back(std::make_unique<sim::EntityPrototypeSystem>(*match.assets));
   s.push_back(std::make_unique<sim::PlayerConnectionSystem>());
   s.push_back(std::make_unique<GameSystem>(match));
-  s.push_back(std::make_unique<ControllerSystem>());
+  s.push_back(std::make_unique<ControllerSystem>(match));
   s.push_back(std::make_unique<TeamSystem>());
   s.push_back(std::make_unique<ScoreSystem>());
   s.push_back(std::make_unique<SpawnSystem>());
