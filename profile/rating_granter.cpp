@@ -88,7 +88,9 @@ int32_t RatingGranter::CalculateRatingChange(const RatingData& data) const {
   return CalculateRatingChange(data, *_RatingConfig);
 }
 
-RatingGranter::RatingData RatingGranter::GatherMatchData(const sim::Frame& f, const sim::Session& session) const {
+RatingGranter::RatingData RatingGranter::GatherMatchData(const sim::Frame& frame, const sim::Session& session) const {
+  // Filters and singletons have no const form; this only reads.
+  sim::Frame& f = const_cast<sim::Frame&>(frame);
   RatingData d;
   const UserScore* score = UserProfileManager::Score();
   d.playerRating = score ? score->rating : 0;
@@ -103,7 +105,7 @@ RatingGranter::RatingData RatingGranter::GatherMatchData(const sim::Frame& f, co
     int64_t r;
     if (const PlayerLink* link = f.TryGet<PlayerLink>(e)) {
       auto record = RuntimePlayer::FromByteArray(f.PlayerRecord(link->Player));
-      r = record.ok() ? std::clamp(record.value().rankRating, 0, kMaxPeerRating) : 0;
+      r = record.ok() ? std::clamp(record.value.rankRating, 0, kMaxPeerRating) : 0;
       if (link->Player == local) {
         d.playerScore = s;
         d.localPlayerTeam = team;
