@@ -142,6 +142,13 @@ inline std::vector<uint8_t> RecordBytes(int32_t rating, int32_t team = 0) {
   return RuntimePlayer::ToByteArray(p, 256).value;
 }
 
+// In a script: a badge as the match awards it, with the local event when a
+// player is linked to the receiver.
+inline void Award(sim::Frame& f, sim::EntityRef receiver, EBadges badge) {
+  events::OnBadgeEarned(f, receiver, badge);
+  if (const PlayerLink* link = f.TryGet<PlayerLink>(receiver)) events::OnBadgeEarnedLocal(f, link->Player, badge);
+}
+
 inline void SetBuildList() {
   engine::SceneManager::SetBuildList({{"scn_loading", 0, {}},
                                       {"scn_startup", 1, {}},
@@ -189,10 +196,27 @@ class ProgressionTest : public engine::testing::EngineTest {
     client->room.roomName = "room-7";
     client->room.matchCounter = 12;
   }
+  // The authored content's assets (the badges among them) and a match
+  // set-up on them; `edit` changes assets before they are frozen.
+  void LoadContent(const std::function<void(sim::AssetDB&)>& edit = {}) {
+    SetUpContentMatch(assets, setup, {.bots = [&](sim::AssetDB& db, AIRuntimeConfigData&) {
+                                        if (edit) edit(db);
+                                      }});
+  }
+  // The granters in a match scene, entered first; the frame after runs
+  // their Start.
+  void EnterMatchScene(const char* scene = "scn_field_basic") {
+    Enter(scene);
+    AddMatchGranters(*engine::Object::Create("Granters"));
+    engine_.Step(0.01f);
+  }
+
   UserScore& Score() { return *UserProfileManager::Score(); }
   std::string Stored() { return PreferenceStore::Get().GetString(UserProfile::kSaveKey); }
 
   PreferencesSpy spy;
+  sim::AssetDB assets;
+  MatchSetup setup;
   engine::Object* services = nullptr;
   engine::Object* systems = nullptr;
   LocalQuillfernPlusSystem* facade = nullptr;
