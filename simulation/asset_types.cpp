@@ -3,6 +3,7 @@
 #include "platform/bots/components.h"
 #include "simulation/badges_config.h"
 #include "simulation/bot_config.h"
+#include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
 #include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
@@ -13,9 +14,10 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterGameModeAssets(registry);
   RegisterPrototypeAssets(registry);
   RegisterBadgeAssets(registry);
-  RegisterOnFireAssets(registry);
   bots::RegisterAssetTypes(registry);
   RegisterBotAssets(registry);
+  RegisterOnFireAssets(registry);
+  RegisterCharacterAssets(registry);
 }
 
 }  // namespace ts

@@ -36,5 +36,6 @@ void BallSystem::SetBallState(sim::Frame& f, EBallState state) {
 }
 
 BallManager& BallSystem::GetBallManager(sim::Frame& f) { return f.GetSingleton<BallManager>(); }
+const BallManager& BallSystem::GetBallManager(const sim::Frame& f) { return Reading(f).GetSingleton<BallManager>(); }
 
 }  // namespace ts

@@ -49,6 +49,9 @@ class ContentFiles {
     ADD_FAILURE() << "no content file " << file;
   }
 
+  // A file of the test's own, e.g. "characters/other.json".
+  void Add(std::string file, std::string text) { files_.push_back({std::move(file), std::move(text)}); }
+
   std::vector<sim::AssetError> Load(sim::AssetDB& into) const {
     return content::LoadContentFiles(files_, types_, into);
   }
@@ -112,6 +115,16 @@ inline const FootballGameMode* SetUpContentMatch(sim::AssetDB& assets, MatchSetu
   setup.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
   if (const Map* map = assets.FindAsset<Map>(setup.config.Map)) setup.mapColliders = map->StaticColliders();
   return assets.FindAsset<FootballGameMode>(mode);
+}
+
+// Whether one of the errors lies in `file` at `field` and says `message`.
+inline ::testing::AssertionResult ReportsError(const std::vector<sim::AssetError>& errors, const std::string& file,
+                                               const std::string& field, const std::string& message) {
+  for (const sim::AssetError& e : errors)
+    if (e.file == file && e.field == field && e.message.find(message) != std::string::npos)
+      return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no '" << message << "' at " << file << ": " << field << " in:\n"
+                                       << Joined(errors);
 }
 
 }  // namespace ts::test

@@ -34,12 +34,12 @@ void Enable(sim::Frame& f) {
 
 // ---- Queries
 
-EGameState GameSystem::GetGameState(sim::Frame& f) {
-  const Game* game = f.TryGetSingleton<Game>();
+EGameState GameSystem::GetGameState(const sim::Frame& f) {
+  const Game* game = Reading(f).TryGetSingleton<Game>();
   return game != nullptr ? game->state : EGameState::None;
 }
 
-bool GameSystem::GetGameStateRound(sim::Frame& f) {
+bool GameSystem::GetGameStateRound(const sim::Frame& f) {
   const EGameState state = GetGameState(f);
   return state >= EGameState::RoundStarting && state <= EGameState::RoundFinished;
 }
@@ -48,8 +48,8 @@ bool GameSystem::ScoringIsEnabled(const sim::Frame&, const Game& game) {
   return game.state == EGameState::RoundRunning || game.state == EGameState::RoundOvertime;
 }
 
-int32_t GameSystem::GetBallOwningTeam(sim::Frame& f) {
-  const BallManager* manager = f.TryGetSingleton<BallManager>();
+int32_t GameSystem::GetBallOwningTeam(const sim::Frame& f) {
+  const BallManager* manager = Reading(f).TryGetSingleton<BallManager>();
   const Ball* ball = manager != nullptr ? f.TryGet<Ball>(manager->ballEntity) : nullptr;
   const TeamLink* link = ball != nullptr ? f.TryGet<TeamLink>(ball->playerHeld) : nullptr;
   return link != nullptr ? link->team : -1;
@@ -204,8 +204,16 @@ void GameSystem::ApplyPrivateCommands(sim::Frame& f, Game& game) {
   }
 }
 
+// Between rounds: once the pause is over, the match ends if its time is up.
+void GameSystem::EndOrSwitchAfterDelay(sim::Frame& f, const Game& game, EGameState next, sim::FP delay) {
+  if (game.stateTime < delay) return;
+  if (game.clock == EGameClockState::TimeUp)
+    EndMatch(f);
+  else
+    SwitchGameState(f, next);
+}
+
 void GameSystem::ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMode& mode) {
-  const bool timeUp = game.clock == EGameClockState::TimeUp;
   switch (game.state) {
     case EGameState::MatchWarmup:
       if (!match_.config.IsPrivateMatch || game.canStartPrivateMatch)
@@ -218,21 +226,13 @@ void GameSystem::ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMod
       SwitchToNextStateAfterDelay(f, game, EGameState::RoundRunning, mode.roundStartDelay);
       break;
     case EGameState::RoundRunning:
-      if (timeUp) EndMatch(f);
+      if (game.clock == EGameClockState::TimeUp) EndMatch(f);
       break;
     case EGameState::RoundEnding:
-      if (game.stateTime < mode.roundEndDelay) break;
-      if (timeUp)
-        EndMatch(f);
-      else
-        SwitchGameState(f, EGameState::RoundFinished);
+      EndOrSwitchAfterDelay(f, game, EGameState::RoundFinished, mode.roundEndDelay);
       break;
     case EGameState::RoundFinished:
-      if (game.stateTime < mode.roundFinishedDelay) break;
-      if (timeUp)
-        EndMatch(f);
-      else
-        SwitchGameState(f, EGameState::RoundStarting);
+      EndOrSwitchAfterDelay(f, game, EGameState::RoundStarting, mode.roundFinishedDelay);
       break;
     case EGameState::MatchEnding:
       SwitchToNextStateAfterDelay(f, game, EGameState::MatchFinished, mode.matchEndDelay);

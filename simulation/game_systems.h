@@ -2,7 +2,8 @@
 // Each says whether it runs every tick or only reacts to signals, and whether
 // it starts enabled (WaypointSystem and TrainingSystem start disabled; the
 // game enables both in a tutorial match). Their behaviour comes with the
-// match rules they own; ControllerSystem and EmoteSystem have their own headers.
+// match rules they own; ControllerSystem, CharacterSystem and EmoteSystem
+// have their own headers.
 #pragma once
 
 #include <string_view>
@@ -16,6 +17,10 @@
 namespace ts {
 
 enum class SystemKind { PerTick, Signals };
+
+// The frame's singleton lookups and filters are not const; the queries below
+// that only read take a const frame and look through this.
+inline sim::Frame& Reading(const sim::Frame& f) { return const_cast<sim::Frame&>(f); }
 
 // Match flow, clock, players and bots. Reads the match settings.
 class GameSystem : public sim::System, public GameSystemHandlers {
@@ -43,13 +48,13 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   }
 
   // None when there is no Game.
-  static EGameState GetGameState(sim::Frame& f);
+  static EGameState GetGameState(const sim::Frame& f);
   // A round runs: RoundStarting to RoundFinished.
-  static bool GetGameStateRound(sim::Frame& f);
+  static bool GetGameStateRound(const sim::Frame& f);
   // Goals count: RoundRunning and RoundOvertime.
   static bool ScoringIsEnabled(const sim::Frame& f, const Game& game);
   // The team of the character holding the ball; -1 when nobody holds it.
-  static int32_t GetBallOwningTeam(sim::Frame& f);
+  static int32_t GetBallOwningTeam(const sim::Frame& f);
   // Whole seconds of a time, rounded down.
   static constexpr int32_t WholeSeconds(sim::FP t) { return static_cast<int32_t>(t.raw >> sim::FP::kFractionBits); }
 
@@ -122,6 +127,7 @@ class GameSystem : public sim::System, public GameSystemHandlers {
   static void HandOverJoiningCharacters(sim::Frame& f);
   void ApplyPrivateCommands(sim::Frame& f, Game& game);
   void ApplyStateRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
+  static void EndOrSwitchAfterDelay(sim::Frame& f, const Game& game, EGameState next, sim::FP delay);
   static void ApplyRestartRules(sim::Frame& f, Game& game, const FootballGameMode& mode);
   static void EnterState(sim::Frame& f, Game& game, EGameState oldState, EGameState newState);
   static void ApplyLastBallRule(sim::Frame& f, Game& game, const FootballGameMode& mode);
@@ -140,6 +146,7 @@ class TeamSystem : public sim::System, public TeamSystemHandlers {
   static constexpr bool IsTeamIndex(int32_t team) { return team == 0 || team == 1; }
 
   static TeamManager& GetTeamManager(sim::Frame& f);
+  static const TeamManager& GetTeamManager(const sim::Frame& f);
   // A random team; the other one when it already has three humans.
   static int32_t GetRandomTeamIndex(sim::Frame& f);
   // Members with a PlayerLink (humans, also those still joining).
@@ -188,7 +195,7 @@ class ScoreSystem : public sim::System, public ScoreSystemHandlers {
   static void ClearScoreboardStats(sim::Frame& f, sim::EntityRef entity);
   // The character with the highest score above 0; on a tie the first in
   // entity order; none when nobody scored.
-  static sim::EntityRef GetCurrentMVP(sim::Frame& f);
+  static sim::EntityRef GetCurrentMVP(const sim::Frame& f);
 
   // The badge's counter, then its points from the match's BadgesConfig (none
   // when the settings name no BadgesConfig).
@@ -211,9 +218,9 @@ class SpawnSystem : public sim::System, public SpawnSystemHandlers {
   SpawnSystem() : System("SpawnSystem") {}
 
   // The first spawn point, in entity order, of that type and index.
-  static bool TryGetSpawnPoint(sim::Frame& f, ESpawnPointType type, int32_t index, sim::EntityRef& point);
+  static bool TryGetSpawnPoint(const sim::Frame& f, ESpawnPointType type, int32_t index, sim::EntityRef& point);
   // The last spawn point of that type and index; all zero when there is none.
-  static SpawnLocation GetSpawnLocationOrDefault(sim::Frame& f, ESpawnPointType type, int32_t index);
+  static SpawnLocation GetSpawnLocationOrDefault(const sim::Frame& f, ESpawnPointType type, int32_t index);
 
   void RespawnEntity(sim::Frame& f, sim::EntityRef entity, int32_t spawnPointIndex) override;
   void RespawnAllPlayers(sim::Frame& f) override;
@@ -251,11 +258,11 @@ class GoalSystem : public sim::System, public GoalSystemHandlers {
   GoalSystem() : System("GoalSystem") {}
 
   // 0 for a team index other than 0 or 1.
-  static int32_t GetGoals(sim::Frame& f, int32_t team);
+  static int32_t GetGoals(const sim::Frame& f, int32_t team);
   static void AddGoals(sim::Frame& f, int32_t team, int32_t amount);
   static void SetGoals(sim::Frame& f, int32_t team, int32_t amount);
-  static int32_t GetGoalDifference(sim::Frame& f);
-  static bool AreGoalsTied(sim::Frame& f);
+  static int32_t GetGoalDifference(const sim::Frame& f);
+  static bool AreGoalsTied(const sim::Frame& f);
 
   // A ball that is in play entering a goal while goals count: EventOnGoal,
   // then the signal OnGoal, naming the ball's last holder as scorer.
@@ -293,11 +300,7 @@ class BallSystem : public sim::System, public BallSystemHandlers {
   static void ResetBall(sim::Frame& f);
   static void SetBallState(sim::Frame& f, EBallState state);
   static BallManager& GetBallManager(sim::Frame& f);
-};
-class CharacterSystem : public sim::System, public CharacterSystemHandlers {
- public:
-  static constexpr SystemKind kKind = SystemKind::PerTick;
-  CharacterSystem() : System("CharacterSystem") {}
+  static const BallManager& GetBallManager(const sim::Frame& f);
 };
 class GrabBallSystem : public sim::System {
  public:

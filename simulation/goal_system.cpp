@@ -25,8 +25,8 @@ void GoalSystem::ChangeGoals(sim::Frame& f, int32_t teamIndex, int32_t newGoals)
   signals::OnGoalsChanged(f, teamIndex, newGoals);
 }
 
-int32_t GoalSystem::GetGoals(sim::Frame& f, int32_t team) {
-  const Goals* goals = f.TryGetSingleton<Goals>();
+int32_t GoalSystem::GetGoals(const sim::Frame& f, int32_t team) {
+  const Goals* goals = Reading(f).TryGetSingleton<Goals>();
   return goals != nullptr && TeamSystem::IsTeamIndex(team) ? goals->scores[team] : 0;
 }
 
@@ -40,11 +40,11 @@ void GoalSystem::SetGoals(sim::Frame& f, int32_t team, int32_t amount) {
   signals::ChangeGoals(f, team, amount);
 }
 
-int32_t GoalSystem::GetGoalDifference(sim::Frame& f) {
+int32_t GoalSystem::GetGoalDifference(const sim::Frame& f) {
   const int32_t difference = GetGoals(f, 0) - GetGoals(f, 1);
   return difference < 0 ? -difference : difference;
 }
 
-bool GoalSystem::AreGoalsTied(sim::Frame& f) { return GetGoalDifference(f) == 0; }
+bool GoalSystem::AreGoalsTied(const sim::Frame& f) { return GetGoalDifference(f) == 0; }
 
 }  // namespace ts

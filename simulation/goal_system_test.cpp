@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 bool Running(const sim::Frame& f) {
-  return const_cast<sim::Frame&>(f).GetSingleton<Game>().state == EGameState::RoundRunning;
+  return GameSystem::GetGameState(f) == EGameState::RoundRunning;
 }
 
 TEST(GoalsTest, OnlyABallInPlayCountsAndOnlyWhileGoalsCount) {
@@ -86,7 +86,7 @@ TEST(GoalsTest, AnOwnGoalCountsForTheGoalsScoringTeamAndNamesItsScorer) {
               ElementsAre("event EventOnGoal" + args, "signal OnGoal" + args, "event EventOnGoalsChanged(1, 1)",
                           "signal OnGoalsChanged(1, 1)"));
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "signal OnGoalsChanged(1, 1)"), 1);
-  sim::Frame& f = const_cast<sim::Frame&>(m.Frame());
+  const sim::Frame& f = m.Frame();
   EXPECT_EQ(GoalSystem::GetGoals(f, 0), 0);
   EXPECT_EQ(GoalSystem::GetGoals(f, 1), 1);
   EXPECT_EQ(GoalSystem::GetGoalDifference(f), 1);
@@ -109,7 +109,7 @@ TEST(GoalsTest, ABallDrivenIntoEitherGoalOfThePitchScoresForThatGoalsTeam) {
     ASSERT_EQ(goals.size(), 1u);
     EXPECT_EQ(goals[0].first, m.CurrentTick());
     EXPECT_EQ(goals[0].second.rfind("EventOnGoal(" + EntityName(goal) + ",", 0), 0u) << goals[0].second;
-    sim::Frame& f = const_cast<sim::Frame&>(m.Frame());
+    const sim::Frame& f = m.Frame();
     EXPECT_EQ(GoalSystem::GetGoals(f, team), 1);
     EXPECT_EQ(GoalSystem::GetGoals(f, 1 - team), 0);
   }

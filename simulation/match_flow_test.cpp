@@ -30,12 +30,32 @@ TEST(MatchFlowTest, TheDefaultTimelineStartsPlayAfterTwentyFiveSeconds) {
   m.TickTo(1600);
   EXPECT_THAT(m.StateChanges(), ElementsAre(Pair(0, State::MatchWarmup), Pair(902, State::MatchStarting),
                                             Pair(1203, State::RoundStarting), Pair(1504, State::RoundRunning)));
+  EXPECT_EQ(m.Heard(0).back(), "event EventOnGameInitialized");
   // Handlers of the signal still read the old state; the event follows the signal.
   EXPECT_THAT(m.Heard(902), ElementsAre("signal OnGameStateChanged(MatchWarmup, MatchStarting) in MatchWarmup",
                                         "event EventOnGameStateChanged(MatchWarmup, MatchStarting)"));
   // The kick-off ball goes to ball point 0 and comes into play.
-  const sim::EntityRef ball = test::TheBall(const_cast<sim::Frame&>(m.Frame()));
+  const sim::EntityRef ball = BallSystem::GetBallManager(m.Frame()).ballEntity;
   EXPECT_EQ(m.Frame().Get<Ball>(ball).CurrentState, EBallState::Idle);
+}
+
+TEST(MatchFlowTest, ATutorialMatchEnablesItsSystemsAndKeepsTheBallOutOfPlay) {
+  test::MatchOptions options;
+  options.tutorial = true;
+  ScriptedMatch m(options);
+  m.TickTo(1504);
+  const sim::Frame& f = m.Frame();
+  EXPECT_TRUE(sim::IsSystemEnabled(f, *m.Session().Systems().Find<TrainingSystem>()));
+  EXPECT_TRUE(sim::IsSystemEnabled(f, *m.Session().Systems().Find<WaypointSystem>()));
+  EXPECT_TRUE(f.SingletonExists<Training>());
+  EXPECT_TRUE(f.SingletonExists<WaypointManager>());
+  EXPECT_EQ(GameSystem::GetGameState(f), State::RoundRunning);
+  EXPECT_EQ(f.Get<Ball>(BallSystem::GetBallManager(f).ballEntity).CurrentState, EBallState::Inactive);
+
+  ScriptedMatch ordinary;
+  ordinary.Tick();
+  EXPECT_FALSE(sim::IsSystemEnabled(ordinary.Frame(), *ordinary.Session().Systems().Find<TrainingSystem>()));
+  EXPECT_FALSE(ordinary.Frame().SingletonExists<Training>());
 }
 
 TEST(MatchFlowTest, TheClockCountsDownOncePerSecondIntoOvertime) {
@@ -105,7 +125,7 @@ TEST(MatchFlowTest, AFinishedMatchRestartsAfterItsDelay) {
       GameSystem::EndMatch(f);
     });
     // MatchEnding lasts its 5 s.
-    m.TickUntil([](const sim::Frame& f) { return const_cast<sim::Frame&>(f).GetSingleton<Game>().state == State::MatchFinished; });
+    m.TickUntil([](const sim::Frame& f) { return GameSystem::GetGameState(f) == State::MatchFinished; });
     const int32_t finished = m.CurrentTick();
     EXPECT_EQ(finished, 1 + 301);
     EXPECT_EQ(m.GameState().clock, EGameClockState::TimeUp);
@@ -119,7 +139,7 @@ TEST(MatchFlowTest, AFinishedMatchRestartsAfterItsDelay) {
     m.TickTo(restart);
     EXPECT_THAT(m.Events("EventOnMatchRestart"), ElementsAre(Pair(restart, "EventOnMatchRestart")));
     EXPECT_THAT(m.StateChanges().back(), Pair(restart, State::MatchWarmup));
-    sim::Frame& f = const_cast<sim::Frame&>(m.Frame());
+    const sim::Frame& f = m.Frame();
     EXPECT_EQ(ScoreSystem::GetScore(f, scorer), 0);
     EXPECT_EQ(GoalSystem::GetGoals(f, 1), 0);
     EXPECT_EQ(m.GameState().clock, EGameClockState::Running);

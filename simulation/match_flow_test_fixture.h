@@ -92,6 +92,7 @@ class SignalRecorder : public sim::System,
 
 struct MatchOptions {
   bool privateMatch = false;
+  bool tutorial = false;  // the settings name a training mode
   // Changes to the authored game mode, made before the content is frozen.
   std::function<void(FootballGameMode&)> tune;
   // Systems standing in for those of the fixed list at the same position.
@@ -114,7 +115,7 @@ class ScriptedMatch {
   void TickTo(int32_t tick);
 
   const sim::Frame& Frame() const { return session_->Verified(); }
-  const Game& GameState() const { return const_cast<sim::Frame&>(Frame()).GetSingleton<Game>(); }
+  const Game& GameState() const { return Reading(Frame()).GetSingleton<Game>(); }
   int32_t CurrentTick() const { return session_->VerifiedTick(); }
   sim::LocalSession& Session() { return *session_; }
   const FootballGameMode& Mode() const { return *mode_; }
@@ -148,12 +149,29 @@ void ScoreInto(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef GoalFor(sim::Frame& f, int32_t scoringTeam);
 sim::EntityRef TheBall(sim::Frame& f);
 // The characters on the pitch, in entity order.
-std::vector<sim::EntityRef> Characters(sim::Frame& f);
+std::vector<sim::EntityRef> Characters(const sim::Frame& f);
 // Gives the ball to the character (or to nobody), as a possession change
 // would leave it: the holder's Character.Ball and the ball's playerHeld.
 void GiveBall(sim::Frame& f, sim::EntityRef holder);
 
 // ---- Inline parts
+
+inline bool IsCharacterBehaviourEvent(int32_t id) {
+  switch (id) {
+    case EventOnCharacterStateChanged::ID:
+    case EventOnTargetChanged::ID:
+    case EventCharacterLanded::ID:
+    case EventCharacterLandedSynced::ID:
+    case EventCharacterJumped::ID:
+    case EventCharacterStartFalling::ID:
+    case EventStaminaDepleted::ID:
+    case EventStaminaRefilled::ID:
+    case EventTrySprintWithoutStamina::ID:
+      return true;
+    default:
+      return false;
+  }
+}
 
 inline std::string EntityName(sim::EntityRef e) { return e.IsValid() ? "e" + std::to_string(e.index) : "none"; }
 
@@ -277,6 +295,7 @@ inline void SignalRecorder::SwitchCharacterState(sim::Frame& f, sim::EntityRef e
 
 inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
   mode_ = SetUpContentMatch(assets_, setup_, {.privateMatch = options.privateMatch, .tune = options.tune});
+  if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("modes/tutorial");
 
   sim::SessionSetup s = MakeSessionSetup(setup_);
   s.syncTestTicks = options.syncTestTicks;
@@ -294,6 +313,12 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
   session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
     if (e.tick != deliveredTick_) deliveredInTick_ = 0;
     deliveredTick_ = e.tick;
+    // What the characters' own behaviour tells every tick (their stamina,
+    // states, jumps and landings) is not the match flow's; it keeps its place.
+    if (IsCharacterBehaviourEvent(e.id)) {
+      ++deliveredInTick_;
+      return;
+    }
     events_.push_back({e.tick, deliveredInTick_++, false, Describe(e)});
     if (e.id == EventOnGameStateChanged::ID)
       states_.emplace_back(e.tick, static_cast<const EventOnGameStateChanged&>(e).newState);
@@ -363,9 +388,9 @@ inline void ScoreInto(sim::Frame& f, int32_t scoringTeam) {
   sim::Raise(f, &sim::ISignalOnTriggerEnter2D::OnTriggerEnter2D, sim::TriggerInfo2D{GoalFor(f, scoringTeam), TheBall(f)});
 }
 
-inline std::vector<sim::EntityRef> Characters(sim::Frame& f) {
+inline std::vector<sim::EntityRef> Characters(const sim::Frame& f) {
   std::vector<sim::EntityRef> out;
-  for (auto [e, c] : f.Filter<Character>()) out.push_back(e);
+  for (auto [e, c] : Reading(f).Filter<Character>()) out.push_back(e);
   return out;
 }
 

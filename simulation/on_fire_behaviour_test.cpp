@@ -60,11 +60,7 @@ TEST(OnFireBehaviour, LoadingRefusesTuningTheMeterCannotUse) {
     test::ContentFiles content;
     content.Edit(c.file, c.from, c.to);
     sim::AssetDB db;
-    const auto errors = content.Load(db);
-    bool found = false;
-    for (const auto& e : errors)
-      found |= e.file == c.errorFile && e.field == c.field && e.message.find(c.message) != std::string::npos;
-    EXPECT_TRUE(found) << c.to << "; got:\n" << test::Joined(errors);
+    EXPECT_TRUE(test::ReportsError(content.Load(db), c.errorFile, c.field, c.message)) << c.to;
   }
 }
 

@@ -108,10 +108,10 @@ void ScoreSystem::ClearScoreboardStats(sim::Frame& f, sim::EntityRef entity) {
     signals::ChangeScoreboardStat(f, entity, stat, 0);
 }
 
-sim::EntityRef ScoreSystem::GetCurrentMVP(sim::Frame& f) {
+sim::EntityRef ScoreSystem::GetCurrentMVP(const sim::Frame& f) {
   sim::EntityRef best = sim::EntityRef::None();
   int32_t bestScore = 0;
-  for (auto [e, score, character] : f.Filter<Score, Character>()) {
+  for (auto [e, score, character] : Reading(f).Filter<Score, Character>()) {
     if (score->score <= bestScore) continue;  // a tie keeps the first one visited
     best = e;
     bestScore = score->score;

@@ -55,7 +55,7 @@ TEST(ScoreTest, EachBadgeRaisesItsCounterThenAddsItsPoints) {
     score += row.points;
     EXPECT_EQ(ScoreEvents(m), expected);
   }
-  sim::Frame& f = const_cast<sim::Frame&>(m.Frame());
+  const sim::Frame& f = m.Frame();
   EXPECT_EQ(ScoreSystem::GetScore(f, c), score);
   for (int32_t stat = 0; stat < 4; ++stat)
     EXPECT_EQ(ScoreSystem::GetScoreboardStat(f, c, static_cast<EScoreboardStats>(stat)), counters[stat]);

@@ -33,8 +33,8 @@ void RaiseRespawned(sim::Frame& f, sim::EntityRef entity, const SpawnLocation& a
 
 }  // namespace
 
-bool SpawnSystem::TryGetSpawnPoint(sim::Frame& f, ESpawnPointType type, int32_t index, sim::EntityRef& point) {
-  for (auto [e, spawn] : f.Filter<SpawnPoint>()) {
+bool SpawnSystem::TryGetSpawnPoint(const sim::Frame& f, ESpawnPointType type, int32_t index, sim::EntityRef& point) {
+  for (auto [e, spawn] : Reading(f).Filter<SpawnPoint>()) {
     if (spawn->type != type || spawn->index != index) continue;
     point = e;
     return true;
@@ -42,14 +42,15 @@ bool SpawnSystem::TryGetSpawnPoint(sim::Frame& f, ESpawnPointType type, int32_t 
   return false;
 }
 
-SpawnLocation SpawnSystem::GetSpawnLocationOrDefault(sim::Frame& f, ESpawnPointType type, int32_t index) {
+SpawnLocation SpawnSystem::GetSpawnLocationOrDefault(const sim::Frame& f, ESpawnPointType type, int32_t index) {
   sim::EntityRef last = sim::EntityRef::None();
-  for (auto [e, spawn] : f.Filter<SpawnPoint>())
+  for (auto [e, spawn] : Reading(f).Filter<SpawnPoint>())
     if (spawn->type == type && spawn->index == index) last = e;
   return last.IsValid() ? LocationOf(f, last) : SpawnLocation{};
 }
 
 void SpawnSystem::RespawnEntity(sim::Frame& f, sim::EntityRef entity, int32_t spawnPointIndex) {
+  if (!f.Exists(entity)) return;  // a match without a ball resets none
   ESpawnPointType type = ESpawnPointType::Character;
   if (const Character* character = f.TryGet<Character>(entity)) {
     const sim::EntityRef ball = character->Ball;

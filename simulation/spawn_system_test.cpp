@@ -13,8 +13,8 @@ using test::EntityName;
 using test::ScriptedMatch;
 using ::testing::ElementsAre;
 
-sim::EntityRef PointEntity(sim::Frame& f, ESpawnPointType type, int32_t index) {
-  for (auto [e, spawn] : f.Filter<SpawnPoint>())
+sim::EntityRef PointEntity(const sim::Frame& f, ESpawnPointType type, int32_t index) {
+  for (auto [e, spawn] : Reading(f).Filter<SpawnPoint>())
     if (spawn->type == type && spawn->index == index) return e;
   return sim::EntityRef::None();
 }
@@ -93,7 +93,7 @@ TEST(SpawnTest, RespawnAllPlayersPutsEveryCharacterOnItsSlotsPoint) {
     test::GiveBall(f, holder);
     signals::RespawnAllPlayers(f);
   });
-  sim::Frame& f = const_cast<sim::Frame&>(m.Frame());
+  const sim::Frame& f = m.Frame();
   const std::vector<std::string> heard = m.Heard(m.CurrentTick());
   for (sim::EntityRef c : test::Characters(f)) {
     const TeamLink& link = f.Get<TeamLink>(c);

@@ -33,7 +33,7 @@ void RaiseRemoved(sim::Frame& f, sim::EntityRef entity, int32_t team) {
 
 const TeamData* TeamOf(const sim::Frame& f, int32_t team) {
   if (!TeamSystem::IsTeamIndex(team)) return nullptr;
-  const TeamManager* manager = const_cast<sim::Frame&>(f).TryGetSingleton<TeamManager>();
+  const TeamManager* manager = Reading(f).TryGetSingleton<TeamManager>();
   return manager != nullptr ? &manager->teams[team] : nullptr;
 }
 
@@ -42,6 +42,7 @@ const TeamData* TeamOf(const sim::Frame& f, int32_t team) {
 // ---- Queries
 
 TeamManager& TeamSystem::GetTeamManager(sim::Frame& f) { return f.GetSingleton<TeamManager>(); }
+const TeamManager& TeamSystem::GetTeamManager(const sim::Frame& f) { return Reading(f).GetSingleton<TeamManager>(); }
 
 sim::EntityRef TeamManager::GetTeamMate(const sim::Frame&, sim::EntityRef, const TeamLink& link, bool firstMate) const {
   if (!TeamSystem::IsTeamIndex(link.team) || link.index < 0 || link.index >= kTeamSlots) return sim::EntityRef::None();

@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const TeamData& Team(const ScriptedMatch& m, int32_t team) {
-  return const_cast<sim::Frame&>(m.Frame()).GetSingleton<TeamManager>().teams[team];
+  return TeamSystem::GetTeamManager(m.Frame()).teams[team];
 }
 
 // The team's members, slot by slot, with "none" for a free slot.
