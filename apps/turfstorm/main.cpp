@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "apps/audio-demo/demo.h"
+#include "profile/profile_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Turfstorm: an online 3-vs-3 arcade football game"};
@@ -12,6 +13,17 @@ int main(int argc, char** argv) {
 
   auto* version = app.add_subcommand("version", "Print the version");
   auto* match = app.add_subcommand("match", "Play a whole match headless (not built yet)");
+
+  ts::ProfileCommand profileCommand;
+  auto* profile = app.add_subcommand("profile", "Show or change the saved profile of the data folder ($TURFSTORM_DATA_DIR)");
+  profile->require_subcommand(1);
+  profile->add_subcommand("show", "Print the stored profile, level, rank, badge totals and unlocks")
+      ->callback([&] { profileCommand.action = ts::ProfileCommand::Action::Show; });
+  auto* rename = profile->add_subcommand("rename", "Screen the name, store it and save");
+  rename->add_option("name", profileCommand.name, "The new user name")->required();
+  rename->callback([&] { profileCommand.action = ts::ProfileCommand::Action::Rename; });
+  profile->add_subcommand("reset", "Delete the saved profile")
+      ->callback([&] { profileCommand.action = ts::ProfileCommand::Action::Reset; });
 
   audio_demo::DemoOptions demo;
   auto* audioDemo = app.add_subcommand("audio-demo", "Play the demo cues and cross-faded playlist on a real engine loop");
@@ -22,6 +34,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   if (*audioDemo) return audio_demo::RunAudioDemo(demo);
+  if (*profile) return ts::RunProfileCommand(profileCommand, stdout, stderr);
   if (*match) {
     std::printf("turfstorm %s\n", TURFSTORM_VERSION);
     std::printf("The headless match is not built yet. Today turfstorm has the simulation's\n"
