@@ -49,7 +49,6 @@ struct Outcome {
   int32_t rating = 0;
   std::vector<int32_t> badges;
   int saves = 0;
-  friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 class MatchProgressTest : public test::ProgressionTest {
@@ -87,7 +86,7 @@ class MatchProgressTest : public test::ProgressionTest {
     MatchGame::Attach(*session, &setup);
     session->SetConnected(0, true);
     session->SetPlayerRecord(0, test::RecordBytes(300));
-    auto* loop = granters->AddComponent<GameLoop>();
+    loop = granters->AddComponent<GameLoop>();
     loop->session = session.get();
 
     const int before = spy.Writes(UserProfile::kSaveKey);
@@ -105,7 +104,14 @@ class MatchProgressTest : public test::ProgressionTest {
     return out;
   }
 
+  // The game goes, as the match scene's end takes it.
+  void EndGame() {
+    loop->session = nullptr;
+    session.reset();
+  }
+
   std::unique_ptr<sim::LocalSession> session;
+  GameLoop* loop = nullptr;
 };
 
 int32_t Badge(const Outcome& o, EBadges b) { return o.badges[static_cast<size_t>(b)]; }
@@ -137,7 +143,7 @@ TEST_F(MatchProgressTest, APublicMatchWrittenOnceWithEveryGrantInBothRegistratio
         << stored;
 
     const int written = spy.Writes(UserProfile::kSaveKey);
-    session.reset();  // the game goes: nothing more to grant or save
+    EndGame();  // nothing more to grant or save
     engine_.Step(0.01f);
     EXPECT_EQ(spy.Writes(UserProfile::kSaveKey), written);
   }
@@ -145,7 +151,7 @@ TEST_F(MatchProgressTest, APublicMatchWrittenOnceWithEveryGrantInBothRegistratio
 
 TEST_F(MatchProgressTest, TheSyncTestsReSimulationsGrantNothingMore) {
   const Outcome plain = Play(false, 0);
-  session.reset();
+  EndGame();
   Score() = UserScore{};
   Score().rating = 300;
   const Outcome resimulated = Play(false, 8);
