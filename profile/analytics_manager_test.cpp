@@ -11,22 +11,13 @@
 namespace ts {
 namespace {
 
-const Analytics::Event* Last(const LocalAnalytics& a, const std::string& name) {
-  for (auto it = a.recorded.rbegin(); it != a.recorded.rend(); ++it)
-    if (it->name == name) return &*it;
-  return nullptr;
-}
 int Count(const LocalAnalytics& a, const std::string& name) {
   int n = 0;
   for (const Analytics::Event& e : a.recorded) n += e.name == name;
   return n;
 }
-Analytics::ParameterValue Get(const Analytics::Event& e, const std::string& name) {
-  for (const Analytics::Parameter& p : e.parameters)
-    if (p.name == name) return p.value;
-  ADD_FAILURE() << "no parameter " << name;
-  return 0;
-}
+const Analytics::Event* Last(const LocalAnalytics& a, const std::string& name) { return test::LastEvent(a, name); }
+Analytics::ParameterValue Get(const Analytics::Event& e, const std::string& name) { return test::ParameterOf(e, name); }
 
 // Slot 0 is the device's player.
 class AnalyticsTest : public test::ProgressionTest {

@@ -10,17 +10,10 @@
 namespace ts {
 namespace {
 
-const Analytics::Event* Last(const LocalAnalytics& a, const std::string& name) {
-  for (auto it = a.recorded.rbegin(); it != a.recorded.rend(); ++it)
-    if (it->name == name) return &*it;
-  return nullptr;
-}
+using test::LastEvent;
 
 int32_t Parameter(const Analytics::Event& e, const std::string& name) {
-  for (const Analytics::Parameter& p : e.parameters)
-    if (p.name == name) return std::get<int32_t>(p.value);
-  ADD_FAILURE() << "no parameter " << name;
-  return -1;
+  return std::get<int32_t>(test::ParameterOf(e, name));
 }
 
 // Slot 0 is the device's player; slot 1 another device's.
@@ -43,12 +36,8 @@ class BadgesTest : public test::ProgressionTest {
       bot = test::MakeCharacter(f, 1, -1);
     });
   }
-  void Award(sim::EntityRef e, EBadges badge) {
-    game->Tick([=](sim::Frame& f) { test::Award(f, e, badge); });
-  }
-  void End() {
-    game->Tick([](sim::Frame& f) { events::OnGameStateChanged(f, EGameState::RoundFinished, EGameState::MatchEnding); });
-  }
+  void Award(sim::EntityRef e, EBadges badge) { game->Award(e, badge); }
+  void End() { game->EndMatch(); }
   int32_t Total(EBadges b) { return BadgeCountSystem::Instance()->GetBadgeCount(b); }
 
   BadgeGranter* granter = nullptr;
@@ -81,7 +70,7 @@ TEST_F(BadgesTest, TheDevicesBadgesGoToTheTotalsOnceWithTheirStatisticsAndCustom
   EXPECT_EQ(engine::Preferences::GetString("Goal"), "7");
   EXPECT_EQ(engine::Preferences::GetString("HatTrick"), "0");
 
-  const Analytics::Event* stats = Last(*analytics, "player_match_stats");
+  const Analytics::Event* stats = LastEvent(*analytics, "player_match_stats");
   ASSERT_NE(stats, nullptr);
   EXPECT_EQ(Parameter(*stats, "goals"), 2);
   EXPECT_EQ(Parameter(*stats, "assists"), 1);
@@ -133,11 +122,11 @@ TEST_F(BadgesTest, WithoutTheTotalsKeeperNothingIsGrantedAndTheGameEndTriesAgain
   engine_.Step(0.01f);
   Award(me, EBadges::Goal);
   End();
-  EXPECT_FALSE(granter->HasGrantedBadges());
-  EXPECT_EQ(Last(*analytics, "player_match_stats"), nullptr);
+  EXPECT_FALSE(granter->HasGranted());
+  EXPECT_EQ(LastEvent(*analytics, "player_match_stats"), nullptr);
   systems->AddComponent<BadgeCountSystem>();
   game->Destroy();
-  EXPECT_TRUE(granter->HasGrantedBadges());
+  EXPECT_TRUE(granter->HasGranted());
   EXPECT_EQ(Total(EBadges::Goal), 1);
 }
 

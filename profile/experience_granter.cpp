@@ -33,28 +33,22 @@ void ExperienceGranter::ApplyRemote(const TurfstormRemoteConfig& remote) {
   if (remote.TryGetRemoteVariable("xp_modifier_party", value)) c.inPartyExperienceMultiplier = value;
 }
 
-void ExperienceGranter::OnEnable() { MatchGame::Follow(this); }
-void ExperienceGranter::OnDisable() { MatchGame::Unfollow(this); }
 void ExperienceGranter::OnDestroy() { remote_.Stop(); }
 
-void ExperienceGranter::OnApplicationQuit() {
-  // Quitting ends the game; the grant goes into the save made before the quit completes.
-  if (sim::Session* session = MatchGame::Current()) OnGameDestroyed(*session);
+bool ExperienceGranter::GrantsThisMatch() const {
+  return engine::SceneManager::GetActiveScene().name == kGrantingScene;
 }
 
-void ExperienceGranter::OnGameAttached(sim::Session& session) {
-  listeners_.Listen<EventOnGameStateChanged>(session, [this](const EventOnGameStateChanged& e) {
-    if (e.newState == EGameState::MatchEnding && _IsGrantingEnabled && !_HasGrantedExperience) Grant();
-  });
-  listeners_.Listen<EventOnMatchRestart>(session, [this](const EventOnMatchRestart&) { Reset(); });
-  listeners_.Listen<EventOnPlayerLinkedToCharacter>(session, [this](const EventOnPlayerLinkedToCharacter& e) {
+void ExperienceGranter::ListenToGame(sim::Session& session, GameEventListeners& listeners) {
+  listeners.Listen<EventOnPlayerLinkedToCharacter>(session, [this](const EventOnPlayerLinkedToCharacter& e) {
     if (e.Game()->IsLocalPlayer(e.player)) _LocalPlayerEntity = e.playerEntity;
   });
-  listeners_.Listen<EventOnPlayerUnlinkedFromCharacter>(session, [this](const EventOnPlayerUnlinkedFromCharacter& e) {
+  listeners.Listen<EventOnPlayerUnlinkedFromCharacter>(session, [this](const EventOnPlayerUnlinkedFromCharacter& e) {
     if (e.Game()->IsLocalPlayer(e.player)) _LocalPlayerEntity = sim::EntityRef::None();
   });
-  listeners_.Listen<EventOnBadgeEarned>(session, [this](const EventOnBadgeEarned& e) {
-    if (e.entity != _LocalPlayerEntity || _LocalPlayerEntity == sim::EntityRef::None()) return;
+  // Gathered whether or not this match grants.
+  listeners.Listen<EventOnBadgeEarned>(session, [this](const EventOnBadgeEarned& e) {
+    if (!_LocalPlayerEntity.IsValid() || e.entity != _LocalPlayerEntity) return;
     const ExperienceConfig& c = *_ExperienceConfig;
     const auto base = static_cast<float>(c.GetBadgeExperienceGain(e.badge));
     float factor = 1;
@@ -68,25 +62,10 @@ void ExperienceGranter::OnGameAttached(sim::Session& session) {
   });
 }
 
-void ExperienceGranter::OnGameDetached(sim::Session& session) { listeners_.RemoveAll(session); }
-void ExperienceGranter::OnGameStarted(const sim::Session&) { Reset(); }
-void ExperienceGranter::OnGameResynced(const sim::Session&) { Reset(); }
-
-void ExperienceGranter::OnGameDestroyed(const sim::Session&) {
-  if (_IsGrantingEnabled && !_HasGrantedExperience) Grant();
-}
-
-void ExperienceGranter::Reset() {
-  _IsGrantingEnabled = engine::SceneManager::GetActiveScene().name == kGrantingScene;
-  _HasGrantedExperience = false;
-  _GatheredExperience = 0;
-}
-
-void ExperienceGranter::Grant() {
+bool ExperienceGranter::Grant(const sim::Frame&, const sim::Session&, bool) {
   const float gathered = std::trunc(_GatheredExperience);
   const int64_t gain = std::isfinite(gathered) ? static_cast<int64_t>(std::clamp(gathered, -2e9f, 2e9f)) : 0;
   _GatheredExperience = 0;
-  _HasGrantedExperience = true;
   if (UserScore* score = UserProfileManager::Score()) {
     const auto total = static_cast<int32_t>(std::clamp<int64_t>(score->experience + gain, INT32_MIN, INT32_MAX));
     if (LevelSystem* levels = LevelSystem::Instance())
@@ -94,7 +73,7 @@ void ExperienceGranter::Grant() {
     else
       score->experience = total;
   }
-  if (UserProfileManager* manager = UserProfileManager::Instance()) manager->RequestSave();
+  return true;
 }
 
 }  // namespace ts

@@ -24,15 +24,11 @@ void LevelSystem::Awake() {
 }
 
 void LevelSystem::Start() {
-  if (UserProfileManager* manager = UserProfileManager::Instance()) {
-    manager->AddCallbackTarget(this);
-    registered_ = true;
-  }
+  observer_.Register(this);
 }
 
 void LevelSystem::OnDestroy() {
-  if (!registered_) return;
-  if (UserProfileManager* manager = UserProfileManager::Instance()) manager->RemoveCallbackTarget(this);
+  observer_.Unregister();
 }
 
 int32_t LevelSystem::Experience() const {

@@ -52,7 +52,7 @@ class LevelSystem : public engine::Component, public IUserProfileCallbacks {
 
  private:
   int32_t _Level = 0;
-  bool registered_ = false;
+  ProfileObserverRegistration observer_;
 };
 
 }  // namespace ts

@@ -145,9 +145,7 @@ class ExperienceTest : public test::ProgressionTest {
       test::Award(f, e, badge);
     });
   }
-  void End() {
-    game->Tick([](sim::Frame& f) { events::OnGameStateChanged(f, EGameState::RoundFinished, EGameState::MatchEnding); });
-  }
+  void End() { game->EndMatch(); }
 
   ExperienceGranter* granter = nullptr;
   std::unique_ptr<test::ScriptedGame> game;
@@ -184,7 +182,7 @@ TEST_F(ExperienceTest, TheGrantTruncatesHappensOnceAndAsksForTheSave) {
   KickOffSystem::Instance()->IsRunning = true;
   Award(me, EBadges::Stomp);  // worth 1, x 37.9
   End();
-  EXPECT_TRUE(granter->HasGrantedExperience());
+  EXPECT_TRUE(granter->HasGranted());
   EXPECT_EQ(Score().experience, 1037);
   EXPECT_EQ(LevelSystem::Instance()->Level(), LevelSystem::Instance()->GetLevelFromExperience(1037));
   EXPECT_TRUE(UserProfileManager::Instance()->SavePending());
@@ -220,7 +218,7 @@ TEST_F(ExperienceTest, TheTutorialSceneNeverGrants) {
   End();
   game->Destroy();
   EXPECT_EQ(Score().experience, 0);
-  EXPECT_FALSE(granter->HasGrantedExperience());
+  EXPECT_FALSE(granter->HasGranted());
 }
 
 TEST_F(ExperienceTest, ARestartStartsOverAndRemoteTuningSetsTheMultipliers) {

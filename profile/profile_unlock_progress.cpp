@@ -32,19 +32,15 @@ void ProfileUnlockProgress::Connect() {
     ranks_ = engine::Weak<RankSystem>(ranks);
     ratingListener_ = ranks->onRatingChanged.Add([this](int32_t, int32_t) { onRatingChanged.Invoke(); });
   }
-  if (UserProfileManager* manager = UserProfileManager::Instance()) {
-    manager_ = engine::Weak<UserProfileManager>(manager);
-    manager->AddCallbackTarget(this);
-  }
+  observer_.Register(this);
 }
 
 void ProfileUnlockProgress::Disconnect() {
   if (levels_) levels_->onLevelChanged.Remove(levelListener_);
   if (ranks_) ranks_->onRatingChanged.Remove(ratingListener_);
-  if (manager_) manager_->RemoveCallbackTarget(this);
+  observer_.Unregister();
   levels_.reset();
   ranks_.reset();
-  manager_.reset();
 }
 
 void ConnectUnlocks(UserUnlocks& unlocks) {

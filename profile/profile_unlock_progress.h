@@ -38,7 +38,7 @@ class ProfileUnlockProgress final : public UnlockProgress, public IUserProfileCa
  private:
   engine::Weak<LevelSystem> levels_;
   engine::Weak<RankSystem> ranks_;
-  engine::Weak<UserProfileManager> manager_;
+  ProfileObserverRegistration observer_;
   engine::ListenerId levelListener_ = 0;
   engine::ListenerId ratingListener_ = 0;
 };

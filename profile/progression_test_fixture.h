@@ -97,6 +97,12 @@ class ScriptedGame {
     ASSERT_TRUE(session_->Tick()) << sim::Describe(session_->Error());
     script_->script = nullptr;
   }
+  // A tick awarding the badge, as the match does.
+  void Award(sim::EntityRef receiver, EBadges badge);
+  // A tick entering MatchEnding.
+  void EndMatch() {
+    Tick([](sim::Frame& f) { events::OnGameStateChanged(f, EGameState::RoundFinished, EGameState::MatchEnding); });
+  }
   sim::LocalSession& Session() { return *session_; }
   sim::Frame& Frame() { return const_cast<sim::Frame&>(session_->Verified()); }
   void Destroy() { session_.reset(); }
@@ -147,6 +153,23 @@ inline std::vector<uint8_t> RecordBytes(int32_t rating, int32_t team = 0) {
 inline void Award(sim::Frame& f, sim::EntityRef receiver, EBadges badge) {
   events::OnBadgeEarned(f, receiver, badge);
   if (const PlayerLink* link = f.TryGet<PlayerLink>(receiver)) events::OnBadgeEarnedLocal(f, link->Player, badge);
+}
+
+inline void ScriptedGame::Award(sim::EntityRef receiver, EBadges badge) {
+  Tick([=](sim::Frame& f) { test::Award(f, receiver, badge); });
+}
+
+// The last event of that name the pipeline carried; null when none.
+inline const Analytics::Event* LastEvent(const LocalAnalytics& a, const std::string& name) {
+  for (auto it = a.recorded.rbegin(); it != a.recorded.rend(); ++it)
+    if (it->name == name) return &*it;
+  return nullptr;
+}
+inline Analytics::ParameterValue ParameterOf(const Analytics::Event& e, const std::string& name) {
+  for (const Analytics::Parameter& p : e.parameters)
+    if (p.name == name) return p.value;
+  ADD_FAILURE() << e.name << " has no parameter " << name;
+  return 0;
 }
 
 inline void SetBuildList() {

@@ -24,10 +24,7 @@ void RankSystem::Awake() {
 }
 
 void RankSystem::Start() {
-  if (UserProfileManager* manager = UserProfileManager::Instance()) {
-    manager->AddCallbackTarget(this);
-    registered_ = true;
-  }
+  observer_.Register(this);
   remote_.Start([this](const TurfstormRemoteConfig& remote) {
     int32_t interval = 0;
     if (remote.TryGetRemoteVariable("points_to_rank_up", interval)) _RanksConfig->ratingIntervalPerRank = interval;
@@ -36,8 +33,7 @@ void RankSystem::Start() {
 
 void RankSystem::OnDestroy() {
   remote_.Stop();
-  if (!registered_) return;
-  if (UserProfileManager* manager = UserProfileManager::Instance()) manager->RemoveCallbackTarget(this);
+  observer_.Unregister();
 }
 
 int32_t RankSystem::Rating() const {

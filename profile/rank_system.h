@@ -47,7 +47,7 @@ class RankSystem : public engine::Component, public IUserProfileCallbacks {
 
  private:
   RemoteTuningSubscription remote_;
-  bool registered_ = false;
+  ProfileObserverRegistration observer_;
 };
 
 }  // namespace ts

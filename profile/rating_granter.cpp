@@ -150,47 +150,21 @@ void RatingGranter::ApplyRemote(const TurfstormRemoteConfig& remote) {
   if (remote.TryGetRemoteVariable("goal_weight", real)) c.goalWeight = real;
 }
 
-void RatingGranter::OnEnable() { MatchGame::Follow(this); }
-void RatingGranter::OnDisable() { MatchGame::Unfollow(this); }
 void RatingGranter::OnDestroy() { remote_.Stop(); }
 
-void RatingGranter::OnApplicationQuit() {
-  // Quitting ends the game; the grant goes into the save made before the quit completes.
-  if (sim::Session* session = MatchGame::Current()) OnGameDestroyed(*session);
-}
+bool RatingGranter::GrantsThisMatch() const { return Utilities::IsPublicMatch(); }
 
-void RatingGranter::OnGameAttached(sim::Session& session) {
-  listeners_.Listen<EventOnGameStateChanged>(session, [this](const EventOnGameStateChanged& e) {
-    if (e.newState == EGameState::MatchEnding && _IsGrantingEnabled && !_HasGrantedRating) Grant(*e.frame, *e.Game());
-  });
-  listeners_.Listen<EventOnMatchRestart>(session, [this](const EventOnMatchRestart&) { Reset(); });
-}
-
-void RatingGranter::OnGameDetached(sim::Session& session) { listeners_.RemoveAll(session); }
-void RatingGranter::OnGameStarted(const sim::Session&) { Reset(); }
-void RatingGranter::OnGameResynced(const sim::Session&) { Reset(); }
-
-void RatingGranter::OnGameDestroyed(const sim::Session& session) {
-  if (_IsGrantingEnabled && !_HasGrantedRating) Grant(session.Verified(), session);
-}
-
-void RatingGranter::Reset() {
-  _IsGrantingEnabled = Utilities::IsPublicMatch();
-  _HasGrantedRating = false;
-}
-
-void RatingGranter::Grant(const sim::Frame& frame, const sim::Session& session) {
+bool RatingGranter::Grant(const sim::Frame& frame, const sim::Session& session, bool) {
   const RatingData data = GatherMatchData(frame, session);
+  if (data.localPlayerTeam < 0) return true;
   const int32_t change = CalculateRatingChange(data);
-  _HasGrantedRating = true;
-  if (data.localPlayerTeam < 0) return;  // not playing: the rating stays
-  const int32_t rating = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(data.playerRating) + change, 0, INT32_MAX));
+  const auto rating = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(data.playerRating) + change, 0, INT32_MAX));
   if (RankSystem* ranks = RankSystem::Instance()) {
     ranks->SetRating(rating);
   } else if (UserScore* score = UserProfileManager::Score()) {
     score->rating = rating;
   }
-  if (UserProfileManager* manager = UserProfileManager::Instance()) manager->RequestSave();
+  return true;
 }
 
 }  // namespace ts

@@ -1,24 +1,22 @@
-// RatingGranter: moves the player's rating once per public match, from the
-// result, the strength of the two sides, the player's share of their side's
-// score and the time played, all read from the game's verified frame. A
-// match-scene component that follows the running game (match_game.h).
+// RatingGranter: moves the player's rating once per public match
+// (match_granter.h), from the result, the strength of the two sides, the
+// player's share of their side's score and the time played, all read from
+// the game's verified frame. Private rooms and the tutorial never grant.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/component.h"
-#include "platform/sim/event_dispatcher.h"
 #include "platform/sim/frame.h"
 #include "profile/bot_ratings.h"
-#include "profile/match_game.h"
+#include "profile/match_granter.h"
 #include "profile/rating_config.h"
 #include "profile/remote_tuning_subscription.h"
 
 namespace ts {
 
-class RatingGranter : public engine::Component, public IMatchGameFollower {
+class RatingGranter : public MatchGranter {
  public:
   // A player record claims its own rating: what a peer sends is kept within this.
   static constexpr int32_t kMaxPeerRating = 100000;
@@ -52,31 +50,19 @@ class RatingGranter : public engine::Component, public IMatchGameFollower {
   // The match data of a verified frame, for the device's first local player.
   RatingData GatherMatchData(const sim::Frame& frame, const sim::Session& session) const;
 
-  bool HasGrantedRating() const { return _HasGrantedRating; }
-  bool IsGrantingEnabled() const { return _IsGrantingEnabled; }
-
-  void OnGameAttached(sim::Session& session) override;
-  void OnGameDetached(sim::Session& session) override;
-  void OnGameStarted(const sim::Session& session) override;
-  void OnGameResynced(const sim::Session& session) override;
-  void OnGameDestroyed(const sim::Session& session) override;
 
  protected:
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void OnDestroy() override;
-  void OnApplicationQuit() override;
+
+  bool GrantsThisMatch() const override;
+  // A player without a character keeps the rating; the match counts as granted.
+  bool Grant(const sim::Frame& frame, const sim::Session& session, bool matchEnded) override;
 
  private:
-  void Reset();
-  void Grant(const sim::Frame& frame, const sim::Session& session);
   void ApplyRemote(const TurfstormRemoteConfig& remote);
 
-  bool _HasGrantedRating = false;
-  bool _IsGrantingEnabled = false;
-  GameEventListeners listeners_;
   RemoteTuningSubscription remote_;
 };
 

@@ -119,9 +119,7 @@ class RatingTest : public test::ProgressionTest {
       f.GetSingleton<Goals>().scores = {ours, theirs};
     });
   }
-  void End() {
-    game->Tick([](sim::Frame& f) { events::OnGameStateChanged(f, EGameState::RoundFinished, EGameState::MatchEnding); });
-  }
+  void End() { game->EndMatch(); }
 
   RatingGranter* granter = nullptr;
   std::unique_ptr<test::ScriptedGame> game;
@@ -136,7 +134,7 @@ TEST_F(RatingTest, APublicMatchMovesTheRatingOnceAndNeverBelowZero) {
   PlayEven(5, 2, 300);
   End();
   EXPECT_EQ(Score().rating, 637);
-  EXPECT_TRUE(granter->HasGrantedRating());
+  EXPECT_TRUE(granter->HasGranted());
   End();
   game->Destroy();
   EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{500, 637}}));
@@ -198,7 +196,7 @@ TEST_F(RatingTest, APrivateRoomNeverGrantsAndAPlayerWithoutACharacterKeepsTheRat
     f.GetSingleton<Goals>().scores = {5, 2};
   });
   End();
-  EXPECT_TRUE(granter->HasGrantedRating());
+  EXPECT_TRUE(granter->HasGranted());
   EXPECT_EQ(Score().rating, 500);
   game->Tick([](sim::Frame& f) { test::MakeCharacter(f, 0, 0, 300); });
   End();

@@ -25,6 +25,18 @@ void CheckIndex(int32_t& index, int32_t count, int32_t fallback, const std::stri
   index = fallback;
 }
 
+// One account value into the profile: the larger one counts, and an account
+// value of 0 never does.
+void MergeItem(int32_t& local, int32_t remote, const std::string& item, const std::string& Item) {
+  if (remote != 0 && local < remote) {
+    Log::Info("[USERPROFILE] Replaced old " + item + " " + std::to_string(local) + " with higher remote " + item + " " +
+              std::to_string(remote));
+    local = remote;
+  } else {
+    Log::Warning("[USERPROFILE] remote" + Item + " is " + std::to_string(remote) + " not overwriting it with local one");
+  }
+}
+
 }  // namespace
 
 std::string UserProfile::UtcStamp() {
@@ -161,21 +173,8 @@ engine::Task<void> UserProfile::RunRemoteLoad(std::shared_ptr<UserProfile> self)
   UserScore& score = *p.userData->score;
   const int32_t remoteExperience = experience.value();
   const int32_t remoteRating = rating.value();
-  if (remoteExperience != 0 && score.experience < remoteExperience) {
-    Log::Info("[USERPROFILE] Replaced old experience " + std::to_string(score.experience) +
-              " with higher remote experience " + std::to_string(remoteExperience));
-    score.experience = remoteExperience;
-  } else {
-    Log::Warning("[USERPROFILE] remoteExperience is " + std::to_string(remoteExperience) +
-                 " not overwriting it with local one");
-  }
-  if (remoteRating != 0 && score.rating < remoteRating) {
-    Log::Info("[USERPROFILE] Replaced old rating " + std::to_string(score.rating) + " with higher remote rating " +
-              std::to_string(remoteRating));
-    score.rating = remoteRating;
-  } else {
-    Log::Warning("[USERPROFILE] remoteRating is " + std::to_string(remoteRating) + " not overwriting it with local one");
-  }
+  MergeItem(score.experience, remoteExperience, "experience", "Experience");
+  MergeItem(score.rating, remoteRating, "rating", "Rating");
   p.merged_ = true;
   const bool localAhead = score.experience > remoteExperience || score.rating > remoteRating;
   p.onLoaded.Invoke();

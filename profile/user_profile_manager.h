@@ -23,6 +23,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/weak.h"
 #include "profile/user_profile.h"
 
 namespace ts {
@@ -101,6 +102,35 @@ class UserProfileManager : public engine::Component {
   bool savePending_ = false;
   long lateUpdateFrame_ = -1;  // the frame whose LateUpdate has run
   bool quitting_ = false;
+};
+
+// A registration as a profile observer that ends with its holder (when the
+// manager is still there).
+class ProfileObserverRegistration {
+ public:
+  ProfileObserverRegistration() = default;
+  ProfileObserverRegistration(const ProfileObserverRegistration&) = delete;
+  ProfileObserverRegistration& operator=(const ProfileObserverRegistration&) = delete;
+  ~ProfileObserverRegistration() { Unregister(); }
+
+  // With the manager of the moment; nothing without one.
+  void Register(IUserProfileCallbacks* target) {
+    Unregister();
+    UserProfileManager* manager = UserProfileManager::Instance();
+    if (!manager) return;
+    manager_ = engine::Weak<UserProfileManager>(manager);
+    target_ = target;
+    manager->AddCallbackTarget(target);
+  }
+  void Unregister() {
+    if (manager_ && target_) manager_->RemoveCallbackTarget(target_);
+    manager_.reset();
+    target_ = nullptr;
+  }
+
+ private:
+  engine::Weak<UserProfileManager> manager_;
+  IUserProfileCallbacks* target_ = nullptr;
 };
 
 }  // namespace ts
