@@ -2,6 +2,7 @@
 
 #include "platform/bots/components.h"
 #include "simulation/badges_config.h"
+#include "simulation/ball_assets.h"
 #include "simulation/bot_config.h"
 #include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
@@ -18,6 +19,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterBotAssets(registry);
   RegisterOnFireAssets(registry);
   RegisterCharacterAssets(registry);
+  RegisterBallAssets(registry);
 }
 
 }  // namespace ts

@@ -18,6 +18,7 @@
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/transform.h"
 #include "simulation/badges_config.h"
+#include "simulation/ball_asset.h"
 #include "simulation/events.h"
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
@@ -82,6 +83,10 @@ class BadgeMatch {
     setup_.config.badgesConfig = AddBadges();
     quick = AddBehaviour("onfire/quick", 5_fp, 10_fp, 1_fp);
     slow = AddBehaviour("onfire/slow", 1_fp, 2_fp, 5_fp);
+    // The ball's signals change its state through the behaviour it names.
+    auto ball = std::make_unique<ASBall>();
+    ball->BallInterpolationSpeedCatchup = sim::fp::One;  // a divisor
+    assets_.Add("ball/test", "ASBall", std::move(ball));
     if (options.tutorial) setup_.config.trainingMode = assets_.Add("training/tutorial", "GameMode", std::make_unique<GameMode>());
     const auto errors = assets_.Freeze();
     EXPECT_TRUE(errors.empty()) << errors.front().Text();
@@ -216,7 +221,9 @@ inline sim::EntityRef AddCharacter(sim::Frame& f, int32_t team, PlayerRef player
 
 inline sim::EntityRef AddBall(sim::Frame& f) {
   const sim::EntityRef e = f.Create();
-  f.Add<Ball>(e)->CurrentState = EBallState::Kick;
+  Ball* ball = f.Add<Ball>(e);
+  ball->CurrentState = EBallState::Kick;
+  ball->Behaviour = sim::AssetRefFromPath("ball/test");
   f.Add<sim::Transform2D>(e);
   f.Add<sim::Transform2DVertical>(e);
   return e;

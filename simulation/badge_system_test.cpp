@@ -119,6 +119,7 @@ TEST(BadgeSystem, TheThirdGoalIsAHatTrickAndTheFourthIsNot) {
   for (int goal = 1; goal <= 4; ++goal) {
     ASSERT_TRUE(m.Tick([&](sim::Frame& f) {
       test::TheGame(f).state = EGameState::RoundRunning;  // back from the last goal's RoundEnding
+      p->TheBall(f).CurrentState = EBallState::Kick;       // and the goal's parked ball back in play
       p->TheBall(f).lastPlayerHeld = p->scorer;
       ScoreInto(f, p->forRed, p->ball);
     })) << m.error();
@@ -153,6 +154,7 @@ TEST(BadgeSystem, OvertimeGoalReadsTheClockAsItStoodBeforeTheGoal) {
   ASSERT_EQ(test::TheGame(m.Frame()).clock, EGameClockState::LastBall);
   m.Take();
   ASSERT_TRUE(m.Tick([&](sim::Frame& f) {
+    p->TheBall(f).CurrentState = EBallState::Kick;  // the kick-off brings the match's ball back, not this one
     p->TheBall(f).lastPlayerHeld = p->opponent;
     ScoreInto(f, p->forBlue, p->ball);
   })) << m.error();

@@ -269,22 +269,51 @@ class GoalSystem : public sim::System, public GoalSystemHandlers {
   void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
   void ChangeGoals(sim::Frame& f, int32_t teamIndex, int32_t newGoals) override;
 };
+// The ball's state changes from outside its own update, and possession.
 class BallSignalsSystem : public sim::System, public BallSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BallSignalsSystem() : System("BallSignalsSystem") {}
 
+  // Through the ball's BallBehaviour; an entity without a Ball is left alone.
   void BallEnterState(sim::Frame& f, sim::EntityRef entity, EBallState state) override;
+  // The handover: a named old owner loses the ball (and so does the ball's
+  // actual holder, should the raiser name another), a live new owner takes
+  // it (Held, Timer 0, its Character.Ball), or, released to nobody, the ball
+  // gets twice the live old owner's velocity. Then EventOnBallOwnerChanged.
+  // An entity without a Ball changes nothing.
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner,
+                         sim::EntityRef newOwner) override;
+  // Every ball forgets the entity as holder, last and previous holder and
+  // pass target.
+  void OnPlayerEntityDestroyed(sim::Frame& f, sim::EntityRef entity, PlayerRef player) override;
 };
 class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   CharacterSignalsSystem() : System("CharacterSignalsSystem") {}
 };
+// What a kick does to the ball and to the kicker. The Kick component names
+// the kick's KickBehaviour; a kick naming none stops the session (SimError).
+// A shooter or ball that is no whole character or ball is left alone.
 class KickSignalsSystem : public sim::System, public KickSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   KickSignalsSystem() : System("KickSignalsSystem") {}
+
+  // Kick.Strength <- KickChargeCurve(strength x KickChargeMultiplier).
+  void ChargeKick(sim::Frame& f, Kick& kick, sim::FP strength) override;
+  void SetKickDirection(sim::Frame& f, Kick& kick, sim::FPVector2 direction) override;
+  // The kick: the ball freed from a wall it sticks in, then the kicker's
+  // side, the ball's side and EventOnBallKicked.
+  void DoKick(sim::Frame& f, Kick& kick, sim::EntityRef shooter, sim::EntityRef ball) override;
+  // The kicker steps onto the ball, lets it go and may not take it back
+  // for its BallInteractionCooldownTime; EventCharacterDidKick.
+  void DoKickFromCharacter(sim::Frame& f, Kick& kick, sim::EntityRef shooter, sim::EntityRef ball, bool perfectKick,
+                           bool aerialKick) override;
+  // The ball's flight: its velocity, 0.01 of lift, KickCharge, and Kick.
+  void DoKickFromBall(sim::Frame& f, Kick& kick, sim::EntityRef ball, sim::FPVector2 velocity,
+                      sim::FP height) override;
 };
 // Once per tick for the ball.
 class BallSystem : public sim::System, public BallSystemHandlers {
@@ -301,16 +330,34 @@ class BallSystem : public sim::System, public BallSystemHandlers {
   static void SetBallState(sim::Frame& f, EBallState state);
   static BallManager& GetBallManager(sim::Frame& f);
   static const BallManager& GetBallManager(const sim::Frame& f);
+  // The ball's look, drawn from the equipped balls of the players present:
+  // one draw among the records of slots 0 to the match's player count - 1,
+  // none (model 0) without any; a negative index is stored as 0. Then
+  // EventOnBallModelIndexChanged.
+  static void RandomizeBallModel(sim::Frame& f);
+
+  // Every whole ball through the BallBehaviour it names; a ball naming none
+  // stops the session (SimError).
+  void Update(sim::Frame& f) override;
+  // A ball that went in is parked, and its look redrawn. Goal detection only
+  // reports goals that count, so the match state is not consulted here.
+  void OnGoal(sim::Frame& f, sim::EntityRef goal, sim::EntityRef scored, sim::EntityRef scorer) override;
+  // The look is drawn when the match starts.
+  void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) override;
 };
 class GrabBallSystem : public sim::System {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   GrabBallSystem() : System("GrabBallSystem") {}
 };
+// The ball entering a backboard trigger bounces back along x, unless it
+// moves away from the board already. (Solid boards are the sweep's.)
 class BackboardSystem : public sim::System, public BackboardSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BackboardSystem() : System("BackboardSystem") {}
+
+  void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
 };
 class SeparationSystem : public sim::System {
  public:

@@ -1,9 +1,13 @@
 #include "simulation/prototype_config.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "platform/sim/asset_db.h"
 #include "platform/sim/entity_prototype.h"
+#include "platform/sim/platform_prototypes.h"
+#include "simulation/ball_asset.h"
+#include "simulation/ball_assets.h"
 #include "simulation/components.h"
 #include "simulation/game_mode.h"
 #include "simulation/prototypes.h"
@@ -29,6 +33,35 @@ void CheckCarries(sim::AssetValidation& v, std::string_view field, sim::EntityPr
   for (const char* name : components) {
     if (prototype->components.Find(name) == nullptr) {
       v.Fail(field, "names '" + prototype->Path() + "', which has no " + name + " component");
+    }
+  }
+}
+
+// The behaviour references the ball's and the kicks' rules read in every
+// tick: the ball's ASBall, the default kick and the character's three kicks.
+void CheckBehaviours(sim::AssetValidation& v, sim::EntityPrototypeRef characterRef, sim::EntityPrototypeRef ballRef) {
+  const sim::AssetDB& assets = v.Assets();
+  if (const auto* prototype = assets.FindAsset<sim::EntityPrototype>(ballRef.Asset())) {
+    const auto* ball = dynamic_cast<const Ball_Prototype*>(prototype->components.Find(Ball::kTypeName));
+    if (ball != nullptr && assets.FindAsset<ASBall>(ball->Behaviour) == nullptr)
+      v.Fail("ballPrototype", "names '" + prototype->Path() + "', whose Ball.Behaviour is no ASBall");
+    const auto* collider =
+        dynamic_cast<const sim::PhysicsCollider2D_Prototype*>(prototype->components.Find("PhysicsCollider2D"));
+    if (collider != nullptr && collider->shape != sim::ColliderShape::Circle)
+      v.Fail("ballPrototype", "names '" + prototype->Path() + "', whose collider is no circle: the ball sweeps as one");
+  }
+  if (const auto* prototype = assets.FindAsset<sim::EntityPrototype>(characterRef.Asset())) {
+    const auto* kick = dynamic_cast<const Kick_Prototype*>(prototype->components.Find(Kick::kTypeName));
+    const auto* character = dynamic_cast<const Character_Prototype*>(prototype->components.Find(Character::kTypeName));
+    const std::pair<const char*, sim::AssetRef> kicks[] = {
+        {"Kick.Behaviour", kick != nullptr ? kick->Behaviour : sim::AssetRef{}},
+        {"Character.Groundkick", character != nullptr ? character->Groundkick : sim::AssetRef{}},
+        {"Character.Aerialkick", character != nullptr ? character->Aerialkick : sim::AssetRef{}},
+        {"Character.Lobkick", character != nullptr ? character->Lobkick : sim::AssetRef{}},
+    };
+    for (const auto& [field, ref] : kicks) {
+      if (assets.FindAsset<KickBehaviour>(ref) == nullptr)
+        v.Fail("characterPrototype", "names '" + prototype->Path() + "', whose " + field + " is no KickBehaviour");
     }
   }
 }
@@ -60,6 +93,7 @@ void PrototypeConfig::Validate(sim::AssetValidation& v) const {
   CheckCarries(v, "characterPrototype", characterPrototype, kCharacterComponents);
   CheckOnFireBehaviour(v, characterPrototype);
   CheckCarries(v, "ballPrototype", ballPrototype, kBallComponents);
+  CheckBehaviours(v, characterPrototype, ballPrototype);
   if (!waypointPrototype.IsEmpty()) CheckCarries(v, "waypointPrototype", waypointPrototype, kWaypointComponents);
 }
 
