@@ -98,6 +98,7 @@ void UserProfileManager::OnApplicationQuit() {
 void UserProfileManager::SaveUserProfile() {
   savePending_ = false;
   engine::Log::Info("[UserProfileManager] Saving user profile", this);
+  ++savesWritten_;
   if (userProfile) userProfile->Save();
 }
 

@@ -57,6 +57,8 @@ class UserProfileManager : public engine::Component {
   // One save, at the end of this frame, for every request made in it.
   void RequestSave();
   bool SavePending() const { return savePending_; }
+  // Saves made since the manager woke.
+  int SavesWritten() const { return savesWritten_; }
   void ClearUserProfile();
 
   // Requests made while a batch is open wait until the outermost one closes.
@@ -100,6 +102,7 @@ class UserProfileManager : public engine::Component {
   engine::ListenerId loadedListener_ = 0;
   engine::ListenerId sceneListener_ = 0;
   bool savePending_ = false;
+  int savesWritten_ = 0;
   long lateUpdateFrame_ = -1;  // the frame whose LateUpdate has run
   bool quitting_ = false;
 };

@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
   match->add_option("--max-ticks", m.maxTicks, "Stop after this many ticks (default: 30 minutes of play)");
   bool quiet = false;
   match->add_flag("--quiet", quiet, "No progress line");
+  match->add_flag("--progress", m.progression,
+                  "The first scripted human is this device's player: grant its experience, rating and badges to the "
+                  "saved profile ($TURFSTORM_DATA_DIR)");
 
   ts::ProfileCommand profileCommand;
   auto* profile = app.add_subcommand("profile", "Show or change the saved profile of the data folder ($TURFSTORM_DATA_DIR)");
