@@ -152,9 +152,8 @@ TEST_F(RatingTest, PeersClaimsAreKeptWithinBoundsAndBotsReadTheirRatingBySeedAnd
   InPublicRoom();
   Start();
   granter->botRatings.ratings = {100, 200, 300};
-  MatchSetup seeded;
-  seeded.config.Seed = 7;
-  MatchGame::Attach(game->Session(), &seeded);
+  setup.config.Seed = 7;
+  MatchGame::Attach(game->Session(), &setup);
   game->Session().SetPlayerRecord(0, test::RecordBytes(900));
   game->Session().SetPlayerRecord(1, test::RecordBytes(INT32_MAX));
   game->Session().SetPlayerRecord(2, test::RecordBytes(-1000));
