@@ -130,5 +130,19 @@ TEST_F(BadgesTest, WithoutTheTotalsKeeperNothingIsGrantedAndTheGameEndTriesAgain
   EXPECT_EQ(Total(EBadges::Goal), 1);
 }
 
+TEST_F(BadgesTest, QuittingMidMatchGrantsEverythingInOneSaveBeforeTheQuitCompletes) {
+  Start();
+  game->Tick([this](sim::Frame& f) { events::OnPlayerLinkedToCharacter(f, me, 0); });
+  Award(me, EBadges::Goal);
+  Award(me, EBadges::Stomp);
+  engine_.RaiseQuit();
+  EXPECT_EQ(spy.Writes(UserProfile::kSaveKey), 1);
+  EXPECT_NE(Stored().find("\"badgesEarned\":[0,1,0,0,0,0,0,0,0,0,0,1,"), std::string::npos) << Stored();
+  EXPECT_NE(Stored().find("\"experience\":125"), std::string::npos) << Stored();  // 100 + 25
+  game->Destroy();
+  engine_.Step(0.01f);
+  EXPECT_EQ(spy.Writes(UserProfile::kSaveKey), 1);
+}
+
 }  // namespace
 }  // namespace ts

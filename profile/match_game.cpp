@@ -49,6 +49,10 @@ void MatchGame::Detach() {
     if (Follows(f)) f->OnGameDetached(*session);
 }
 
+void MatchGame::EndForQuit() {
+  if (attached.session) Notify(&IMatchGameFollower::OnGameDestroyed, *attached.session);
+}
+
 sim::Session* MatchGame::Current() { return attached.session; }
 const MatchSetup* MatchGame::Match() { return attached.match; }
 

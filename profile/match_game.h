@@ -51,6 +51,10 @@ class MatchGame {
   // Detaches an earlier session first. `match` must outlive the attachment.
   static void Attach(sim::Session& session, const MatchSetup* match);
   static void Detach();
+  // The application quits: followers hear the attached game's end as if it
+  // were destroyed, inside one SaveBatch, so that what it gave is saved
+  // before the quit completes. The session stays attached.
+  static void EndForQuit();
 
   // The attached session and its match; null when none.
   static sim::Session* Current();

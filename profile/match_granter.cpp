@@ -8,12 +8,6 @@ namespace ts {
 void MatchGranter::OnEnable() { MatchGame::Follow(this); }
 void MatchGranter::OnDisable() { MatchGame::Unfollow(this); }
 
-void MatchGranter::OnApplicationQuit() {
-  // Quitting ends the game; the grant goes into the save made before the quit completes.
-  UserProfileManager::SaveBatch batch;
-  if (sim::Session* session = MatchGame::Current()) OnGameDestroyed(*session);
-}
-
 void MatchGranter::OnGameAttached(sim::Session& session) {
   listeners_.Listen<EventOnGameStateChanged>(session, [this](const EventOnGameStateChanged& e) {
     if (e.newState == EGameState::MatchEnding) TryGrant(*e.frame, *e.Game(), true);

@@ -2,8 +2,8 @@
 // experience, rating and badge granters. At the game's start, at a resync
 // and at a restart the granter starts over and decides whether this match
 // grants; it grants when the match reaches MatchEnding, or when the game is
-// destroyed (or the application quits) before that, so a player who leaves
-// keeps what the match gave so far. A match-scene component that follows
+// destroyed (or the application quits, MatchGame::EndForQuit) before that,
+// so a player who leaves keeps what the match gave so far. A match-scene component that follows
 // the running game (match_game.h) while it is enabled.
 #pragma once
 
@@ -27,7 +27,6 @@ class MatchGranter : public engine::Component, public IMatchGameFollower {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void OnApplicationQuit() override;
 
   // Whether the match now starting grants.
   virtual bool GrantsThisMatch() const = 0;

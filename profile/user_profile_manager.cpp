@@ -8,6 +8,7 @@
 #include "platform/engine/time.h"
 #include "profile/asset_containers.h"
 #include "profile/client_asset.h"
+#include "profile/match_game.h"
 #include "profile/profanity_filter.h"
 #include "services/core/instance.h"
 #include "services/core/quillfern_plus_system.h"
@@ -92,6 +93,8 @@ void UserProfileManager::LateUpdate() {
 
 void UserProfileManager::OnApplicationQuit() {
   quitting_ = true;
+  // Quitting ends a running game: its grants come now, in the save below.
+  MatchGame::EndForQuit();
   if (savePending_) SaveUserProfile();
 }
 
