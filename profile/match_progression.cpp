@@ -4,6 +4,7 @@
 #include "client/time_tracking_system.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene.h"
+#include "profile/kick_off_system.h"
 #include "profile/level_system.h"
 #include "profile/match_game.h"
 #include "profile/progression.h"
@@ -38,6 +39,8 @@ MatchProgression::MatchProgression(bool privateMatch)
   engine::SceneManager::LoadScene("scn_field_basic");
   engine_->Step(kFrame);  // the keepers' first frame; the match scene comes at its end
   engine_->Step(kFrame);  // the granters' first frame
+  // The relay connection the match client would make: the kick-off window of now.
+  if (KickOffSystem* kickOff = KickOffSystem::Instance()) kickOff->OnConnectedToMaster();
   before_ = Now();
 }
 
