@@ -13,8 +13,8 @@
 // is the Controller's MoveDirection; the facing is the 2D rotation.
 //
 // The states that tackles, knockbacks, dodges and the health feature own
-// (TackleBall, Tackled, Knockbacked, Dodging, Dead), Kicking, the tackle aim,
-// the automatic jump and the pass target are still the base's no-ops here;
+// (TackleBall, Tackled, Knockbacked, Dodging, Dead), the tackle aim and the
+// automatic jump are still the base's no-ops here;
 // the transitions into them that movement owns are built.
 #pragma once
 
@@ -235,7 +235,25 @@ class ASCharacter final : public CharacterBehaviour {
   // ---- Filled by the tackle and kick rules
   void CalculateTackleDirection(sim::Frame&, CharacterFilter&) const {}
   void AutoJump(sim::Frame&, CharacterFilter&) const {}
-  sim::EntityRef GetBestTarget(sim::Frame&, CharacterFilter&) const { return sim::EntityRef::None(); }
+
+  // ---- Kicks and aim (character_kick.cpp, character_aim.cpp)
+  // Kicking charges while Kick is held and fires on release; the kick reaches
+  // the ball only through the kick signals and Kick.Behaviour.
+  void OnEnterKickingState(sim::Frame& f, CharacterFilter& c, ECharacterState previous) const override;
+  void OnExitKickingState(sim::Frame& f, CharacterFilter& c, ECharacterState next) const override;
+  bool CheckKickingStateTransitions(sim::Frame& f, CharacterFilter& c) const override;
+  void UpdateKickingState(sim::Frame& f, CharacterFilter& c) const override;
+  // Fires the charged kick: along KickDirection, or at the target, led to a
+  // receiving team-mate with at least the tap-pass strength.
+  void PerformKick(sim::Frame& f, CharacterFilter& c) const;
+  // The aim assist: an opposing goal in the box ahead, else the team-mate
+  // with the best angle-plus-distance score; none when neither.
+  sim::EntityRef GetBestTarget(sim::Frame& f, CharacterFilter& c) const;
+  // Whether a ground kick along `kickVector` turns into a lob: an opponent
+  // in the way, or a clearance from the own goal area.
+  bool ShouldAutoLob(sim::Frame& f, CharacterFilter& c, sim::FPVector2 kickVector) const;
+  // Pushes the opponents within reach away; no state calls it.
+  void GoaliePush(sim::Frame& f, CharacterFilter& c) const;
 };
 
 // The registration of ASCharacter with the content loader.

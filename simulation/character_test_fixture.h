@@ -266,6 +266,7 @@ class CharacterBench {
     c.CurrentState = spec.state;
     f.Add<Character>(e, c);
     f.Add<Controller>(e);
+    f.Add<Kick>(e);
     f.Add<sim::Transform2D>(e, sim::Transform2D{spec.position, spec.rotation});
     f.Add<sim::Transform2DVertical>(e, sim::Transform2DVertical{sim::fp::Zero, 1.8_fp});
     f.Add<Velocity>(e);
