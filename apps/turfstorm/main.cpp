@@ -5,6 +5,7 @@
 
 #include "apps/audio-demo/demo.h"
 #include "apps/turfstorm/match_command.h"
+#include "profile/profile_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Turfstorm: an online 3-vs-3 arcade football game"};
@@ -32,6 +33,20 @@ int main(int argc, char** argv) {
   match->add_option("--max-ticks", m.maxTicks, "Stop after this many ticks (default: 30 minutes of play)");
   bool quiet = false;
   match->add_flag("--quiet", quiet, "No progress line");
+  match->add_flag("--progress", m.progression,
+                  "The first scripted human is this device's player: grant its experience, rating and badges to the "
+                  "saved profile ($TURFSTORM_DATA_DIR)");
+
+  ts::ProfileCommand profileCommand;
+  auto* profile = app.add_subcommand("profile", "Show or change the saved profile of the data folder ($TURFSTORM_DATA_DIR)");
+  profile->require_subcommand(1);
+  profile->add_subcommand("show", "Print the stored profile, level, rank, badge totals and unlocks")
+      ->callback([&] { profileCommand.action = ts::ProfileCommand::Action::Show; });
+  auto* rename = profile->add_subcommand("rename", "Screen the name, store it and save");
+  rename->add_option("name", profileCommand.name, "The new user name")->required();
+  rename->callback([&] { profileCommand.action = ts::ProfileCommand::Action::Rename; });
+  profile->add_subcommand("reset", "Delete the saved profile")
+      ->callback([&] { profileCommand.action = ts::ProfileCommand::Action::Reset; });
 
   audio_demo::DemoOptions demo;
   auto* audioDemo = app.add_subcommand("audio-demo", "Play the demo cues and cross-faded playlist on a real engine loop");
@@ -53,6 +68,7 @@ int main(int argc, char** argv) {
   }
 
   if (*audioDemo) return audio_demo::RunAudioDemo(demo);
+  if (*profile) return ts::RunProfileCommand(profileCommand, stdout, stderr);
   if (*match) {
     m.progress = !quiet;
     return runner::RunMatchCommand(m, stdout, stderr);

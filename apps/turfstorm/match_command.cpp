@@ -16,6 +16,7 @@
 #include "apps/turfstorm/match_runner.h"
 #include "apps/turfstorm/match_summary.h"
 #include "apps/turfstorm/remote_tuning.h"
+#include "profile/match_progression.h"
 #include "platform/sim/session/session.h"
 #include "simulation/components.h"
 #include "simulation/enum_names.h"
@@ -138,6 +139,17 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
     local.progressTicks = 256;
     local.progress = [&](const sim::Frame& f) { progress.Show(MatchProgress(f, log)); };
   }
+  std::unique_ptr<ts::MatchProgression> progression;
+  if (options.progression) {
+    int32_t first = 0;
+    while (first < 8 && !humans.IsHuman(first)) ++first;
+    if (first == 8) return BadInput(err, "--progress follows the first scripted human: give it --humans 1 or more");
+    local.localSlots = static_cast<uint8_t>(1u << first);
+    progression = std::make_unique<ts::MatchProgression>(options.privateMatch);
+    local.started = [&](sim::LocalSession& session) { progression->Attach(session, match->setup); };
+    local.afterTick = [&] { progression->Frame(); };
+    local.finished = [&](sim::LocalSession& session) { progression->Finish(session); };
+  }
   LocalRun run = RunLocal(*match, humans, local, log);
   progress.Clear();
   int status = 0;
@@ -174,6 +186,7 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
                          options.events ? &eventLines : nullptr};
   const std::string summary = options.json ? SummaryJson(report) : SummaryText(report);
   std::fputs(summary.c_str(), out);
+  if (progression && !options.json) std::fputs(progression->Summary().c_str(), out);
   return status;
 }
 

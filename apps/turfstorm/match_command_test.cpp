@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine/test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,6 +146,24 @@ TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The first scripted human is this device's player; its match goes into the
+// saved profile of the data folder, written once, and `profile show` reads it.
+TEST_F(MatchCommand, ProgressSavesTheFirstHumansMatchOnce) {
+  engine::testing::ScopedDataDir data;  // the runs below inherit it
+  const Ran r = Match("--humans 2 --progress --quiet --mode modes/short --max-ticks 3000");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("progression (slot of the first human):\n  experience +"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  profile saved 1 time\n"), std::string::npos) << r.out;
+  const std::string show = std::string(TURFSTORM_BINARY) + " profile show >" + (dir_ / "show.txt").string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(show.c_str()), 0);
+  EXPECT_EQ(Slurp(dir_ / "show.txt").rfind("profile:\n{\"version\":\"0\",", 0), 0u) << Slurp(dir_ / "show.txt");
+  EXPECT_EQ(Match("--humans 0 --progress --quiet").status, 2);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ struct MatchOptions {
   bool json = false;     // a machine-readable summary instead of the text
   int32_t maxTicks = 0;  // stop after this many ticks; 0 for 30 minutes of play
   bool progress = true;  // a progress line, when stderr is a terminal
+  // The first scripted human is this device's player, and the match grants
+  // its experience, rating and badges to the saved profile.
+  bool progression = false;
 };
 
 // The seeds the match client draws: 0 up to this bound, exclusive.

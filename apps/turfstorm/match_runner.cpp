@@ -45,8 +45,9 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
   };
   const int32_t maxTicks = options.maxTicks;
   run.checksums.reserve(static_cast<size_t>(std::min(maxTicks, 1 << 20)));
-  sim::LocalSession session(std::move(setup));
+  sim::LocalSession session(std::move(setup), options.localSlots);
   log.Attach(session.Events(), options.eventLine);
+  if (options.started) options.started(session);
   for (int32_t slot = 0; slot < 8; ++slot)
     if (humans.IsHuman(slot)) session.SetConnected(slot, true);
 
@@ -60,6 +61,7 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
       run.error = sim::Describe(session.Error());
       break;
     }
+    if (options.afterTick) options.afterTick();
     if (options.progress && options.progressTicks > 0 && tick % options.progressTicks == 0)
       options.progress(session.Verified());
     if (Finished(session.Verified())) {
@@ -72,6 +74,7 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
   run.checksum = session.Verified().Checksum();
   run.checksums.resize(static_cast<size_t>(run.ticks));
   log.Finish(session.Verified());
+  if (options.finished) options.finished(session);
   return run;
 }
 

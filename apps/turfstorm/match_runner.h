@@ -13,6 +13,7 @@
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_log.h"
+#include "platform/sim/session/local_session.h"
 
 namespace runner {
 
@@ -25,6 +26,12 @@ struct LocalOptions {
   std::function<void(const sim::Frame& verified)> progress;
   // Hears every delivered event as "<tick> <event text>" (event_text.h).
   std::function<void(const std::string&)> eventLine;
+  // The slots this device plays; the others stand in for other devices' players.
+  uint8_t localSlots = 0xFF;
+  // With the session: before its first tick, after every tick, and at the end.
+  std::function<void(sim::LocalSession&)> started;
+  std::function<void()> afterTick;
+  std::function<void(sim::LocalSession&)> finished;
 };
 
 struct LocalRun {
