@@ -40,6 +40,8 @@ class GameSystem : public sim::System, public GameSystemHandlers {
 
   // The match the session simulating f runs; null for any other frame.
   static const MatchSetup* GetMatchSetup(const sim::Frame& f);
+  // Whether the match is the tutorial: its settings name a training mode.
+  static bool IsTrainingMatch(const sim::Frame& f);
   // The game mode the match settings name, for a frame a session is
   // simulating; null for any other frame.
   static const GameMode* GetGameMode(const sim::Frame& f);

@@ -15,11 +15,6 @@ constexpr sim::FP kFull = sim::FP::FromInt(100);
 
 bool IsFull(const OnFire& onFire) { return onFire.Charge.raw == kFull.raw; }
 
-bool IsTutorial(const sim::Frame& f) {
-  const MatchSetup* match = GameSystem::GetMatchSetup(f);
-  return match != nullptr && !match->config.trainingMode.IsEmpty();
-}
-
 // Content validation makes every character name one, so a missing behaviour
 // is a broken match.
 const OnFireBehaviour& BehaviourOf(const sim::Frame& f, const OnFire& onFire, sim::EntityRef e) {
@@ -49,7 +44,7 @@ void OnFireSystem::ResetAllOnFires(sim::Frame& f) {
 }
 
 void OnFireSystem::ChangeChargeAmount(sim::Frame& f, OnFire& onFire, sim::EntityRef entity, sim::FP amount) {
-  if (IsTutorial(f)) return;  // the meter never moves in the tutorial
+  if (GameSystem::IsTrainingMatch(f)) return;  // the meter never moves in the tutorial
   const sim::FP charge = sim::fp::Min(sim::fp::Max(onFire.Charge + amount, sim::FP{}), kFull);
   if (charge == onFire.Charge) return;
   onFire.Charge = charge;
