@@ -5,11 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "platform/bots/blackboard.h"
-#include "platform/bots/state_machine.h"
-#include "simulation/bots/input_actions.h"
-#include "simulation/bots/value_decisions.h"
+#include "simulation/bots/dash_graph_test_fixture.h"
 #include "simulation/character_test_fixture.h"
 #include "simulation/controller_system.h"
 
@@ -18,18 +16,7 @@ namespace {
 
 using sim::operator""_fp;
 
-bots::StateDef ButtonState(std::string name, std::string action, std::string to, std::string when) {
-  bots::StateDef s;
-  s.name = std::move(name);
-  s.actions = {sim::AssetRefFromPath(action)};
-  bots::GuardDef guard;
-  guard.decision = sim::AssetRefFromPath(when);
-  s.transitions = {bots::TransitionDef{std::move(to), guard}};
-  return s;
-}
-
-// The bench character's tuning, and a graph pressing Dash while the
-// blackboard's "Held" is true and releasing it while false.
+// The bench character's tuning and the Dash graph.
 void AddContent(sim::AssetDB& db) {
   auto character = std::make_unique<ASCharacter>();
   ts::test::BenchTuning(*character);
@@ -37,21 +24,7 @@ void AddContent(sim::AssetDB& db) {
   auto layers = std::make_unique<sim::LayerTable>();
   layers->layers = {"Player", "Ball", "Arena"};
   db.Add("layers", "LayerTable", std::move(layers));
-  auto press = std::make_unique<SetInputAction>();
-  press->Value = true;
-  db.Add("a/press", "SetInputAction", std::move(press));
-  db.Add("a/release", "SetInputAction", std::make_unique<SetInputAction>());
-  for (const bool held : {true, false}) {
-    auto d = std::make_unique<CheckBlackboardBool>();
-    d->Key = "Held";
-    d->DesiredValue = bots::AIParam<bool>::Constant(held);
-    db.Add(held ? "d/held" : "d/free", "CheckBlackboardBool", std::move(d));
-  }
-  auto root = std::make_unique<bots::StateMachineRoot>();
-  root->initial = "Press";
-  root->states = {ButtonState("Press", "a/press", "Release", "d/free"),
-                  ButtonState("Release", "a/release", "Press", "d/held")};
-  db.Add("root", "StateMachineRoot", std::move(root));
+  AddDashWhileHeldGraph(db);
 }
 
 TEST(BotButtons, ABallCarrierWithFullStaminaDodgesOncePerPress) {
@@ -76,7 +49,7 @@ TEST(BotButtons, ABallCarrierWithFullStaminaDodgesOncePerPress) {
   auto tick = [&](bool held) {
     b.Tick([&](sim::Frame& f) {
       if (f.Get<Character>(e).CurrentState == ECharacterState::HoldBall) f.Get<Character>(e).Stamina = 1_fp;
-      bots::BlackboardOf(f, e).Set(bots::AIKey::FromName("Held"), held);
+      bots::BlackboardOf(f, e).Set(kHeldKey, held);
       ControllerSystem(match).Update(f);
     });
   };

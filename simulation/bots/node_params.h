@@ -118,6 +118,9 @@ sim::FPVector2 PositionOf(const sim::Frame& f, sim::EntityRef e);
 // The ball's velocity on the pitch; (0, 0) without a ball or a Velocity.
 sim::FPVector2 BallVelocity(const sim::Frame& f, const AIContext& c);
 
+// The sign of v, taking 0 as positive.
+constexpr sim::FP SignOrOne(sim::FP v) { return v < sim::fp::Zero ? -sim::fp::One : sim::fp::One; }
+
 // The bot's personality value of a slot; 0 without a Bot.
 sim::FP Personality(const AIContext& c, EPersonalityID slot);
 
