@@ -14,6 +14,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_db.h"
 #include "simulation/asset_types.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/game_mode.h"
 #include "simulation/map.h"
 #include "simulation/match_setup.h"
@@ -35,6 +36,7 @@ class ContentFiles {
       files_.push_back({relative.generic_string(), text.str()});
     }
     RegisterAssetTypes(types_);
+    bot_nodes::RegisterAssetTypes(types_);  // content/bots holds bot assets too
   }
 
   // Replaces the first `from` in the file by `to`.
@@ -76,6 +78,7 @@ inline AIRuntimeConfigData ContentBotData() {
   ai.BlackboardInitializer = sim::AssetRefFromPath("bots/blackboard");
   ai.Config = sim::AssetRefFromPath("bots/config");
   ai.Circuit = sim::AssetRefFromPath("bots/root");
+  ai.RankConfig = sim::AssetRefFromPath("bots/ranks");
   ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/steady"),
                          sim::AssetRefFromPath("bots/personalities/keeper"),
                          sim::AssetRefFromPath("bots/personalities/rusher")};
