@@ -76,9 +76,9 @@ inline AIRuntimeConfigData ContentBotData() {
   ai.BlackboardInitializer = sim::AssetRefFromPath("bots/blackboard");
   ai.Config = sim::AssetRefFromPath("bots/config");
   ai.Circuit = sim::AssetRefFromPath("bots/root");
-  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/steady"),
-                         sim::AssetRefFromPath("bots/personalities/keeper"),
-                         sim::AssetRefFromPath("bots/personalities/rusher")};
+  ai.RankConfig = sim::AssetRefFromPath("bots/ranks");
+  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/allround"),
+                         sim::AssetRefFromPath("bots/personalities/keeper")};
   return ai;
 }
 
