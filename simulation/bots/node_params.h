@@ -1,4 +1,4 @@
-// What the game's decision and function nodes share: the node bases, the
+// What the game's action, decision and function nodes share: the node bases, the
 // typed parameters that a graph must set, and small readers of the context.
 //
 // A typed parameter without a code default (RequiredParam) is unset until the
@@ -15,8 +15,10 @@
 #include "platform/bots/ai_param.h"
 #include "platform/bots/nodes.h"
 #include "platform/sim/asset.h"
+#include "platform/sim/button.h"
 #include "platform/sim/entity.h"
 #include "platform/sim/fp.h"
+#include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
 #include "simulation/ai_context.h"
 #include "simulation/components.h"
@@ -101,6 +103,26 @@ class GameFunction : public bots::Function<AIContext, T> {
     ValidateRequiredParams(*this, check);
   }
 };
+
+class GameAction : public bots::Action<AIContext> {
+ public:
+  void Validate(sim::AssetValidation& check) const override {
+    bots::Action<AIContext>::Validate(check);
+    ValidateRequiredParams(*this, check);
+  }
+};
+
+// Presses (down) or releases a button of the bot's input through the edge
+// operation that a human's input takes (sim::Button::Step): pressing a
+// button that is down, or releasing one that is up, changes nothing, so
+// WasPressed holds only on the tick the button went down.
+inline void SetButton(const sim::Frame& f, sim::Button& button, bool down) { button.Step(f.Tick(), down); }
+
+// The position of an entity; (0, 0) without a transform.
+sim::FPVector2 PositionOf(const sim::Frame& f, sim::EntityRef e);
+
+// The ball's velocity on the pitch; (0, 0) without a ball or a Velocity.
+sim::FPVector2 BallVelocity(const sim::Frame& f, const AIContext& c);
 
 // The bot's personality value of a slot; 0 without a Bot.
 sim::FP Personality(const AIContext& c, EPersonalityID slot);
