@@ -71,7 +71,9 @@ class KeyUses final : public sim::FieldVisitor {
       return;
     }
     in_ = true;
-    current_ = KeyUse{node, std::string(name)};
+    current_ = KeyUse{};
+    current_.node = node;
+    current_.param = std::string(name);
     record.VisitFields(*this);
     in_ = false;
     if (current_.source == bots::ParamSource::Blackboard || current_.source == bots::ParamSource::Config)
