@@ -24,6 +24,7 @@
 #include "platform/sim/tick_context.h"
 #include "apps/turfstorm/match_content.h"
 #include "simulation/bots/pass_decisions.h"
+#include "simulation/component_setup.h"
 #include "simulation/components.h"
 #include "simulation/controller_system.h"
 #include "simulation/match_session.h"
@@ -183,14 +184,9 @@ struct Bench {
                     bots::NamedValue::Of("points", int32_t{50})};
     if (!db.Freeze().empty()) throw std::runtime_error("bench content does not freeze");
 
-    ComponentRegistry registry;
-    registry.Register<bots::AIBlackboard>("AIBlackboard", bots::BlackboardOptions());
-    registry.Register<bots::StateMachineAgent>("StateMachineAgent");
-    FrameConfig config;
-    config.entityCapacity = 16;
-    config.heapBytes = 8192;
-    config.Capacity<bots::AIBlackboard>(8).Capacity<bots::StateMachineAgent>(8);
-    frame = std::make_unique<Frame>(FrameLayout::Create(registry, config));
+    // The match's layout: a component type has one index in a program, and
+    // the benchmarks below run the match itself.
+    frame = std::make_unique<Frame>(ts::MatchFrameLayout());
     frame->Random() = FrameRandom::FromSeed(11);
     for (int i = 0; i < 6; ++i) {
       EntityRef e = frame->Create();
