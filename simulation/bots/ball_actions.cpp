@@ -29,9 +29,6 @@ bool EnemyWithinReach(const sim::Frame& f, const AIContext& c, sim::FP reach) {
   return false;
 }
 
-// +1 for 0.
-sim::FP SignOrOne(sim::FP v) { return v < sim::fp::Zero ? -sim::fp::One : sim::fp::One; }
-
 }  // namespace
 
 void AttackBallAction::VisitFields(sim::FieldVisitor& v) {

@@ -165,7 +165,9 @@ TEST_F(BallActionTest, FreshBotsAimAtThePredictedBall) {
   for (const Case& k : cases) {
     PlaceBall(k.ball);
     bench.TheBall().playerHeld = k.holder;
+    const sim::FrameRandom before = bench.F().Random();
     Tick(*attack, bot, &tackleTime);
+    ExpectSameGenerator(bench.F().Random(), before);  // no draws
     EXPECT_EQ(BotOf(bot).TargetLocation, k.target) << k.ball.x.raw;
   }
 }

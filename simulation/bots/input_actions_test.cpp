@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bots/state_machine.h"
 #include "simulation/bots/blackboard_action.h"
+#include "simulation/bots/dash_graph_test_fixture.h"
 #include "simulation/bots/emote_action.h"
 #include "simulation/bots/input_actions.h"
 #include "simulation/bots/node_test_fixture.h"
-#include "simulation/bots/value_decisions.h"
 #include "simulation/controller_system.h"
 #include "simulation/events_character.h"
 
@@ -156,34 +155,15 @@ class ButtonTicks : public ::testing::Test {
  protected:
   ButtonTicks() {
     bot = bench.AddCharacter({0, 0, V(0_fp, 0_fp)});
-    auto& press = bench.Add<SetInputAction>("a/press");
-    press.Value = true;
-    bench.Add<SetInputAction>("a/release");
-    for (const bool held : {true, false}) {
-      auto& d = bench.Add<CheckBlackboardBool>(held ? "d/held" : "d/free");
-      d.Key = "Held";
-      d.DesiredValue = bots::AIParam<bool>::Constant(held);
-    }
-    auto& root = bench.Add<bots::StateMachineRoot>("root");
-    root.initial = "Press";
-    root.states = {State("Press", "a/press", "Release", "d/free"), State("Release", "a/release", "Press", "d/held")};
+    AddDashWhileHeldGraph(bench.Content());
     EXPECT_EQ(bench.Freeze(), "");
     EXPECT_TRUE(bots::Init(bench.Assets(), bench.F(), bot, sim::AssetRefFromPath("root"), {}));
     match.assets = &bench.Assets();
   }
-  static bots::StateDef State(std::string name, std::string action, std::string to, std::string when) {
-    bots::StateDef s;
-    s.name = std::move(name);
-    s.actions = {sim::AssetRefFromPath(action)};
-    bots::GuardDef guard;
-    guard.decision = sim::AssetRefFromPath(when);
-    s.transitions = {bots::TransitionDef{std::move(to), guard}};
-    return s;
-  }
   // One tick with Dash held or not; whether Dash was pressed on that tick.
   bool Tick(bool held) {
     ++bench.F().Globals().tick;
-    bots::BlackboardOf(bench.F(), bot).Set(bots::AIKey::FromName("Held"), held);
+    bots::BlackboardOf(bench.F(), bot).Set(kHeldKey, held);
     ControllerSystem(match).Update(bench.F());
     return bench.F().Get<Controller>(bot).Input.Dash.WasPressed();
   }

@@ -135,7 +135,9 @@ TEST_F(MovementTest, MoveToTargetSpeedSprintAndTurn) {
     TheBot().Drained = k.drained;
     Input().MoveDirection = {};
     Input().Dash = {};
+    const sim::FrameRandom before = bench.F().Random();
     Run(*k.node);
+    ExpectSameGenerator(bench.F().Random(), before);  // no draws
     EXPECT_EQ(Input().MoveDirection, k.move);
     EXPECT_EQ(Input().Dash.IsDown(), k.dashDown);
   }

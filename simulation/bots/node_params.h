@@ -15,7 +15,6 @@
 #include "platform/bots/ai_param.h"
 #include "platform/bots/nodes.h"
 #include "platform/sim/asset.h"
-#include "platform/sim/button.h"
 #include "platform/sim/entity.h"
 #include "platform/sim/fp.h"
 #include "platform/sim/fp_vector.h"
@@ -23,6 +22,7 @@
 #include "simulation/ai_context.h"
 #include "simulation/components.h"
 #include "simulation/enums.h"
+#include "simulation/input.h"  // SetButton: every press and release a node makes
 
 namespace ts::bot_nodes {
 
@@ -112,17 +112,14 @@ class GameAction : public bots::Action<AIContext> {
   }
 };
 
-// Presses (down) or releases a button of the bot's input through the edge
-// operation that a human's input takes (sim::Button::Step): pressing a
-// button that is down, or releasing one that is up, changes nothing, so
-// WasPressed holds only on the tick the button went down.
-inline void SetButton(const sim::Frame& f, sim::Button& button, bool down) { button.Step(f.Tick(), down); }
-
 // The position of an entity; (0, 0) without a transform.
 sim::FPVector2 PositionOf(const sim::Frame& f, sim::EntityRef e);
 
 // The ball's velocity on the pitch; (0, 0) without a ball or a Velocity.
 sim::FPVector2 BallVelocity(const sim::Frame& f, const AIContext& c);
+
+// The sign of v, taking 0 as positive.
+constexpr sim::FP SignOrOne(sim::FP v) { return v < sim::fp::Zero ? -sim::fp::One : sim::fp::One; }
 
 // The bot's personality value of a slot; 0 without a Bot.
 sim::FP Personality(const AIContext& c, EPersonalityID slot);

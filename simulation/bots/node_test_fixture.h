@@ -93,6 +93,8 @@ class NodeBench {
     return text;
   }
   const sim::AssetDB& Assets() const { return assets_; }
+  // For nodes added in a test's own way, before Freeze.
+  sim::AssetDB& Content() { return assets_; }
 
   // A character with a controller, an enabled bot and a blackboard, in a team slot.
   EntityRef AddCharacter(const CharacterSetup& seat) {

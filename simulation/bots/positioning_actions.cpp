@@ -10,9 +10,6 @@ namespace {
 constexpr sim::FP kSupportMaxX = sim::FP::FromInt(37);
 constexpr sim::FP kSupportMaxY = sim::FP::FromInt(15);
 
-// +1 for 0.
-sim::FP SignOrOne(sim::FP v) { return v < sim::fp::Zero ? -sim::fp::One : sim::fp::One; }
-
 // The unsigned angle, 0 to pi, from +x to the direction turned clockwise by 90 degrees.
 sim::FP ClockwiseNormalAngle(sim::FPVector2 direction) {
   return sim::AngleRadians(sim::FPVector2::Right(), {direction.y, -direction.x});

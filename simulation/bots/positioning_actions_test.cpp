@@ -52,7 +52,9 @@ TEST_F(PositioningTest, DefendTakesTheFirstFreePoint) {
   bench.Place(bench.ball, V(0_fp, 0_fp));
 
   // Half way from the ball to (-40, 0), no prediction by default.
+  const sim::FrameRandom before = bench.F().Random();
   Run(defend, bot);
+  ExpectSameGenerator(bench.F().Random(), before);  // no draws
   EXPECT_EQ(Target(bot), V(-20_fp, 0_fp));
 
   // A mate on the primary point and no enemy holding: (0, 0).
