@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bots/state_machine.h"
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_db.h"
 #include "simulation/asset_types.h"
@@ -80,9 +81,8 @@ inline AIRuntimeConfigData ContentBotData() {
   ai.Config = sim::AssetRefFromPath("bots/config");
   ai.Circuit = sim::AssetRefFromPath("bots/root");
   ai.RankConfig = sim::AssetRefFromPath("bots/ranks");
-  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/steady"),
-                         sim::AssetRefFromPath("bots/personalities/keeper"),
-                         sim::AssetRefFromPath("bots/personalities/rusher")};
+  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/allround"),
+                         sim::AssetRefFromPath("bots/personalities/keeper")};
   return ai;
 }
 
@@ -93,6 +93,9 @@ struct ContentMatchOptions {
   std::function<void(FootballGameMode&)> tune = {};
   // Assets of the test's own and changes to the bot settings, before freezing.
   std::function<void(sim::AssetDB&, AIRuntimeConfigData&)> bots = {};
+  // Bots that take their seats and never act (a graph of one empty state),
+  // for tests that drive the characters themselves.
+  bool idleBots = false;
 };
 
 // Loads content/ into `assets` with the options' changes, freezes it, and
@@ -106,6 +109,13 @@ inline const FootballGameMode* SetUpContentMatch(sim::AssetDB& assets, MatchSetu
   const sim::AssetRef mode = sim::AssetRefFromPath("modes/football");
   if (options.tune) options.tune(*assets.EditAsset<FootballGameMode>(mode));
   setup.config.aiData = ContentBotData();
+  if (options.idleBots) {
+    auto idle = std::make_unique<bots::StateMachineRoot>();
+    bots::StateDef state;
+    state.name = "Idle";
+    idle->states.push_back(std::move(state));
+    setup.config.aiData.Circuit = assets.Add("bots/idle", "StateMachineRoot", std::move(idle));
+  }
   if (options.bots) options.bots(assets, setup.config.aiData);
   const auto frozen = assets.Freeze();
   EXPECT_TRUE(frozen.empty()) << Joined(frozen);

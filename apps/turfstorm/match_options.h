@@ -1,6 +1,6 @@
 // What `turfstorm match` is asked to do: the match to play and what to show
-// of it. The defaults play a public match of the authored content with six
-// scripted humans.
+// of it. The defaults play a public match of the authored content between
+// six bots, with no human.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace runner {
 
 struct MatchOptions {
   int32_t seed = 1;  // of the frame random generator and of the scripted humans
-  int32_t humans = 6;  // slots 0 to humans - 1 play by the generated script
+  int32_t humans = 0;  // slots 0 to humans - 1 play by the generated script, taking over bots
   bool privateMatch = false;
   std::string mode = "modes/football";  // the game-mode asset
   std::string content;  // the content folder; empty for the source tree's
