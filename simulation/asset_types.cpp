@@ -3,6 +3,7 @@
 #include "platform/bots/components.h"
 #include "simulation/badges_config.h"
 #include "simulation/bot_config.h"
+#include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
 #include "simulation/prototype_assets.h"
 
@@ -14,6 +15,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterBadgeAssets(registry);
   bots::RegisterAssetTypes(registry);
   RegisterBotAssets(registry);
+  RegisterCharacterAssets(registry);
 }
 
 }  // namespace ts

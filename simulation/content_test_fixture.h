@@ -49,6 +49,9 @@ class ContentFiles {
     ADD_FAILURE() << "no content file " << file;
   }
 
+  // A file of the test's own, e.g. "characters/other.json".
+  void Add(std::string file, std::string text) { files_.push_back({std::move(file), std::move(text)}); }
+
   std::vector<sim::AssetError> Load(sim::AssetDB& into) const {
     return content::LoadContentFiles(files_, types_, into);
   }

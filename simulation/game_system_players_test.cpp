@@ -77,8 +77,9 @@ TEST(PlayerJoin, TakesOverAtOnceOrAfterTheLateJoinWaitByState) {
     EXPECT_EQ(m.Get<Score>(e).scoreboardStats[0], 0);
     const Lines linked = {"OnPlayerLinkedToCharacter(" + n + ", 0)", "OnFireChargeAmountChanged(" + n + ", 0)"};
     if (c.late) {
-      EXPECT_EQ(character.LateJoinTimer, m.Mode().lateJoinDelay);
-      EXPECT_EQ(character.Stamina, 0.25_fp);
+      // The character system's first countdown step ran in the joining tick;
+      // the stamina is the behaviour's, not the hand-over's.
+      EXPECT_EQ(character.LateJoinTimer, m.Mode().lateJoinDelay - sim::kTickLength);
       EXPECT_EQ(m.Log(m.CurrentTick()),
                 (Lines{"OnPlayerDataSet(0)", linked[0], linked[1], "OnScoreChanged(" + n + ", 70, 0)"}));
       // The bot still drives: the human's stick does not reach the controller.

@@ -2,13 +2,16 @@
 // Each says whether it runs every tick or only reacts to signals, and whether
 // it starts enabled (WaypointSystem and TrainingSystem start disabled; the
 // game enables both in a tutorial match). Their behaviour comes with the
-// match rules they own; ControllerSystem and EmoteSystem have their own headers.
+// match rules they own; ControllerSystem, CharacterSystem and EmoteSystem
+// have their own headers.
 #pragma once
 
 #include <string_view>
 
 #include "platform/sim/frame.h"
+#include "platform/sim/physics_collider.h"
 #include "platform/sim/system.h"
+#include "platform/sim/transform.h"
 #include "simulation/game_mode.h"
 #include "simulation/match_setup.h"
 #include "simulation/system_handlers.h"
@@ -260,6 +263,39 @@ class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystem
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   CharacterSignalsSystem() : System("CharacterSignalsSystem") {}
+
+  // What a tackle, a stomp, a knockback or a goal-area boundary does to the
+  // characters (character_signals_system.cpp). Tuning comes from the
+  // ASCharacter of the tackled, the stomping or the tackled character.
+  //
+  // Both responses, then, while the tackled one's stun runs,
+  // EventCharacterDidTackle and the ball it holds to the tackler.
+  void OnTacklePlayer(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
+  // The tackled side: immune when Tackled or Exhausted; no hit in a head-on
+  // clash or while its dodge buffer is on outside the enemy goal area; else
+  // the stun (the steal's or the lighter one) and its events.
+  void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled,
+                          sim::FPVector2 vector) override;
+  // The tackler side: a head-on clash knocks both back; a dodge hops.
+  void DidTackleResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled,
+                         sim::FPVector2 vector) override;
+  void OnGoombaStompPlayer(sim::Frame& f, sim::EntityRef jumping, sim::EntityRef stomped) override;
+  void GotStompedResponse(sim::Frame& f, sim::EntityRef stomped, sim::EntityRef jumping) override;
+  // The stomper bounces off with JumpStompVelocity and half a stamina bar.
+  void DidStompResponse(sim::Frame& f, sim::EntityRef jumping) override;
+  // A live target slides off along `knockback` for `duration` with
+  // `friction`; with `applyOppositeForceToInstigator` the instigator recoils.
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  // A goal area (a TeamLink, neither Goal nor Character) owning the trigger,
+  // met by a character.
+  void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
+  void OnTriggerExit2D(sim::Frame& f, sim::TriggerInfo2D info) override;
+  // InGoalArea in the own team's area, InEnemyGoalArea in the other's; the
+  // own area raises EventOnEnterGoalArea.
+  static void OnCharacterEnteredGoalArea(sim::Frame& f, sim::EntityRef character, sim::EntityRef area);
+  // Leaving any area clears both flags, even inside another one.
+  static void OnCharacterLeftGoalArea(sim::Frame& f, sim::EntityRef character, sim::EntityRef area);
 };
 class KickSignalsSystem : public sim::System, public KickSignalsSystemHandlers {
  public:
@@ -282,25 +318,54 @@ class BallSystem : public sim::System, public BallSystemHandlers {
   static BallManager& GetBallManager(sim::Frame& f);
   static const BallManager& GetBallManager(const sim::Frame& f);
 };
-class CharacterSystem : public sim::System, public CharacterSystemHandlers {
- public:
-  static constexpr SystemKind kKind = SystemKind::PerTick;
-  CharacterSystem() : System("CharacterSystem") {}
-};
+// A loose or flying ball near a character that may take it is taken; an
+// opponent's kicked ball knocks the character away instead
+// (grab_ball_system.cpp). Runs in every game state.
 class GrabBallSystem : public sim::System {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   GrabBallSystem() : System("GrabBallSystem") {}
+
+  // One character or ball as the grab sees it; points into the frame for
+  // one call and is never stored.
+  struct CharacterRecord {
+    sim::EntityRef entity;
+    Character* character = nullptr;
+    sim::Transform2D* transform = nullptr;
+    sim::Transform2DVertical* vertical = nullptr;
+    Velocity* velocity = nullptr;
+  };
+  struct BallRecord {
+    sim::EntityRef entity;
+    Ball* ball = nullptr;
+    sim::Transform2D* transform = nullptr;
+    sim::Transform2DVertical* vertical = nullptr;
+    sim::PhysicsCollider2D* collider = nullptr;
+    Velocity* velocity = nullptr;
+  };
+
+  // For each ball, the characters in entity order until one takes it.
+  void Update(sim::Frame& f) override;
+  // True when the character took the ball. Tuning from its own ASCharacter.
+  static bool TryGrabBall(sim::Frame& f, const CharacterRecord& c, const BallRecord& b);
+  // The Save badge for a shot on goal, the possession change, and at ground
+  // level the dodge buffer.
+  static void GrabBall(sim::Frame& f, const CharacterRecord& c, const BallRecord& b);
 };
 class BackboardSystem : public sim::System, public BackboardSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BackboardSystem() : System("BackboardSystem") {}
 };
+// Pushes characters standing inside each other apart, each away from where
+// the team slots' characters stood when the update began
+// (separation_system.cpp). Runs in every game state.
 class SeparationSystem : public sim::System {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
   SeparationSystem() : System("SeparationSystem") {}
+
+  void Update(sim::Frame& f) override;
 };
 class OnFireSystem : public sim::System, public OnFireSystemHandlers {
  public:

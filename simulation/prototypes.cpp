@@ -1,5 +1,9 @@
 #include "simulation/prototypes.h"
 
+#include "platform/sim/asset_db.h"
+#include "platform/sim/entity_prototype.h"
+#include "simulation/character_behaviour.h"
+
 namespace ts {
 namespace {
 
@@ -35,10 +39,27 @@ void BallManager_Prototype::ForEachMapEntityId(const Visit& visit) const { visit
 void Bot_Prototype::Materialize(sim::Frame&, Bot&, sim::MaterializeContext&) const {}
 
 void Character_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour);
+  v.Field("Behaviour", Behaviour, {.required = true, .kind = sim::KindOf<CharacterBehaviour>("CharacterBehaviour")});
   v.Field("Lobkick", Lobkick);
   v.Field("Groundkick", Groundkick);
   v.Field("Aerialkick", Aerialkick);
+}
+
+void Character_Prototype::Validate(sim::AssetValidation& v, std::string_view field) const {
+  // The first character prototype in id order sets the behaviour for all.
+  const sim::AssetDB& assets = v.Assets();
+  for (size_t i = 0; i < assets.Count(); ++i) {
+    const auto* prototype = dynamic_cast<const sim::EntityPrototype*>(&assets.At(i));
+    const auto* first = prototype != nullptr
+                            ? dynamic_cast<const Character_Prototype*>(prototype->components.Find(Character::kTypeName))
+                            : nullptr;
+    if (first == nullptr) continue;
+    if (first->Behaviour != Behaviour) {
+      v.Fail(std::string(field) + ".Behaviour", "names another behaviour than '" + prototype->Path() +
+                                                    "' does: one behaviour drives every character");
+    }
+    return;
+  }
 }
 
 void Character_Prototype::Materialize(sim::Frame&, Character& c, sim::MaterializeContext&) const {

@@ -56,14 +56,16 @@ struct Bot_Prototype final : sim::ComponentPrototypeOf<Bot> {
 
 // Overwriting a Character keeps its tackleTargets list, emptied: the list is
 // the character system's, allocated once when the Character is added, and a
-// plain overwrite would orphan it.
+// plain overwrite would orphan it. One behaviour drives every character, so
+// every character prototype must name the same one.
 struct Character_Prototype final : sim::ComponentPrototype {
-  sim::AssetRef Behaviour;
+  sim::AssetRef Behaviour;  // a CharacterBehaviour, required
   sim::AssetRef Lobkick;
   sim::AssetRef Groundkick;
   sim::AssetRef Aerialkick;
 
   void VisitFields(sim::FieldVisitor& v) override;
+  void Validate(sim::AssetValidation& v, std::string_view field) const override;
   void Materialize(sim::Frame& f, Character& c, sim::MaterializeContext& ctx) const;
   bool AddToEntity(sim::Frame& f, sim::EntityRef e, sim::MaterializeContext& ctx) const override;
 };

@@ -3,6 +3,7 @@
 #include "platform/sim/entity_prototype_system.h"
 #include "platform/sim/physics_system.h"
 #include "platform/sim/platform_systems.h"
+#include "simulation/character_system.h"
 #include "simulation/controller_system.h"
 #include "simulation/emote_system.h"
 #include "simulation/game_systems.h"
@@ -27,7 +28,7 @@ std::vector<std::unique_ptr<sim::System>> SystemSetup::CreateSystems(const Match
   s.push_back(std::make_unique<CharacterSignalsSystem>());
   s.push_back(std::make_unique<KickSignalsSystem>());
   s.push_back(std::make_unique<BallSystem>());
-  s.push_back(std::make_unique<CharacterSystem>());
+  s.push_back(std::make_unique<CharacterSystem>(match));
   s.push_back(std::make_unique<GrabBallSystem>());
   s.push_back(std::make_unique<BackboardSystem>());
   s.push_back(std::make_unique<SeparationSystem>());
