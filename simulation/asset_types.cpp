@@ -2,9 +2,11 @@
 
 #include "platform/bots/components.h"
 #include "simulation/badges_config.h"
+#include "simulation/ball_assets.h"
 #include "simulation/bot_config.h"
 #include "simulation/character_asset.h"
 #include "simulation/game_mode.h"
+#include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
 
 namespace ts {
@@ -15,7 +17,9 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterBadgeAssets(registry);
   bots::RegisterAssetTypes(registry);
   RegisterBotAssets(registry);
+  RegisterOnFireAssets(registry);
   RegisterCharacterAssets(registry);
+  RegisterBallAssets(registry);
 }
 
 }  // namespace ts

@@ -12,8 +12,9 @@
 // it is above 0. It is bot-driven when it has an enabled Bot. The move input
 // is the Controller's MoveDirection; the facing is the 2D rotation.
 //
-// Kicking and the pass target are still the base's no-ops here; the
-// transitions into Kicking that the other states own are built.
+// The tick, stamina, running and dribbling are in character_states.cpp, the
+// integrator and the jumps in character_move.cpp; the other rules name their
+// files below.
 #pragma once
 
 #include <array>
@@ -275,8 +276,24 @@ class ASCharacter final : public CharacterBehaviour {
   // The jump for a loose ball coming within reach at a catchable height.
   void AutoJump(sim::Frame& f, CharacterFilter& c) const;
 
-  // ---- Filled by the kick rules
-  sim::EntityRef GetBestTarget(sim::Frame&, CharacterFilter&) const { return sim::EntityRef::None(); }
+  // ---- Kicks and aim (character_kick.cpp, character_aim.cpp)
+  // Kicking charges while Kick is held and fires on release; the kick reaches
+  // the ball only through the kick signals and Kick.Behaviour.
+  void OnEnterKickingState(sim::Frame& f, CharacterFilter& c, ECharacterState previous) const override;
+  void OnExitKickingState(sim::Frame& f, CharacterFilter& c, ECharacterState next) const override;
+  bool CheckKickingStateTransitions(sim::Frame& f, CharacterFilter& c) const override;
+  void UpdateKickingState(sim::Frame& f, CharacterFilter& c) const override;
+  // Fires the charged kick: along KickDirection, or at the target, led to a
+  // receiving team-mate with at least the tap-pass strength.
+  void PerformKick(sim::Frame& f, CharacterFilter& c) const;
+  // The aim assist: an opposing goal in the box ahead, else the team-mate
+  // with the best angle-plus-distance score; none when neither.
+  sim::EntityRef GetBestTarget(sim::Frame& f, CharacterFilter& c) const;
+  // Whether a ground kick along `kickVector` turns into a lob: an opponent
+  // in the way, or a clearance from the own goal area.
+  bool ShouldAutoLob(sim::Frame& f, CharacterFilter& c, sim::FPVector2 kickVector) const;
+  // Pushes the opponents within reach away; no state calls it.
+  void GoaliePush(sim::Frame& f, CharacterFilter& c) const;
 };
 
 // The registration of ASCharacter with the content loader.

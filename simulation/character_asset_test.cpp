@@ -137,7 +137,7 @@ TEST(CharacterAsset, ContentRulesAroundTheCharacterBehaviour) {
   const Case cases[] = {
       {"a zero standing height", "characters/default.json", "\"PlayerHeightStanding\": 1.8",
        "\"PlayerHeightStanding\": 0", "PlayerHeightStanding"},
-      {"no behaviour", "prototypes/character.json", "{ \"Behaviour\": \"characters/default\" }", "{}",
+      {"no behaviour", "prototypes/character.json", "\"Behaviour\": \"characters/default\",", "",
        "Behaviour"},
       {"a behaviour that is none", "prototypes/character.json", "\"characters/default\"", "\"modes/football\"",
        "CharacterBehaviour"},

@@ -10,14 +10,9 @@
 #include "simulation/turfstorm_helper.h"
 
 namespace ts {
-namespace {
 
 using sim::FP;
 using sim::FPVector2;
-
-bool HasMoveInput(const CharacterFilter& c) { return c.Input().MoveDirection != FPVector2::Zero(); }
-
-}  // namespace
 
 // ---- Tackled
 
@@ -61,7 +56,7 @@ void ASCharacter::UpdateDodgingState(sim::Frame& f, CharacterFilter& c) const {
   const sim::FPCurve& curve = c.vertical->position > sim::fp::Zero ? DodgeSpeedCurveAir : DodgeSpeedCurve;
   FPVector2 velocity = FacingOf(*c.transform) * curve.Evaluate(t) * SpeedDodging;
   FaceDirection(*c.transform, velocity);
-  if (HasMoveInput(c)) velocity += c.Input().MoveDirection;
+  if (c.HasMoveInput()) velocity += c.Input().MoveDirection;
   c.velocity->setHorizontalVelocity(velocity);
   Move(f, c);
   ch.IsDodgeBufferActive = ch.Timer <= DodgeBufferTime;
@@ -117,13 +112,13 @@ void ASCharacter::AutoJump(sim::Frame& f, CharacterFilter& c) const {
   const sim::EntityRef ballEntity = MatchBall(f);
   const Ball* ball = f.TryGet<Ball>(ballEntity);
   const sim::Transform2D* at = f.TryGet<sim::Transform2D>(ballEntity);
-  const sim::Transform2DVertical* height = f.TryGet<sim::Transform2DVertical>(ballEntity);
+  const sim::Transform2DVertical* span = f.TryGet<sim::Transform2DVertical>(ballEntity);
   const Velocity* motion = f.TryGet<Velocity>(ballEntity);
-  if (ball == nullptr || at == nullptr || height == nullptr || motion == nullptr) return;
+  if (ball == nullptr || at == nullptr || span == nullptr || motion == nullptr) return;
   if (ball->CurrentState != EBallState::Idle) return;
   // A velocity against a height, as the tuning was made with.
   if (motion->verticalVelocity() > JumpHeight * 2) return;
-  if (height->position + height->height < AutoJumpBallHeightMin || height->position > AutoJumpBallHeightMax) return;
+  if (span->position + span->height < AutoJumpBallHeightMin || span->position > AutoJumpBallHeightMax) return;
   const FPVector2 toBall = at->position - c.transform->position;
   if (sim::Length(toBall) - ColliderRadius(f, ballEntity) > RadiusBallAutoJumpDetection) return;
   // In the own goal area a ball the team played last is left to land.

@@ -23,6 +23,11 @@ struct CharacterFilter {
   // A bot that is still enabled drives the character; a human took over otherwise.
   bool IsBotDriven() const { return bot != nullptr && bot->Enabled; }
   const InputData& Input() const { return controller->Input; }
+  bool HasMoveInput() const { return controller->Input.MoveDirection != sim::FPVector2::Zero(); }
+  // At ground level: the vertical position exactly 0; airborne above it.
+  bool AtGroundLevel() const { return vertical->position == sim::fp::Zero; }
+  bool Airborne() const { return vertical->position > sim::fp::Zero; }
+  bool HoldsBall(const sim::Frame& f) const { return f.Exists(character->Ball); }
 
   // The record of `e` without its Bot; false when it lacks one of the other components.
   static bool TryBuild(sim::Frame& f, sim::EntityRef e, CharacterFilter& out);

@@ -133,7 +133,8 @@ TEST(CharacterMove, AJumpRisesHoversAtTheApexFallsAndLands) {
 }
 
 TEST(CharacterMove, ChargingAKickHoversLongerThenFallsWithItsOwnGravity) {
-  CharacterBench b;
+  // The characters do not run: only the test's own Move calls move this one.
+  CharacterBench b({.state = EGameState::None});
   const sim::EntityRef e = b.Add({.state = ECharacterState::Kicking});
   std::vector<FP> velocities;
   for (int i = 0; i < 8; ++i) {
@@ -226,7 +227,7 @@ TEST(CharacterJump, TakesOffOnlyFromTheGround) {
       a.JumpHeight = c.jumpHeight;
       a.JumpStaminaCost = 0.25_fp;
     }});
-    const sim::EntityRef e = b.Add({.state = ECharacterState::Kicking});  // a state that does not move
+    const sim::EntityRef e = b.Add({.state = ECharacterState::Idle});  // a state that does not move
     b.Tick([&](sim::Frame& f) {
       f.Get<sim::Transform2DVertical>(e).position = c.height;
       f.Get<Character>(e).JumpTimer = -0.1_fp;

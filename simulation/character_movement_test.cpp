@@ -372,5 +372,24 @@ TEST(CharacterFacing, BendsAwayFromTheOwnGoalInItsArea) {
   }
 }
 
+TEST(CharacterTarget, AChangeOfTargetIsToldOnce) {
+  CharacterBench b;
+  sim::EntityRef x;
+  const sim::EntityRef e = b.Add({.state = ECharacterState::Idle});  // a state that leaves the target alone
+  b.Tick([&](sim::Frame& f) {
+    x = f.Create();
+    CharacterFilter c;
+    ASSERT_TRUE(CharacterFilter::TryBuild(f, e, c));
+    ASCharacter::SetTarget(f, c, x);
+    ASCharacter::SetTarget(f, c, x);
+  });
+  EXPECT_EQ(b.Log(b.CurrentTick()), (Lines{"TargetChanged(" + Who(e) + ", " + Who(x) + ")"}));
+  // Running without the ball aims at nobody: the entry says so before the switch is told.
+  b.Tick([&](sim::Frame& f) { signals::SwitchCharacterState(f, e, ECharacterState::SeekBall); });
+  EXPECT_EQ(b.Log(b.CurrentTick()),
+            (Lines{"TargetChanged(" + Who(e) + ", none)", "StateChanged(" + Who(e) + ", Idle, SeekBall)"}));
+  EXPECT_EQ(b.C(e).Target, sim::EntityRef::None());
+}
+
 }  // namespace
 }  // namespace ts

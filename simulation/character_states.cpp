@@ -13,11 +13,6 @@ namespace {
 using sim::FP;
 using sim::FPVector2;
 
-bool HoldsBall(const sim::Frame& f, const CharacterFilter& c) { return f.Exists(c.character->Ball); }
-bool HasMoveInput(const CharacterFilter& c) { return c.Input().MoveDirection != FPVector2::Zero(); }
-bool AtGroundLevel(const CharacterFilter& c) { return c.vertical->position == sim::fp::Zero; }
-bool Airborne(const CharacterFilter& c) { return c.vertical->position > sim::fp::Zero; }
-
 // A bot's Tackle request is used up: released at this tick.
 void ReleaseTackle(const sim::Frame& f, CharacterFilter& c) { c.controller->Input.Tackle.last_release = f.Tick(); }
 
@@ -105,7 +100,7 @@ namespace {
 // Running with the stick: without input the character slows by friction;
 // with it, it faces the input and runs along it at `speed`.
 void Run(const ASCharacter& a, const sim::Frame& f, CharacterFilter& c, FP speed, bool bendNearOwnGoal) {
-  if (!HasMoveInput(c)) {
+  if (!c.HasMoveInput()) {
     ASCharacter::ApplyFriction(*c.velocity, a.Friction);
     return;
   }
@@ -125,14 +120,14 @@ void ASCharacter::OnEnterSeekBallState(sim::Frame& f, CharacterFilter& c, EChara
 
 bool ASCharacter::CheckSeekBallStateTransitions(sim::Frame& f, CharacterFilter& c) const {
   const InputData& input = c.Input();
-  if (HoldsBall(f, c)) return SwitchState(f, c, ECharacterState::HoldBall);
+  if (c.HoldsBall(f)) return SwitchState(f, c, ECharacterState::HoldBall);
   if (c.IsBotDriven() && input.Tackle.IsDown()) {
     CalculateTackleDirection(f, c);
     ReleaseTackle(f, c);
     return SwitchState(f, c, ECharacterState::TackleBall);
   }
-  if (input.Dash.IsDown() && AtGroundLevel(c)) return SwitchState(f, c, ECharacterState::Sprinting);
-  if (!c.IsBotDriven() && input.Dash.WasPressed() && Airborne(c)) {
+  if (input.Dash.IsDown() && c.AtGroundLevel()) return SwitchState(f, c, ECharacterState::Sprinting);
+  if (!c.IsBotDriven() && input.Dash.WasPressed() && c.Airborne()) {
     CalculateTackleDirection(f, c);
     return SwitchState(f, c, ECharacterState::TackleBall);
   }
@@ -144,7 +139,7 @@ void ASCharacter::UpdateSeekBallState(sim::Frame& f, CharacterFilter& c) const {
   AutoJump(f, c);
   Move(f, c);
   Character& ch = *c.character;
-  if (ch.Timer >= StaminaRefillDelay && AtGroundLevel(c))
+  if (ch.Timer >= StaminaRefillDelay && c.AtGroundLevel())
     ModifyStamina(f, c.entity, ch.Stamina, f.DeltaTime() * StaminaRefillRate * StaminaRefillCurve.Evaluate(ch.Stamina));
 }
 
@@ -152,7 +147,7 @@ void ASCharacter::UpdateSeekBallState(sim::Frame& f, CharacterFilter& c) const {
 
 bool ASCharacter::CheckSprintingStateTransitions(sim::Frame& f, CharacterFilter& c) const {
   const InputData& input = c.Input();
-  if (HoldsBall(f, c)) return SwitchState(f, c, ECharacterState::HoldBall);
+  if (c.HoldsBall(f)) return SwitchState(f, c, ECharacterState::HoldBall);
   if (c.IsBotDriven()) {
     if (input.Tackle.IsDown()) {
       CalculateTackleDirection(f, c);
@@ -167,8 +162,8 @@ bool ASCharacter::CheckSprintingStateTransitions(sim::Frame& f, CharacterFilter&
     CalculateTackleDirection(f, c);
     return SwitchState(f, c, ECharacterState::TackleBall);
   }
-  if (c.character->Stamina <= sim::fp::Zero && AtGroundLevel(c)) return SwitchState(f, c, ECharacterState::Exhausted);
-  if (Airborne(c)) return SwitchState(f, c, ECharacterState::SeekBall);
+  if (c.character->Stamina <= sim::fp::Zero && c.AtGroundLevel()) return SwitchState(f, c, ECharacterState::Exhausted);
+  if (c.Airborne()) return SwitchState(f, c, ECharacterState::SeekBall);
   return false;
 }
 
@@ -176,7 +171,7 @@ void ASCharacter::UpdateSprintingState(sim::Frame& f, CharacterFilter& c) const 
   const FP dt = f.DeltaTime();
   Character& ch = *c.character;
   sim::Transform2D& transform = *c.transform;
-  if (HasMoveInput(c))
+  if (c.HasMoveInput())
     transform.rotation += SignedAngle(FacingOf(transform), c.Input().MoveDirection) * TurnRateRush * dt;
   const FP speed = SpeedWalk + SpeedRush * RushCurve.Evaluate(sim::fp::Min(sim::fp::One, ch.Timer * RushTimeIncrease));
   // The sprint runs where the character faces, whatever the stick says.
@@ -191,7 +186,7 @@ void ASCharacter::UpdateSprintingState(sim::Frame& f, CharacterFilter& c) const 
 bool ASCharacter::CheckExhaustedStateTransitions(sim::Frame& f, CharacterFilter& c) const {
   const InputData& input = c.Input();
   if (c.character->Stamina >= sim::fp::One) return SwitchState(f, c, ECharacterState::SeekBall);
-  if (HoldsBall(f, c)) return SwitchState(f, c, ECharacterState::HoldBall);
+  if (c.HoldsBall(f)) return SwitchState(f, c, ECharacterState::HoldBall);
   if (input.Dash.WasPressed()) events::TrySprintWithoutStamina(f, c.entity);
   // No sprint without stamina, but a tap still tackles.
   if (!c.IsBotDriven() && input.Dash.WasReleased() && c.character->HoldDashTimer <= RushReleaseTackleTime) {
@@ -205,7 +200,7 @@ void ASCharacter::UpdateExhaustedState(sim::Frame& f, CharacterFilter& c) const 
   Run(*this, f, c, GroundSpeed(c), false);
   Move(f, c);
   Character& ch = *c.character;
-  if (ch.Timer >= StaminaRefillDelayExhausted && AtGroundLevel(c))
+  if (ch.Timer >= StaminaRefillDelayExhausted && c.AtGroundLevel())
     ModifyStamina(f, c.entity, ch.Stamina,
                   f.DeltaTime() * StaminaRefillRateExhausted * StaminaRefillCurveExhausted.Evaluate(ch.Stamina));
 }
@@ -228,7 +223,7 @@ void ASCharacter::OnExitHoldBallState(sim::Frame&, CharacterFilter& c, ECharacte
 
 bool ASCharacter::CheckHoldBallStateTransitions(sim::Frame& f, CharacterFilter& c) const {
   const InputData& input = c.Input();
-  if (!HoldsBall(f, c)) return SwitchState(f, c, ECharacterState::SeekBall);
+  if (!c.HoldsBall(f)) return SwitchState(f, c, ECharacterState::SeekBall);
   if (input.Dash.WasPressed() && c.character->Stamina == sim::fp::One) return SwitchState(f, c, ECharacterState::Dodging);
   if (input.Kick.IsDown()) return SwitchState(f, c, ECharacterState::Kicking);
   return false;
@@ -238,7 +233,7 @@ void ASCharacter::UpdateHoldBallState(sim::Frame& f, CharacterFilter& c) const {
   Run(*this, f, c, DribbleSpeed(c), true);
   Move(f, c);
   Character& ch = *c.character;
-  if (ch.JumpTimer <= sim::fp::Zero && AtGroundLevel(c))
+  if (ch.JumpTimer <= sim::fp::Zero && c.AtGroundLevel())
     ModifyStamina(f, c.entity, ch.Stamina,
                   f.DeltaTime() * StaminaRefillRateHoldBall * StaminaRefillCurve.Evaluate(ch.Stamina));
   // The buffer set when the ball was won protects the carrier this long.

@@ -13,10 +13,6 @@ namespace {
 using sim::FP;
 using sim::FPVector2;
 
-bool HoldsBall(const sim::Frame& f, const CharacterFilter& c) { return f.Exists(c.character->Ball); }
-bool HasMoveInput(const CharacterFilter& c) { return c.Input().MoveDirection != FPVector2::Zero(); }
-bool Airborne(const CharacterFilter& c) { return c.vertical->position > sim::fp::Zero; }
-
 // The end of the recovery: Exhausted without stamina, else SeekBall.
 bool EndTackle(const ASCharacter& a, sim::Frame& f, CharacterFilter& c) {
   return a.SwitchState(f, c, c.character->Stamina <= sim::fp::Zero ? ECharacterState::Exhausted
@@ -26,14 +22,14 @@ bool EndTackle(const ASCharacter& a, sim::Frame& f, CharacterFilter& c) {
 }  // namespace
 
 void ASCharacter::CalculateTackleDirection(sim::Frame& f, CharacterFilter& c) const {
-  if (HasMoveInput(c)) {
+  if (c.HasMoveInput()) {
     FaceDirection(*c.transform, c.Input().MoveDirection);
     return;
   }
   const Ball* ball = f.TryGet<Ball>(MatchBall(f));
   if (ball == nullptr) return;
   const sim::EntityRef holder = ball->playerHeld;
-  // A holder destroyed this match is no holder.
+  // A destroyed holder is no holder.
   if (!f.Exists(holder) || TurfstormHelper::AreInSameTeam(f, c.entity, holder)) return;
   const sim::Transform2D* at = f.TryGet<sim::Transform2D>(holder);
   if (at == nullptr) return;
@@ -49,8 +45,8 @@ void ASCharacter::OnEnterTackleState(sim::Frame& f, CharacterFilter& c, ECharact
   const sim::EntityRef ballEntity = MatchBall(f);
   const Ball* ball = f.TryGet<Ball>(ballEntity);
   const sim::Transform2D* at = f.TryGet<sim::Transform2D>(ballEntity);
-  const sim::Transform2DVertical* height = f.TryGet<sim::Transform2DVertical>(ballEntity);
-  if (ball == nullptr || at == nullptr || height == nullptr || height->position <= sim::fp::Zero) return;
+  const sim::Transform2DVertical* span = f.TryGet<sim::Transform2DVertical>(ballEntity);
+  if (ball == nullptr || at == nullptr || span == nullptr || span->position <= sim::fp::Zero) return;
   const FP reach = sim::Distance(c.transform->position, at->position) - ColliderRadius(f, ballEntity);
   if (reach > RadiusBallAutoJumpDetectionTackle) return;
 
@@ -68,7 +64,7 @@ void ASCharacter::UpdateTackleState(sim::Frame& f, CharacterFilter& c) const {
   const FP t = ch.Timer / (TackleTime + TackleEndLagTime);  // 0 when both are 0
   FPVector2 velocity = FacingOf(*c.transform) * TackleSpeedCurve.Evaluate(t) * SpeedTackle;
   // The stick steers the slide a little; the facing stays.
-  if (HasMoveInput(c)) velocity += c.Input().MoveDirection;
+  if (c.HasMoveInput()) velocity += c.Input().MoveDirection;
   c.velocity->setHorizontalVelocity(velocity);
   Move(f, c);
   if (ch.Timer > TackleTime) return;
@@ -101,14 +97,14 @@ void ASCharacter::UpdateTackleState(sim::Frame& f, CharacterFilter& c) const {
 
 bool ASCharacter::CheckTackleStateTransitions(sim::Frame& f, CharacterFilter& c) const {
   const Character& ch = *c.character;
-  if (HoldsBall(f, c)) {
+  if (c.HoldsBall(f)) {
     const FP recovered = TackleTime + TackleEndLagTimeGotBall;
-    if (ch.InGoalArea && Airborne(c)) return SwitchState(f, c, ECharacterState::HoldBall);
+    if (ch.InGoalArea && c.Airborne()) return SwitchState(f, c, ECharacterState::HoldBall);
     if (ch.Timer >= recovered) return SwitchState(f, c, ECharacterState::HoldBall);
     if (c.Input().Kick.IsDown() && ch.Timer >= recovered - KickBufferTimeTackle)
       return SwitchState(f, c, ECharacterState::Kicking);
   }
-  if (Airborne(c)) return ch.Timer >= TackleTime + TackleEndLagTimeAerial && EndTackle(*this, f, c);
+  if (c.Airborne()) return ch.Timer >= TackleTime + TackleEndLagTimeAerial && EndTackle(*this, f, c);
   const FP endLag = ch.InGoalArea ? TackleEndLagTimeGoalie : TackleEndLagTime;
   return ch.Timer >= TackleTime + endLag && EndTackle(*this, f, c);
 }

@@ -177,6 +177,34 @@ struct CharacterSpec {
   ECharacterState state = ECharacterState::SeekBall;
 };
 
+// A whole character of the spec naming `behaviour`: height 1.8, TeamLink
+// slot 0 of its team.
+inline sim::EntityRef CreateBenchCharacter(sim::Frame& f, const CharacterSpec& spec, sim::AssetRef behaviour) {
+  const sim::EntityRef e = f.Create();
+  Character c{};
+  c.Behaviour = behaviour;
+  c.Stamina = spec.stamina;
+  c.CurrentState = spec.state;
+  f.Add<Character>(e, c);
+  f.Add<Controller>(e);
+  f.Add<Kick>(e);
+  f.Add<sim::Transform2D>(e, sim::Transform2D{spec.position, spec.rotation});
+  f.Add<sim::Transform2DVertical>(e, sim::Transform2DVertical{sim::fp::Zero, 1.8_fp});
+  f.Add<Velocity>(e);
+  *f.Add<TeamLink>(e) = TeamLink{0, spec.team};
+  if (spec.collider) {
+    sim::PhysicsCollider2D collider{};
+    collider.shape = sim::ColliderShape::Circle;
+    collider.kind = sim::ColliderKind::Dynamic;
+    collider.enabled = 1;
+    collider.radius = 0.5_fp;
+    f.Add<sim::PhysicsCollider2D>(e, collider);
+  }
+  if (spec.bot) f.Add<Bot>(e)->Enabled = true;
+  if (spec.player >= 0) *f.Add<PlayerLink>(e) = PlayerLink{spec.player, spec.ready};
+  return e;
+}
+
 class CharacterBench {
  public:
   explicit CharacterBench(CharacterBenchOptions options = {}) {
@@ -259,28 +287,7 @@ class CharacterBench {
     return e;
   }
   sim::EntityRef Create(sim::Frame& f, const CharacterSpec& spec) const {
-    const sim::EntityRef e = f.Create();
-    Character c{};
-    c.Behaviour = behaviourRef_;
-    c.Stamina = spec.stamina;
-    c.CurrentState = spec.state;
-    f.Add<Character>(e, c);
-    f.Add<Controller>(e);
-    f.Add<sim::Transform2D>(e, sim::Transform2D{spec.position, spec.rotation});
-    f.Add<sim::Transform2DVertical>(e, sim::Transform2DVertical{sim::fp::Zero, 1.8_fp});
-    f.Add<Velocity>(e);
-    *f.Add<TeamLink>(e) = TeamLink{0, spec.team};
-    if (spec.collider) {
-      sim::PhysicsCollider2D collider{};
-      collider.shape = sim::ColliderShape::Circle;
-      collider.kind = sim::ColliderKind::Dynamic;
-      collider.enabled = 1;
-      collider.radius = 0.5_fp;
-      f.Add<sim::PhysicsCollider2D>(e, collider);
-    }
-    if (spec.bot) f.Add<Bot>(e)->Enabled = true;
-    if (spec.player >= 0) *f.Add<PlayerLink>(e) = PlayerLink{spec.player, spec.ready};
-    return e;
+    return CreateBenchCharacter(f, spec, behaviourRef_);
   }
 
   sim::Frame& F() const { return const_cast<sim::Frame&>(session_->Verified()); }

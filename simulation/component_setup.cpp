@@ -84,8 +84,8 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
   c.Capacity<Character>(kMaxCharacters)
       .Capacity<Controller>(kMaxCharacters)
       .Capacity<PlayerLink>(kMaxCharacters)
-      // Characters, and the map's goals and goal areas, which name their team.
-      .Capacity<TeamLink>(kMaxCharacters + 8)
+      // Characters, plus the map's two goals and two goal areas.
+      .Capacity<TeamLink>(kMaxCharacters + 4)
       .Capacity<Bot>(kMaxCharacters)
       .Capacity<Score>(kMaxCharacters)
       .Capacity<OnFire>(kMaxCharacters)

@@ -117,4 +117,14 @@ inline const FootballGameMode* SetUpContentMatch(sim::AssetDB& assets, MatchSetu
   return assets.FindAsset<FootballGameMode>(mode);
 }
 
+// Whether one of the errors lies in `file` at `field` and says `message`.
+inline ::testing::AssertionResult ReportsError(const std::vector<sim::AssetError>& errors, const std::string& file,
+                                               const std::string& field, const std::string& message) {
+  for (const sim::AssetError& e : errors)
+    if (e.file == file && e.field == field && e.message.find(message) != std::string::npos)
+      return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no '" << message << "' at " << file << ": " << field << " in:\n"
+                                       << Joined(errors);
+}
+
 }  // namespace ts::test

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/session/allocation_counter.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/system_list.h"
 #include "simulation/events.h"
@@ -19,24 +20,6 @@
 #include "simulation/match_test_fixture.h"
 #include "simulation/signals.h"
 #include "simulation/turfstorm_helper.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ts {
 namespace {
@@ -57,11 +40,11 @@ class Everything : public sim::System {
     sim::SetSystemEnabled(f, *sim::FindSystem<WaypointSystem>(f), true);
     sim::SetSystemEnabled(f, *sim::FindSystem<TrainingSystem>(f), true);
     const sim::EntityRef c = f.Create();
-    f.Add<Character>(c);
+    f.Add<Character>(c)->Behaviour = sim::AssetRefFromPath("characters/test");
     f.Add<Bot>(c);
     f.Add<TeamLink>(c)->team = TurfstormHelper::TEAM_BLU;
-    f.Add<Kick>(c);
-    f.Add<Ball>(c);
+    f.Add<Kick>(c)->Behaviour = sim::AssetRefFromPath("kicks/test");
+    f.Add<Ball>(c)->Behaviour = sim::AssetRefFromPath("ball/test");
   }
 
   void Update(sim::Frame& f) override {
@@ -270,16 +253,16 @@ Played Play(int32_t ticks) {
   for (int32_t slot = 0; slot < 6; ++slot) session.SetConnected(slot, true);
   constexpr int32_t kWarmUp = 3;
   for (int32_t t = 1; t <= ticks; ++t) {
-    if (t == kWarmUp + 1) gAllocations = 0;
-    gCounting = t > kWarmUp;
+    if (t == kWarmUp + 1) sim::allocations::count = 0;
+    sim::allocations::counting = t > kWarmUp;
     const bool ok = session.Tick();
-    gCounting = false;
+    sim::allocations::counting = false;
     if (!ok) {
       run.error = sim::Describe(session.Error());
       break;
     }
   }
-  run.allocations = gAllocations;
+  run.allocations = sim::allocations::count;
   return run;
 }
 

@@ -20,11 +20,6 @@ const FootballGameMode& ModeOf(const sim::Frame& f) {
   return *mode;
 }
 
-bool IsTrainingMatch(const sim::Frame& f) {
-  const MatchSetup* match = GameSystem::GetMatchSetup(f);
-  return match != nullptr && !match->config.trainingMode.IsEmpty();
-}
-
 template <class S>
 void Enable(sim::Frame& f) {
   if (const S* system = sim::FindSystem<S>(f)) sim::SetSystemEnabled(f, *system, true);
@@ -151,7 +146,7 @@ void GameSystem::EnterState(sim::Frame& f, Game& game, EGameState oldState, EGam
       const int32_t point = oldState == EGameState::MatchStarting ? 0 : f.Random().Next(0, 3);
       const sim::EntityRef ball = BallSystem::GetBallManager(f).ballEntity;
       signals::RespawnEntity(f, ball, point);
-      signals::BallEnterState(f, ball, IsTrainingMatch(f) ? EBallState::Inactive : EBallState::Idle);
+      signals::BallEnterState(f, ball, GameSystem::IsTrainingMatch(f) ? EBallState::Inactive : EBallState::Idle);
       break;
     }
     case EGameState::RoundEnding:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -116,11 +118,15 @@ TEST(PlayerJoin, AHumanStillJoiningAtTheEndGetsTheCharacterInTheNextWarmup) {
     f.Get<Score>(e).score = 300;
     GameSystem::EndMatch(f);
   });
+  // The end-of-match badges add to the bot's points; nothing takes them away while the human waits.
+  int32_t finalScore = 0;
   for (EGameState s : {EGameState::MatchEnding, EGameState::MatchFinished}) {
     m.TickUntilState(s);
     EXPECT_FALSE(m.Get<PlayerLink>(e).Ready) << static_cast<int>(s);
     EXPECT_TRUE(m.Get<Bot>(e).Enabled) << static_cast<int>(s);
-    EXPECT_EQ(m.Get<Score>(e).score, 300) << "the final scoreboard shows the bot's points";
+    if (s == EGameState::MatchEnding) finalScore = m.Get<Score>(e).score;
+    EXPECT_GE(m.Get<Score>(e).score, 300) << "the final scoreboard shows the bot's points";
+    EXPECT_EQ(m.Get<Score>(e).score, finalScore) << static_cast<int>(s);
   }
   m.TickUntilState(EGameState::MatchWarmup);
   EXPECT_TRUE(m.Get<PlayerLink>(e).Ready);
@@ -462,6 +468,9 @@ TEST(PrivateRestart, EveryoneBackToTheLobbyThenTheWarmupWaits) {
   const EntityRef first = m.CharacterOf(0);
   const EntityRef second = m.CharacterOf(4);
 
+  // The end-of-match badges left points that the return to the lobby clears.
+  const std::map<EntityRef, int32_t> pointsAtEnd{{first, m.Get<Score>(first).score}, {second, m.Get<Score>(second).score}};
+
   m.Send(1, CommandRestartMatch{});
   m.Tick();
   EXPECT_EQ(m.State(), EGameState::MatchWarmup);
@@ -473,7 +482,8 @@ TEST(PrivateRestart, EveryoneBackToTheLobbyThenTheWarmupWaits) {
     const std::string n = test::EntityName(e);
     const std::string p = std::to_string(player);
     for (const std::string& line : {"OnPlayerUnlinkedFromCharacter(" + n + ", " + p + ")",
-                                    "OnFireChargeAmountChanged(" + n + ", 0)", "OnScoreChanged(" + n + ", 0, 0)",
+                                    "OnFireChargeAmountChanged(" + n + ", 0)",
+                                    "OnScoreChanged(" + n + ", " + std::to_string(pointsAtEnd.at(e)) + ", 0)",
                                     "OnTeamRequestProcessed(" + p + ", -2, true)"})
       expectedStart.push_back(line);
   }

@@ -28,6 +28,11 @@ const MatchSetup* GameSystem::GetMatchSetup(const sim::Frame& f) {
   return &game->match_;
 }
 
+bool GameSystem::IsTrainingMatch(const sim::Frame& f) {
+  const MatchSetup* match = GetMatchSetup(f);
+  return match != nullptr && !match->config.trainingMode.IsEmpty();
+}
+
 const GameMode* GameSystem::GetGameMode(const sim::Frame& f) {
   const MatchSetup* match = GetMatchSetup(f);
   return match != nullptr ? match->assets->FindAsset<GameMode>(match->config.gameMode) : nullptr;

@@ -40,6 +40,8 @@ class GameSystem : public sim::System, public GameSystemHandlers {
 
   // The match the session simulating f runs; null for any other frame.
   static const MatchSetup* GetMatchSetup(const sim::Frame& f);
+  // Whether the match is the tutorial: its settings name a training mode.
+  static bool IsTrainingMatch(const sim::Frame& f);
   // The game mode the match settings name, for a frame a session is
   // simulating; null for any other frame.
   static const GameMode* GetGameMode(const sim::Frame& f);
@@ -228,10 +230,29 @@ class SpawnSystem : public sim::System, public SpawnSystemHandlers {
   void RespawnAllPlayers(sim::Frame& f) override;
   void RespawnBall(sim::Frame& f) override;
 };
+// Turns deeds into badges. Every badge goes through AwardBadge, which raises
+// its events and then OnBadgeAwarded, so the receiver's points, counter and
+// on-fire charge are updated before the handler makes its next award. It
+// comes before GoalSystem, BallSignalsSystem and CharacterSignalsSystem in
+// list order and so sees the ball and the characters before they change.
 class BadgeSystem : public sim::System, public BadgeSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BadgeSystem() : System("BadgeSystem") {}
+
+  void AwardBadge(sim::Frame& f, sim::EntityRef receiver, EBadges badge) override;
+  // Goal, LobGoal or AerialGoal, OvertimeGoal, Assist, HatTrick.
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
+  // Dodge to the tackled, or Steal to the tackler.
+  void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
+  void DidStompResponse(sim::Frame& f, sim::EntityRef jumpingPlayer) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  // TapPass to the passer, or Save to the new owner.
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner, sim::EntityRef newOwner) override;
+  // At MatchEnding: MVP, then Lose and Win.
+  void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) override;
+  void BecomeOnFire(sim::Frame& f, sim::EntityRef entity) override;
 };
 // Turns the ball entering a goal trigger into a goal, and keeps the team goal
 // counts, which change only through the ChangeGoals signal.
@@ -252,22 +273,33 @@ class GoalSystem : public sim::System, public GoalSystemHandlers {
   void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
   void ChangeGoals(sim::Frame& f, int32_t teamIndex, int32_t newGoals) override;
 };
+// The ball's state changes from outside its own update, and possession.
 class BallSignalsSystem : public sim::System, public BallSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BallSignalsSystem() : System("BallSignalsSystem") {}
 
+  // Through the ball's BallBehaviour; an entity without a Ball is left alone.
   void BallEnterState(sim::Frame& f, sim::EntityRef entity, EBallState state) override;
+  // The handover: a named old owner loses the ball (and so does the ball's
+  // actual holder, should the raiser name another), a live new owner takes
+  // it (Held, Timer 0, its Character.Ball), or, released to nobody, the ball
+  // gets twice the live old owner's velocity. Then EventOnBallOwnerChanged.
+  // An entity without a Ball changes nothing.
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner,
+                         sim::EntityRef newOwner) override;
+  // Every ball forgets the entity as holder, last and previous holder and
+  // pass target.
+  void OnPlayerEntityDestroyed(sim::Frame& f, sim::EntityRef entity, PlayerRef player) override;
 };
+// What a tackle, a stomp, a knockback or a goal-area boundary does to the
+// characters (character_signals_system.cpp). A tackle's tuning is the tackled
+// character's ASCharacter, a stomp's the stomper's.
 class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   CharacterSignalsSystem() : System("CharacterSignalsSystem") {}
 
-  // What a tackle, a stomp, a knockback or a goal-area boundary does to the
-  // characters (character_signals_system.cpp). Tuning comes from the
-  // ASCharacter of the tackled, the stomping or the tackled character.
-  //
   // Both responses, then, while the tackled one's stun runs,
   // EventCharacterDidTackle and the ball it holds to the tackler.
   void OnTacklePlayer(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled, sim::FPVector2 vector) override;
@@ -297,10 +329,27 @@ class CharacterSignalsSystem : public sim::System, public CharacterSignalsSystem
   // Leaving any area clears both flags, even inside another one.
   static void OnCharacterLeftGoalArea(sim::Frame& f, sim::EntityRef character, sim::EntityRef area);
 };
+// What a kick does to the ball and to the kicker. The Kick component names
+// the kick's KickBehaviour; a kick naming none stops the session (SimError).
+// A shooter or ball that is no whole character or ball is left alone.
 class KickSignalsSystem : public sim::System, public KickSignalsSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   KickSignalsSystem() : System("KickSignalsSystem") {}
+
+  // Kick.Strength <- KickChargeCurve(strength x KickChargeMultiplier).
+  void ChargeKick(sim::Frame& f, Kick& kick, sim::FP strength) override;
+  void SetKickDirection(sim::Frame& f, Kick& kick, sim::FPVector2 direction) override;
+  // The kick: the ball freed from a wall it sticks in, then the kicker's
+  // side, the ball's side and EventOnBallKicked.
+  void DoKick(sim::Frame& f, Kick& kick, sim::EntityRef shooter, sim::EntityRef ball) override;
+  // The kicker steps onto the ball, lets it go and may not take it back
+  // for its BallInteractionCooldownTime; EventCharacterDidKick.
+  void DoKickFromCharacter(sim::Frame& f, Kick& kick, sim::EntityRef shooter, sim::EntityRef ball, bool perfectKick,
+                           bool aerialKick) override;
+  // The ball's flight: its velocity, 0.01 of lift, KickCharge, and Kick.
+  void DoKickFromBall(sim::Frame& f, Kick& kick, sim::EntityRef ball, sim::FPVector2 velocity,
+                      sim::FP height) override;
 };
 // Once per tick for the ball.
 class BallSystem : public sim::System, public BallSystemHandlers {
@@ -317,6 +366,20 @@ class BallSystem : public sim::System, public BallSystemHandlers {
   static void SetBallState(sim::Frame& f, EBallState state);
   static BallManager& GetBallManager(sim::Frame& f);
   static const BallManager& GetBallManager(const sim::Frame& f);
+  // The ball's look, drawn from the equipped balls of the players present:
+  // one draw among the records of slots 0 to the match's player count - 1,
+  // none (model 0) without any; a negative index is stored as 0. Then
+  // EventOnBallModelIndexChanged.
+  static void RandomizeBallModel(sim::Frame& f);
+
+  // Every whole ball through the BallBehaviour it names; a ball naming none
+  // stops the session (SimError).
+  void Update(sim::Frame& f) override;
+  // A ball that went in is parked, and its look redrawn. Goal detection only
+  // reports goals that count, so the match state is not consulted here.
+  void OnGoal(sim::Frame& f, sim::EntityRef goal, sim::EntityRef scored, sim::EntityRef scorer) override;
+  // The look is drawn when the match starts.
+  void OnGameStateChanged(sim::Frame& f, EGameState oldState, EGameState newState) override;
 };
 // A loose or flying ball near a character that may take it is taken; an
 // opponent's kicked ball knocks the character away instead
@@ -352,10 +415,14 @@ class GrabBallSystem : public sim::System {
   // level the dodge buffer.
   static void GrabBall(sim::Frame& f, const CharacterRecord& c, const BallRecord& b);
 };
+// The ball entering a backboard trigger bounces back along x, unless it
+// moves away from the board already. (Solid boards are the sweep's.)
 class BackboardSystem : public sim::System, public BackboardSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::Signals;
   BackboardSystem() : System("BackboardSystem") {}
+
+  void OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) override;
 };
 // Pushes characters standing inside each other apart, each away from where
 // the team slots' characters stood when the update began
@@ -367,6 +434,12 @@ class SeparationSystem : public sim::System {
 
   void Update(sim::Frame& f) override;
 };
+// Every character's on-fire meter, 0 to 100: badges fill it, setbacks empty
+// it, and it drains when its owner has earned nothing for a while. At exactly
+// 100 the character is on fire: it earns the OnFire badge, its meter ignores
+// gains and losses, and after a fixed time it drops to 0. Each character's
+// gains and losses come from its own OnFireBehaviour; the timings of a tick's
+// pass come from the first character's.
 class OnFireSystem : public sim::System, public OnFireSystemHandlers {
  public:
   static constexpr SystemKind kKind = SystemKind::PerTick;
@@ -374,6 +447,22 @@ class OnFireSystem : public sim::System, public OnFireSystemHandlers {
 
   // Every charge back to 0, with its event; the timers stay.
   static void ResetAllOnFires(sim::Frame& f);
+  // The only way the meter moves during play: nothing in a tutorial; the sum
+  // clamped to 0..100; no event when the charge stays; BecomeOnFire on
+  // reaching 100.
+  static void ChangeChargeAmount(sim::Frame& f, OnFire& onFire, sim::EntityRef entity, sim::FP amount);
+  // The entity has an OnFire whose charge is exactly 100.
+  static bool IsOnFire(const sim::Frame& f, sim::EntityRef entity);
+
+  // Drain and the end of the fire, while a round runs.
+  void Update(sim::Frame& f) override;
+
+  void OnBadgeAwarded(sim::Frame& f, sim::EntityRef receivingEntity, EBadges badge) override;
+  void GotStompedResponse(sim::Frame& f, sim::EntityRef stomped, sim::EntityRef jumping) override;
+  void KnockbackPlayer(sim::Frame& f, sim::EntityRef instigator, sim::EntityRef target, sim::FPVector2 knockback,
+                       sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
+  void CharacterGotTackled(sim::Frame& f, sim::EntityRef tackled, bool withBall) override;
+  void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
 };
 class WaypointSystem : public sim::System, public WaypointSystemHandlers {
  public:

@@ -34,7 +34,7 @@ TEST(GoalsTest, OnlyABallInPlayCountsAndOnlyWhileGoalsCount) {
       {"warm-up", EGameState::MatchWarmup, EBallState::Idle, true, true, false},
       {"round starting", EGameState::RoundStarting, EBallState::Idle, true, true, false},
       {"round ending", EGameState::RoundEnding, EBallState::Kick, true, true, false},
-      {"round finished", EGameState::RoundFinished, EBallState::Held, true, true, false},
+      {"round finished", EGameState::RoundFinished, EBallState::Idle, true, true, false},
       {"round running", EGameState::RoundRunning, EBallState::Kick, true, true, true},
       {"overtime round", EGameState::RoundOvertime, EBallState::Idle, true, true, true},
   };

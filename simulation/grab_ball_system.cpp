@@ -30,7 +30,8 @@ void GrabBallSystem::Update(sim::Frame& f) {
   for (auto [be, ball, bt, bv, collider, bvel] :
        f.Filter<Ball, sim::Transform2D, sim::Transform2DVertical, sim::PhysicsCollider2D, Velocity>()) {
     const BallRecord b{be, ball, bt, bv, collider, bvel};
-    for (auto [ce, character, ct, cv, cvel] : f.Filter<Character, sim::Transform2D, sim::Transform2DVertical, Velocity>())
+    for (auto [ce, character, ct, cv, cvel] :
+         f.Filter<Character, sim::Transform2D, sim::Transform2DVertical, Velocity>())
       if (TryGrabBall(f, CharacterRecord{ce, character, ct, cv, cvel}, b)) break;
   }
 }

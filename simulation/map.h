@@ -70,7 +70,9 @@ class Map final : public sim::MapAsset {
   //    team (1 - scoringTeam);
   //  - goal areas (a TeamLink without a Goal) and backboard triggers that are
   //    not triggers (areas), or lie on a goal's layer or the arena's: the
-  //    ball would count as a shot on goal there, or bounce off them.
+  //    ball would count as a shot on goal there, or bounce off them;
+  //  - backboard triggers that do not face straight along +x or -x (their
+  //    bounce reverses x only).
   void Validate(sim::AssetValidation& v) const override;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sim/asset_db.h"
+#include "platform/sim/fp_vector.h"
 #include "platform/sim/layer_table.h"
 #include "platform/sim/platform_prototypes.h"
 #include "simulation/map.h"
@@ -157,6 +158,7 @@ class MapCheck {
       v_.Fail(At(i, "PhysicsCollider2D") + ".isTrigger", "must be true: a goal area is a trigger zone");
     }
     if (!collider->isTrigger) return;  // a solid board belongs to the arena
+    if (board) CheckBoardFacing(i);
     const char* what = area ? "a goal area" : "a backboard trigger";
     const int layer = LayerOf(collider->layer);
     if (goalLayers_.Contains(layer)) {
@@ -165,6 +167,17 @@ class MapCheck {
     } else if (layer >= 0 && layer == arenaLayer_) {
       v_.Fail(At(i, "PhysicsCollider2D") + ".layer",
               "puts " + std::string(what) + " on the arena's layer: the ball would bounce off it");
+    }
+  }
+
+  // The trigger bounce turns the ball back along x only, so a trigger board
+  // must face straight along +x or -x.
+  void CheckBoardFacing(size_t i) {
+    const auto* at = Find<sim::Transform2D_Prototype>(Components(i), "Transform2D");
+    const sim::FP rotation = at != nullptr ? at->rotation : sim::FP{};
+    if (sim::FromAngle(rotation).y.raw != 0) {
+      v_.Fail(at != nullptr ? At(i, "Transform2D") + ".rotation" : Entity(i) + ".components",
+              "turns a backboard trigger off the x axis: it must face +x (rotation 0) or -x (rotation pi)");
     }
   }
 

@@ -32,7 +32,9 @@ TEST(MatchFlowTest, TheDefaultTimelineStartsPlayAfterTwentyFiveSeconds) {
                                             Pair(1203, State::RoundStarting), Pair(1504, State::RoundRunning)));
   EXPECT_EQ(m.Heard(0).back(), "event EventOnGameInitialized");
   // Handlers of the signal still read the old state; the event follows the signal.
+  // The ball's look is drawn as the match starts.
   EXPECT_THAT(m.Heard(902), ElementsAre("signal OnGameStateChanged(MatchWarmup, MatchStarting) in MatchWarmup",
+                                        "event EventOnBallModelIndexChanged",
                                         "event EventOnGameStateChanged(MatchWarmup, MatchStarting)"));
   // The kick-off ball goes to ball point 0 and comes into play.
   const sim::EntityRef ball = BallSystem::GetBallManager(m.Frame()).ballEntity;

@@ -156,6 +156,23 @@ void GiveBall(sim::Frame& f, sim::EntityRef holder);
 
 // ---- Inline parts
 
+inline bool IsCharacterBehaviourEvent(int32_t id) {
+  switch (id) {
+    case EventOnCharacterStateChanged::ID:
+    case EventOnTargetChanged::ID:
+    case EventCharacterLanded::ID:
+    case EventCharacterLandedSynced::ID:
+    case EventCharacterJumped::ID:
+    case EventCharacterStartFalling::ID:
+    case EventStaminaDepleted::ID:
+    case EventStaminaRefilled::ID:
+    case EventTrySprintWithoutStamina::ID:
+      return true;
+    default:
+      return false;
+  }
+}
+
 inline std::string EntityName(sim::EntityRef e) { return e.IsValid() ? "e" + std::to_string(e.index) : "none"; }
 
 inline int32_t EventsRaised(const sim::Frame& f) {
@@ -296,6 +313,12 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
   session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
     if (e.tick != deliveredTick_) deliveredInTick_ = 0;
     deliveredTick_ = e.tick;
+    // What the characters' own behaviour tells every tick (their stamina,
+    // states, jumps and landings) is not the match flow's; it keeps its place.
+    if (IsCharacterBehaviourEvent(e.id)) {
+      ++deliveredInTick_;
+      return;
+    }
     events_.push_back({e.tick, deliveredInTick_++, false, Describe(e)});
     if (e.id == EventOnGameStateChanged::ID)
       states_.emplace_back(e.tick, static_cast<const EventOnGameStateChanged&>(e).newState);

@@ -1,7 +1,7 @@
-// Shared by the match tests: a frozen asset set with the football game mode,
-// a match set-up on it, and a roster system appended after the fixed list
-// that creates a character for every player slot and records the emote
-// signals it hears.
+// Shared by the match tests: a frozen asset set with the football game mode
+// and a ball and a kick behaviour, a match set-up on it, and a roster system
+// appended after the fixed list that creates a character for every player
+// slot and records the emote signals it hears.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,9 @@
 #include "platform/sim/events.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/tick_context.h"
+#include "simulation/ball_asset.h"
+#include "simulation/ball_assets.h"
+#include "simulation/character_asset.h"
 #include "simulation/components.h"
 #include "simulation/events.h"
 #include "simulation/game_mode.h"
@@ -27,6 +30,16 @@ struct TestMatch {
   explicit TestMatch(bool privateMatch = true) {
     setup.config.gameMode = assets.Add("modes/football", "FootballGameMode", std::make_unique<FootballGameMode>());
     assets.Add("modes/plain", "GameMode", std::make_unique<GameMode>());
+    // For balls and kicks a test makes itself: the ball's and the kick's
+    // signals need the behaviours they name.
+    auto ball = std::make_unique<ASBall>();
+    ball->BallInterpolationSpeedCatchup = sim::fp::One;  // a divisor
+    assets.Add("ball/test", "ASBall", std::move(ball));
+    assets.Add("kicks/test", "KickBehaviour", std::make_unique<KickBehaviour>());
+    // The contact responses read the tuning of the characters they reach.
+    auto character = std::make_unique<ASCharacter>();
+    character->PlayerHeightStanding = sim::FP::FromInt(2);  // a divisor
+    assets.Add("characters/test", "ASCharacter", std::move(character));
     assets.Freeze();
     setup.config.IsPrivateMatch = privateMatch;
     setup.config.Seed = 1234;

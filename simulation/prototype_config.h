@@ -26,8 +26,10 @@ class PrototypeConfig final : public sim::Asset {
 
   void VisitFields(sim::FieldVisitor& v) override;
   // The character and ball prototypes must be named and carry what the
-  // match's systems read of them (see the .cpp); a waypoint prototype, when
-  // named, a Waypoint and its place.
+  // match's systems read of them (see the .cpp): the ball an ASBall and a
+  // circle collider, the character its default kick, its three kicks and a
+  // height other than 0; a waypoint prototype, when named, a Waypoint and its
+  // place.
   void Validate(sim::AssetValidation& v) const override;
 };
 

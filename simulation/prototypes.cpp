@@ -2,24 +2,30 @@
 
 #include "platform/sim/asset_db.h"
 #include "platform/sim/entity_prototype.h"
+#include "simulation/ball_assets.h"
+#include "simulation/ball_behaviour.h"
 #include "simulation/character_behaviour.h"
+#include "simulation/on_fire_behaviour.h"
 
 namespace ts {
 namespace {
 
 constexpr sim::IntRule kPlayerSlotRule{.min = 0, .max = 7};
 constexpr sim::IntRule kTeamRule{.min = 0, .max = 1};
+const sim::RefRule kKickRule{.kind = sim::KindOf<KickBehaviour>("KickBehaviour")};
 
 }  // namespace
 
-void Backboard_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("behaviour", behaviour); }
+void Backboard_Prototype::VisitFields(sim::FieldVisitor& v) {
+  v.Field("behaviour", behaviour, {.required = true, .kind = sim::KindOf<BackboardBehaviour>("BackboardBehaviour")});
+}
 
 void Backboard_Prototype::Materialize(sim::Frame&, Backboard& c, sim::MaterializeContext&) const {
   c.behaviour = behaviour;
 }
 
 void Ball_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour);
+  v.Field("Behaviour", Behaviour, {.kind = sim::KindOf<BallBehaviour>("BallBehaviour")});
   v.Field("modelIndex", modelIndex);
 }
 
@@ -40,9 +46,9 @@ void Bot_Prototype::Materialize(sim::Frame&, Bot&, sim::MaterializeContext&) con
 
 void Character_Prototype::VisitFields(sim::FieldVisitor& v) {
   v.Field("Behaviour", Behaviour, {.required = true, .kind = sim::KindOf<CharacterBehaviour>("CharacterBehaviour")});
-  v.Field("Lobkick", Lobkick);
-  v.Field("Groundkick", Groundkick);
-  v.Field("Aerialkick", Aerialkick);
+  v.Field("Lobkick", Lobkick, kKickRule);
+  v.Field("Groundkick", Groundkick, kKickRule);
+  v.Field("Aerialkick", Aerialkick, kKickRule);
 }
 
 void Character_Prototype::Validate(sim::AssetValidation& v, std::string_view field) const {
@@ -107,7 +113,7 @@ void Game_Prototype::Materialize(sim::Frame& f, Game& c, sim::MaterializeContext
 }
 
 void Goal_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("behaviour", behaviour);
+  v.Field("behaviour", behaviour, {.kind = sim::KindOf<GoalBehaviour>("GoalBehaviour")});
   v.Field("scoringTeam", scoringTeam, kTeamRule);
 }
 
@@ -120,12 +126,12 @@ void Goals_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("scores", scor
 
 void Goals_Prototype::Materialize(sim::Frame&, Goals& c, sim::MaterializeContext&) const { CopyFixed(c.scores, scores); }
 
-void Kick_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("Behaviour", Behaviour); }
+void Kick_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("Behaviour", Behaviour, kKickRule); }
 
 void Kick_Prototype::Materialize(sim::Frame&, Kick& c, sim::MaterializeContext&) const { c.Behaviour = Behaviour; }
 
 void OnFire_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour);
+  v.Field("Behaviour", Behaviour, {.kind = sim::KindOf<OnFireBehaviour>("OnFireBehaviour")});
   v.Field("Charge", Charge, {.min = sim::FP{}, .max = sim::FP::FromInt(100)});
   v.Field("timer", timer);
 }

@@ -6,9 +6,11 @@
 // of the features that the system list does not create are in
 // extra_prototypes.h.
 //
-// Behaviour references (Character.Behaviour, Ball.Behaviour, Kick.Behaviour,
-// OnFire.Behaviour, Goal.behaviour, Backboard.behaviour) take any asset
-// until their asset types exist; each type's issue then names its kind here.
+// Behaviour references take an asset of their kind: Character.Behaviour a
+// CharacterBehaviour, Ball.Behaviour a BallBehaviour, Kick.Behaviour and the
+// character's three kicks a KickBehaviour, Goal.behaviour a GoalBehaviour,
+// Backboard.behaviour a BackboardBehaviour (required: the bounce reads it),
+// OnFire.Behaviour an OnFireBehaviour.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,10 @@ TEST(ScoreTest, EachBadgeRaisesItsCounterThenAddsItsPoints) {
   };
   ScriptedMatch m;
   sim::EntityRef c;
-  m.Tick([&](sim::Frame& f) { c = test::Characters(f)[2]; });
+  m.Tick([&](sim::Frame& f) {
+    c = test::Characters(f)[2];
+    f.Remove<OnFire>(c);  // the gains would light the fire, whose own badge adds points
+  });
   int32_t score = 0;
   int32_t counters[4] = {};
   for (const Row& row : rows) {

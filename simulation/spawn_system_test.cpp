@@ -75,7 +75,10 @@ TEST(SpawnTest, RespawnPutsEachKindOfEntityOnItsPointAndReleasesTheBallFirst) {
     EXPECT_EQ(f.Get<Velocity>(who).velocity, sim::FPVector3{});
 
     std::vector<std::string> heard;
-    if (c.held) heard.push_back("signal OnBallChangeOwner(" + EntityName(ball) + ", " + EntityName(holder) + ", none)");
+    if (c.held) {
+      heard.push_back("signal OnBallChangeOwner(" + EntityName(ball) + ", " + EntityName(holder) + ", none)");
+      heard.push_back("event EventOnBallOwnerChanged");
+    }
     if (!c.ball) heard.push_back("signal SwitchCharacterState(" + EntityName(who) + ", 1)");
     heard.push_back("signal OnEntityRespawned(" + EntityName(who) + ")");
     heard.push_back(RespawnedEvent(who, expected));
@@ -105,11 +108,11 @@ TEST(SpawnTest, RespawnAllPlayersPutsEveryCharacterOnItsSlotsPoint) {
     // The holder lets go after its state switch, before its event.
     const std::string n = EntityName(c);
     const auto at = std::find(heard.begin(), heard.end(), "signal OnEntityRespawned(" + n + ")");
-    ASSERT_LE(at + 4, heard.end());
-    EXPECT_THAT(std::vector<std::string>(at, at + 4),
+    ASSERT_LE(at + 5, heard.end());
+    EXPECT_THAT(std::vector<std::string>(at, at + 5),
                 ElementsAre("signal OnEntityRespawned(" + n + ")", "signal SwitchCharacterState(" + n + ", 1)",
                             "signal OnBallChangeOwner(" + EntityName(ball) + ", " + n + ", none)",
-                            RespawnedEvent(c, point)));
+                            "event EventOnBallOwnerChanged", RespawnedEvent(c, point)));
   }
 }
 

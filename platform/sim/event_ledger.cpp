@@ -65,4 +65,15 @@ void EventLedger::DeliverVerified(const EventList& events, int32_t tick, const S
   std::erase_if(pending_, [tick](const Pending& p) { return p.key.tick <= tick; });
 }
 
+void EventLedger::CancelPending() {
+  // Taken out first, so that a listener that delivers meanwhile meets an
+  // empty ledger; the storage comes back afterwards.
+  std::vector<Pending> pending;
+  pending.swap(pending_);
+  for (const Pending& p : pending)
+    for (int32_t i = 0; i < p.delivered; ++i) dispatcher_.Notify(p.key, *p.info, EventOutcome::Cancelled);
+  pending.clear();
+  if (pending_.empty()) pending_.swap(pending);
+}
+
 }  // namespace sim

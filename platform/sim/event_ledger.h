@@ -33,6 +33,10 @@ class EventLedger {
   // The events of a tick's one verified simulation; settles that tick.
   void DeliverVerified(const EventList& events, int32_t tick, const Session* session);
 
+  // Withdraws every delivery still waiting for its tick's verified run (the
+  // session restarted from a snapshot, so those ticks never verify here).
+  void CancelPending();
+
   // Deliveries of non-synced events still waiting for their tick's verified run.
   int PendingCount() const { return static_cast<int>(pending_.size()); }
 

@@ -8,34 +8,11 @@
 #include <new>
 #include <optional>
 
+#include "platform/sim/session/allocation_counter.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/session/predictive_session.h"
 #include "platform/sim/session/scripted_transport.h"
 #include "platform/sim/session/toy_game.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-
-// Counts the allocations made while it is alive.
-struct Counting {
-  Counting() { gCounting = true; }
-  ~Counting() { gCounting = false; }
-};
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sim {
 namespace {
@@ -62,12 +39,12 @@ TEST(Allocation, NonePerTickAfterWarmUp) {
     }
   };
   play(1, 200);
-  gAllocations = 0;
+  sim::allocations::count = 0;
   {
-    Counting counting;
+    sim::allocations::Counting counting;
     play(201, 800);
   }
-  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(sim::allocations::count.load(), 0);
   EXPECT_GT(heard, 0);
 
   // Two predicting devices: only the sessions' own calls are counted, not the
@@ -87,25 +64,25 @@ TEST(Allocation, NonePerTickAfterWarmUp) {
     const bool count = now > 200;
     for (int32_t d = 0; d < 2; ++d) {
       PredictiveSession& s = *devices[static_cast<size_t>(d)];
-      gAllocations = 0;
+      sim::allocations::count = 0;
       {
-        std::optional<Counting> counting;
+        std::optional<sim::allocations::Counting> counting;
         if (count) counting.emplace();
         for (int32_t slot = 2 * d; slot < 2 * d + 2; ++slot)
           s.SetLocalInput(slot, toy::Bytes(toy::ScriptedInput(4, s.PredictedTick() + 1, slot)));
         s.Tick();
       }
-      counted += gAllocations.load();
+      counted += sim::allocations::count.load();
       net.Send(d, 2, s.Outgoing(), now);
     }
     net.Deliver(now, [&](int32_t to, const PlayerPacket& p) {
-      gAllocations = 0;
+      sim::allocations::count = 0;
       {
-        std::optional<Counting> counting;
+        std::optional<sim::allocations::Counting> counting;
         if (count) counting.emplace();
         devices[static_cast<size_t>(to)]->Receive(p);
       }
-      counted += gAllocations.load();
+      counted += sim::allocations::count.load();
     });
   }
   EXPECT_EQ(counted, 0);

@@ -11,9 +11,11 @@ void CheckSlot(int32_t slot) {
 }
 }  // namespace
 
-LocalSession::LocalSession(SessionSetup setup) : Session(std::move(setup), 0) {
+LocalSession::LocalSession(SessionSetup setup, uint8_t localSlots) : Session(std::move(setup), 0, localSlots) {
   history_.resize(static_cast<size_t>(Setup().syncTestTicks) + 1);
 }
+
+LocalSession::~LocalSession() { Destroy(); }
 
 void LocalSession::SetInput(int32_t slot, std::span<const uint8_t> input) {
   CheckSlot(slot);

@@ -1,6 +1,10 @@
-// LocalSession: every player is on this device, so every input is known when
-// its tick runs and every frame is verified (lockstep). Verified, Predicted
-// and PredictedPrevious are the last two frames.
+// LocalSession: every player's input is on this device, so every input is
+// known when its tick runs and every frame is verified (lockstep). Verified,
+// Predicted and PredictedPrevious are the last two frames.
+//
+// The device plays every slot unless told otherwise: a test or a headless
+// run may feed some slots from a script, standing in for players of other
+// devices, and name only the others as local players.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +16,8 @@ namespace sim {
 
 class LocalSession : public Session {
  public:
-  explicit LocalSession(SessionSetup setup);
+  explicit LocalSession(SessionSetup setup, uint8_t localSlots = 0xFF);
+  ~LocalSession() override;
 
   // The slot's input record from the next tick on (it stays until changed):
   // its first SessionSetup::inputBytes bytes, missing ones zero.
@@ -37,6 +42,7 @@ class LocalSession : public Session {
 
  private:
   const TickInputs& ConfirmedInputs(int32_t tick) const override;
+  void ResyncInputs(int32_t) override {}
 
   TickInputs next_;
   std::vector<TickInputs> history_;  // by tick, as deep as the sync test

@@ -17,7 +17,7 @@ uint8_t Bit(int32_t slot) { return static_cast<uint8_t>(1u << slot); }
 }  // namespace
 
 PredictiveSession::PredictiveSession(SessionSetup setup, PredictionOptions options)
-    : Session(std::move(setup), options.maxPrediction),
+    : Session(std::move(setup), options.maxPrediction, options.localSlots),
       options_(options),
       players_(static_cast<uint8_t>(options.localSlots | options.remoteSlots)) {
   if ((options_.localSlots & options_.remoteSlots) != 0)
@@ -32,6 +32,14 @@ PredictiveSession::PredictiveSession(SessionSetup setup, PredictionOptions optio
     throw std::invalid_argument("predictive session: sync-test depth beyond the prediction window");
   history_.resize(kHistoryTicks);
   outgoing_.reserve(64);
+}
+
+PredictiveSession::~PredictiveSession() { Destroy(); }
+
+void PredictiveSession::ResyncInputs(int32_t tick) {
+  stamped_ = std::max(stamped_, tick);
+  changedFrom_ = INT32_MAX;
+  stalled_ = false;
 }
 
 PredictiveSession::TickRecord& PredictiveSession::Record(int32_t tick) {

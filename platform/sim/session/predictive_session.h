@@ -45,7 +45,9 @@ struct PlayerPacket {
 
 class PredictiveSession : public Session {
  public:
+  // Its local players are options.localSlots.
   PredictiveSession(SessionSetup setup, PredictionOptions options);
+  ~PredictiveSession() override;
 
   // A local slot's input record, stamped at every following Tick() until
   // changed: its first SessionSetup::inputBytes bytes, missing ones zero.
@@ -91,6 +93,8 @@ class PredictiveSession : public Session {
   };
 
   const TickInputs& ConfirmedInputs(int32_t tick) const override;
+  // Inputs already stamped or received for later ticks stay; predictions go.
+  void ResyncInputs(int32_t tick) override;
   // The record of a tick inside the window, emptied first when it still
   // holds an older tick.
   TickRecord& Record(int32_t tick);

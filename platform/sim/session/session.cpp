@@ -76,11 +76,12 @@ std::string Describe(const SessionError& e) {
   return "?";
 }
 
-Session::Session(SessionSetup setup, int32_t extraFrames)
+Session::Session(SessionSetup setup, int32_t extraFrames, uint8_t localSlots)
     : setup_(std::move(setup)),
       systems_(std::move(setup_.systems)),
       commands_(setup_.commands),
       playerCount_(setup_.playerCount),
+      localSlots_(localSlots),
       ledger_(dispatcher_) {
   if (!setup_.layout) throw std::invalid_argument("session: no frame layout");
   if (!commands_) throw std::invalid_argument("session: no command registry");
@@ -93,9 +94,48 @@ Session::Session(SessionSetup setup, int32_t extraFrames)
   for (size_t i = 0; i < frames; ++i) ring_.push_back(std::make_unique<Frame>(setup_.layout));
   scratch_ = std::make_unique<Frame>(setup_.layout);
   check_ = std::make_unique<Frame>(setup_.layout);
+  localSlots_ = static_cast<uint8_t>(localSlots_ & ((1u << playerCount_) - 1));
 }
 
-Session::~Session() = default;
+// Subclasses call Destroy in their own destructors, so listeners meet a
+// whole session; this one is for a subclass that does not.
+Session::~Session() { Destroy(); }
+
+int32_t Session::FirstLocalPlayer() const {
+  for (int32_t slot = 0; slot < kMaxPlayers; ++slot)
+    if (IsLocalPlayer(slot)) return slot;
+  return -1;
+}
+
+void Session::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (started_) callbacks_.Raise(GameCallback::Destroyed, *this);
+}
+
+bool Session::Resync(const Frame& snapshot) {
+  if (!EnsureStarted()) return false;
+  if (&snapshot.Layout() != setup_.layout.get() && !snapshot.Layout().SameShape(*setup_.layout)) {
+    Warn("resync refused: the snapshot has another frame layout");
+    return false;
+  }
+  const int32_t tick = snapshot.Tick();
+  if (tick < 0) {
+    Warn("resync refused: a snapshot of tick " + std::to_string(tick));
+    return false;
+  }
+  // The frame before it too, so that views interpolating from the one before
+  // the newest see no stale frame.
+  if (tick > 0) Ring(tick - 1).CopyFrom(snapshot);
+  Ring(tick).CopyFrom(snapshot);
+  verifiedTick_ = tick;
+  predictedTick_ = tick;
+  resyncTick_ = tick;
+  ledger_.CancelPending();
+  ResyncInputs(tick);
+  callbacks_.Raise(GameCallback::Resynced, *this);
+  return true;
+}
 
 void Session::Warn(std::string_view message) const {
   if (setup_.onWarning) setup_.onWarning(message);
@@ -123,6 +163,7 @@ void Session::Stop(SessionError error) {
 }
 
 bool Session::EnsureStarted() {
+  if (destroyed_) return false;
   if (started_) return !Stopped();
   started_ = true;
   Frame& f = *scratch_;
@@ -148,6 +189,7 @@ bool Session::EnsureStarted() {
     return false;
   }
   std::swap(ring_[0], scratch_);
+  callbacks_.Raise(GameCallback::Started, *this);
   ledger_.DeliverVerified(events_, 0, this);
   events_.Clear();
   return true;
@@ -209,7 +251,7 @@ bool Session::Simulate(int32_t tick, const TickInputs& inputs, bool verified) {
 
 bool Session::AfterVerified(int32_t tick) {
   const int32_t depth = setup_.syncTestTicks;
-  if (depth > 0 && tick >= depth) {
+  if (depth > 0 && tick - depth >= resyncTick_) {
     check_->CopyFrom(Ring(tick - depth));
     try {
       for (int32_t t = tick - depth + 1; t <= tick; ++t) {

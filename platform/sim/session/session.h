@@ -18,8 +18,12 @@
 // delivered on the caller's thread (event_ledger.h).
 //
 // The first Tick() first runs every system's Init on frame 0, which counts as
-// verified, and delivers its events once, ahead of tick 1's: listeners
-// registered after construction hear them.
+// verified, raises the started callback (game_callbacks.h), and delivers
+// frame 0's events once, ahead of tick 1's: listeners registered after
+// construction hear them.
+//
+// A session knows which player slots this device plays (its local players);
+// listeners ask it, so that a device counts only what its own players do.
 #pragma once
 
 #include <array>
@@ -36,6 +40,7 @@
 #include "platform/sim/event_ledger.h"
 #include "platform/sim/events.h"
 #include "platform/sim/frame.h"
+#include "platform/sim/session/game_callbacks.h"
 #include "platform/sim/system_list.h"
 #include "platform/sim/tick_context.h"
 
@@ -137,6 +142,7 @@ class Session {
   int32_t PredictedTick() const { return predictedTick_; }
 
   EventDispatcher& Events() { return dispatcher_; }
+  GameCallbacks& Callbacks() { return callbacks_; }
   const SystemList& Systems() const { return systems_; }
   const CommandRegistry& Commands() const { return *commands_; }
   int32_t PlayerCount() const { return playerCount_; }
@@ -144,10 +150,31 @@ class Session {
   bool Stopped() const { return error_.kind != SessionErrorKind::None; }
   const SessionError& Error() const { return error_; }
 
+  // The slots this device plays.
+  bool IsLocalPlayer(int32_t slot) const { return slot >= 0 && slot < kMaxPlayers && (localSlots_ >> slot & 1) != 0; }
+  uint8_t LocalPlayerSlots() const { return localSlots_; }
+  // The lowest local slot; -1 when the device plays none (a spectating device).
+  int32_t FirstLocalPlayer() const;
+
+  // Restarts from a snapshot of the verified frame of its tick (a device
+  // joining or rejoining a running game): the snapshot becomes the verified
+  // and the newest predicted frame, predicted deliveries still waiting for
+  // their verified tick are cancelled, the sync test waits until it has the
+  // ticks it needs again, and the resynced callback is raised. False, with
+  // nothing changed, for a snapshot of another layout or a stopped or
+  // destroyed session.
+  bool Resync(const Frame& snapshot);
+
+  // Ends the game: raises the destroyed callback once, when the session had
+  // started; afterwards nothing ticks. The destructor calls it.
+  void Destroy();
+  bool IsDestroyed() const { return destroyed_; }
+
  protected:
   // `extraFrames`: frames kept beyond the sync-test depth and the one before
-  // the newest.
-  Session(SessionSetup setup, int32_t extraFrames);
+  // the newest. `localSlots`: bit per slot this device plays (those beyond
+  // the player count are dropped).
+  Session(SessionSetup setup, int32_t extraFrames, uint8_t localSlots);
 
   // Runs every Init on frame 0 and delivers its events, once. False when the
   // session has stopped.
@@ -163,6 +190,8 @@ class Session {
   bool AfterVerified(int32_t tick);
   // The confirmed inputs of a verified tick still inside the sync-test depth.
   virtual const TickInputs& ConfirmedInputs(int32_t tick) const = 0;
+  // The subclass's part of a resync to `tick`.
+  virtual void ResyncInputs(int32_t tick) = 0;
 
   Frame& Ring(int32_t tick) const { return *ring_[static_cast<size_t>(tick) % ring_.size()]; }
   void Warn(std::string_view message) const;
@@ -183,7 +212,9 @@ class Session {
   SystemList systems_;
   std::shared_ptr<const CommandRegistry> commands_;
   int32_t playerCount_;
+  uint8_t localSlots_;
   EventDispatcher dispatcher_;
+  GameCallbacks callbacks_;
   EventLedger ledger_;
   EventList events_;
   EventList checkEvents_;  // raised by sync-test re-simulations, never delivered
@@ -191,7 +222,9 @@ class Session {
   std::unique_ptr<Frame> scratch_;
   std::unique_ptr<Frame> check_;
   SessionError error_;
+  int32_t resyncTick_ = 0;  // the sync test re-simulates no tick before it
   bool started_ = false;
+  bool destroyed_ = false;
 };
 
 }  // namespace sim

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "apps/turfstorm/humans.h"
+#include "apps/turfstorm/input_script.h"
+#include "simulation/runtime_player.h"
+
+namespace runner {
+namespace {
+
+InputScript Parsed(const std::string& text) {
+  std::string error;
+  std::optional<InputScript> script = InputScript::Parse(text, error);
+  EXPECT_TRUE(script) << error;
+  return script ? *script : InputScript{};
+}
+
+TEST(InputScript, LinesGiveEachTickItsInputAndLaterLinesWin) {
+  const InputScript s = Parsed(
+      "# warm up\n"
+      "3-100 0 move 1 0   # to the right\n"
+      "50-60 0 move 0 1 dash\n"
+      "61 0 kick -1 0\n"
+      "200+ 4 move 0 -0.5\n"
+      "\n");
+  EXPECT_EQ(s.Slots(), 0b10001);
+
+  ts::Input right;
+  right.SetMoveDirection({sim::fp::One, sim::fp::Zero});
+  ts::Input up;
+  up.SetMoveDirection({sim::fp::Zero, sim::fp::One});
+  ts::Input left;
+  left.SetKickDirection({-sim::fp::One, sim::fp::Zero});
+  ts::Input down;
+  down.SetMoveDirection({sim::fp::Zero, sim::FP::FromRaw(-32768)});
+
+  struct Case {
+    int32_t slot, tick;
+    const ts::Input& want;
+    bool dash, kick;
+  };
+  const ts::Input none;
+  for (const Case& c : {Case{0, 2, none, false, false}, Case{0, 3, right, false, false},
+                        Case{0, 50, up, true, false}, Case{0, 61, left, false, true},
+                        Case{0, 62, right, false, false}, Case{0, 101, none, false, false},
+                        Case{4, 199, none, false, false}, Case{4, 1000000, down, false, false},
+                        Case{1, 50, none, false, false}}) {
+    SCOPED_TRACE("slot " + std::to_string(c.slot) + " tick " + std::to_string(c.tick));
+    const ts::Input in = s.InputAt(c.slot, c.tick);
+    EXPECT_EQ(in.EncodedMoveDirection, c.want.EncodedMoveDirection);
+    EXPECT_EQ(in.EncodedMoveStrength, c.want.EncodedMoveStrength);
+    EXPECT_EQ(in.EncodedKickDirection, c.want.EncodedKickDirection);
+    EXPECT_EQ(in.Dash.IsDown(), c.dash);
+    EXPECT_EQ(in.Kick.IsDown(), c.kick);
+  }
+}
+
+TEST(InputScript, RefusesBadLinesNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"1 0 jump", "line 1: unknown word 'jump'"},
+           Case{"# fine\n\n1-0 0 idle", "line 3: '1-0' is no tick range"},
+           Case{"0 0 idle", "line 1: '0' is no tick range"},
+           Case{"x 0 idle", "line 1: 'x' is no tick range"},
+           Case{"5", "line 1: a slot from 0 to 5 must follow the ticks"},
+           Case{"5 6 idle", "line 1: a slot from 0 to 5"},
+           Case{"5 -1 idle", "line 1: a slot from 0 to 5"},
+           Case{"5 0 move 1", "line 1: 'move' takes two numbers"},
+           Case{"5 0 move 1 zero", "line 1: 'zero' is no number from -1 to 1"},
+           Case{"5 0 kick 2 0", "line 1: '2' is no number from -1 to 1"},
+           Case{"5 0 move 1 1", "line 1: the move stick reaches at most length 1"},
+           Case{"5 0 move 1e999999999 0", "line 1: '1e999999999' is no number"},
+       }) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(c.text, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(InputScript, AnUnreadableFileIsAnError) {
+  std::string error;
+  EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
+  EXPECT_EQ(error, "can not read the input script /nonexistent/script.txt");
+}
+
+TEST(Humans, SendNothingBeforeJoiningAndTheSameEveryRun) {
+  const Humans a(7, 3, std::nullopt, false);
+  const Humans b(7, 3, std::nullopt, false);
+  const Humans other(8, 3, std::nullopt, false);
+  EXPECT_EQ(a.Slots(), 0b111);
+  int differs = 0;
+  for (int32_t tick = 1; tick < 2000; ++tick)
+    for (int32_t slot = 0; slot < 8; ++slot) {
+      const std::vector<uint8_t> wire = a.WireAt(slot, tick);
+      ASSERT_EQ(wire, b.WireAt(slot, tick));
+      if (tick < Humans::kJoinTick || slot >= 3) {
+        ASSERT_EQ(wire, std::vector<uint8_t>(ts::Input::kWireBytes, 0)) << "slot " << slot << " tick " << tick;
+      }
+      if (wire != other.WireAt(slot, tick)) ++differs;
+    }
+  EXPECT_GT(differs, 1000) << "another seed plays another match";
+}
+
+TEST(Humans, TheGeneratedScriptRunsSprintsTacklesAndKicks) {
+  // Over a minute of play each slot moves both ways along x, holds Dash long
+  // (a sprint) and briefly (a tackle), and holds Kick aimed at the goal.
+  for (int32_t slot = 0; slot < 6; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    const int32_t team = Humans::Team(slot);
+    int forward = 0, back = 0, longDash = 0, shortDash = 0, kicks = 0, aimedForward = 0;
+    int dashRun = 0;
+    bool kickWasDown = false;
+    for (int32_t tick = 1; tick <= 3600; ++tick) {
+      const ts::Input in = GeneratedInput(11, slot, team, tick);
+      const sim::FP x = in.MoveDirection().x * (team == 0 ? sim::fp::One : -sim::fp::One);
+      if (x > sim::FP::FromRaw(16384)) ++forward;
+      if (x < -sim::FP::FromRaw(16384)) ++back;
+      if (in.Dash.IsDown()) {
+        ++dashRun;
+      } else if (dashRun > 0) {
+        (dashRun <= 10 ? shortDash : longDash) += 1;
+        dashRun = 0;
+      }
+      if (in.Kick.IsDown()) {
+        const sim::FP kx = in.KickDirection().x * (team == 0 ? sim::fp::One : -sim::fp::One);
+        if (kx > sim::FP::FromRaw(52428)) ++aimedForward;
+      } else if (kickWasDown) {
+        ++kicks;  // released: the kick goes
+      }
+      kickWasDown = in.Kick.IsDown();
+    }
+    EXPECT_GT(forward, 600);
+    EXPECT_GT(back, 60);
+    EXPECT_GT(longDash, 3);
+    EXPECT_GT(shortDash, 3);
+    EXPECT_GT(kicks, 3);
+    EXPECT_GT(aimedForward, 60);
+  }
+}
+
+TEST(Humans, RecordsAndThePrivateLobby) {
+  std::string error;
+  std::optional<InputScript> script = InputScript::Parse("10 5 dash", error);
+  ASSERT_TRUE(script) << error;
+  const Humans lobby(3, 2, script, true);
+  EXPECT_EQ(lobby.Slots(), 0b100011);  // slots 0 and 1, and the script's 5
+  EXPECT_EQ(lobby.Host(), 0);
+
+  for (int32_t slot : {0, 1, 5}) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    EXPECT_TRUE(lobby.RecordAt(slot, Humans::kJoinTick - 1).empty());
+    const ts::WireResult<ts::RuntimePlayer> player = ts::RuntimePlayer::FromByteArray(lobby.RecordAt(slot, Humans::kJoinTick));
+    ASSERT_TRUE(player.ok()) << player.error;
+    EXPECT_EQ(player.value.username, Humans::Name(slot));
+    EXPECT_EQ(player.value.preferredTeam, slot % 2);
+
+    const auto request = lobby.CommandAt(slot, Humans::kJoinTick + 1);
+    ASSERT_TRUE(request && std::holds_alternative<ts::CommandRequestATeam>(*request));
+    EXPECT_EQ(std::get<ts::CommandRequestATeam>(*request), (ts::CommandRequestATeam{slot, slot % 2}));
+    const auto start = lobby.CommandAt(slot, Humans::kJoinTick + 2);
+    EXPECT_EQ(start.has_value(), slot == 0) << "only the host starts the match";
+  }
+  EXPECT_FALSE(lobby.CommandAt(2, Humans::kJoinTick + 1)) << "not a human";
+  EXPECT_TRUE(lobby.RecordAt(2, Humans::kJoinTick).empty());
+
+  const Humans publicMatch(3, 2, std::nullopt, false);
+  for (int32_t tick = 1; tick < 20; ++tick) EXPECT_FALSE(publicMatch.CommandAt(0, tick));
+  EXPECT_EQ(Humans(3, 0, std::nullopt, true).Host(), -1);
+}
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,169 @@
+// `turfstorm match` as a program: what it prints and the exit status, for
+// good runs and for every kind of bad input.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MatchCommand : public ::testing::Test {
+ protected:
+  MatchCommand() : dir_(fs::temp_directory_path() / ("turfstorm_match_" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~MatchCommand() override { fs::remove_all(dir_); }
+
+  Ran Match(const std::string& args) {
+    const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+    const std::string command = std::string(TURFSTORM_BINARY) + " match " + args + " >" + out.string() + " 2>" +
+                                err.string();
+    Ran r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+  }
+  fs::path File(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+  // A copy of the authored content with one file's text replaced.
+  fs::path BrokenContent(const std::string& file, const std::string& text) {
+    const fs::path content = dir_ / "content";
+    const fs::path source = fs::path(TURFSTORM_SOURCE_DIR) / "content";
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+      const fs::path relative = entry.path().lexically_relative(source);
+      if (*relative.begin() == "client") continue;
+      if (entry.is_directory()) fs::create_directories(content / relative);
+      else fs::copy_file(entry.path(), content / relative);
+    }
+    std::ofstream(content / file) << text;
+    return content;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(MatchCommand, SameSeedSameTraceAndASummaryThatAgreesWithIt) {
+  const fs::path a = dir_ / "a.txt", b = dir_ / "b.txt";
+  const Ran first = Match("--seed 7 --max-ticks 400 --json --trace " + a.string());
+  const Ran second = Match("--seed 7 --max-ticks 400 --json --trace " + b.string());
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(first.err, "") << "no progress line off a terminal";
+  const std::string trace = Slurp(a);
+  EXPECT_EQ(trace, Slurp(b));
+
+  const nlohmann::json j = nlohmann::json::parse(first.out);
+  EXPECT_EQ(j["seed"], 7);
+  EXPECT_EQ(j["ticks"], 400);
+  EXPECT_EQ(j["humans"].size(), 6u);
+  const std::string last = trace.substr(trace.rfind('\n', trace.size() - 2) + 1);
+  EXPECT_EQ(last, "400 " + j["checksum"].get<std::string>() + "\n");
+  EXPECT_EQ(j["digest"].get<std::string>().size(), 16u);
+
+  const Ran other = Match("--seed 8 --max-ticks 400 --json");
+  ASSERT_EQ(other.status, 0) << other.err;
+  EXPECT_NE(nlohmann::json::parse(other.out)["checksum"], j["checksum"]);
+}
+
+TEST_F(MatchCommand, TextSummaryWithSyncTestPredictionAndEvents) {
+  const Ran r = Match("--seed 3 --humans 2 --max-ticks 300 --sync-test 4 --predict --events");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Turfstorm match, seed 3: public match, 2 humans, modes/football"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Sync test: every tick re-simulated 4 ticks back, checksums equal."), std::string::npos);
+  EXPECT_NE(r.out.find("Their verified frames equal the local run's at every tick (1 to 300)."), std::string::npos);
+  EXPECT_NE(r.out.find("final checksum "), std::string::npos);
+  EXPECT_NE(r.out.find(" ticks per second, "), std::string::npos);
+}
+
+TEST_F(MatchCommand, RemoteTimingsChangeTheMatchTheDigestCovers) {
+  auto digest = [&](const std::string& args) {
+    const Ran r = Match("--max-ticks 60 --json " + args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.status == 0 ? nlohmann::json::parse(r.out)["digest"].get<std::string>() : std::string();
+  };
+  const std::string authored = digest("");
+  const fs::path shorter = File("shorter.json", R"({"match_duration": "120", "remote_config_version": "3"})");
+  const fs::path outOfRange = File("range.json", R"({"match_duration": "100000"})");
+  EXPECT_NE(digest("--remote-config " + shorter.string()), authored);
+  // A hosted value outside its range takes the default: the match is the authored one.
+  EXPECT_EQ(digest("--remote-config " + outOfRange.string()), authored);
+}
+
+TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
+  const fs::path badScript = File("bad.txt", "1 0 move 1 0\n2 0 fly\n");
+  const fs::path badContent = BrokenContent("modes/football.json", R"({"$type": "FootballGameMode", "winScore": "ten"})");
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  for (const Case& c : {
+           Case{"--bogus", "--bogus"},
+           Case{"--humans 7", "--humans"},
+           Case{"--humans two", "--humans"},
+           Case{"--seed -1", "--seed must be 0 to 2147383646"},
+           Case{"--sync-test 33", "--sync-test must be 0 to 32"},
+           Case{"--max-ticks -5", "--max-ticks"},
+           Case{"--script " + (dir_ / "missing.txt").string(), "can not read the input script"},
+           Case{"--script " + badScript.string(), "line 2: unknown word 'fly'"},
+           Case{"--content " + (dir_ / "nowhere").string(), "no content folder"},
+           Case{"--content " + badContent.string(), "invalid content: modes/football.json: winScore"},
+           Case{"--mode modes/none", "game mode 'modes/none'"},
+           Case{"--private --humans 0", "a private match waits for its host"},
+           Case{"--trace " + (dir_ / "no/such/dir/t.txt").string(), "can not write the trace file"},
+           Case{"--remote-config " + (dir_ / "missing.json").string(), "remote config: "},
+           Case{"--remote-config " + File("torn.json", "{\"match_duration\": ").string(), "remote config: "},
+       }) {
+    SCOPED_TRACE(c.args);
+    const Ran r = Match(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The first scripted human is this device's player; its match goes into the
+// saved profile of the data folder, written once, and `profile show` reads it.
+TEST_F(MatchCommand, ProgressSavesTheFirstHumansMatchOnce) {
+  engine::testing::ScopedDataDir data;  // the runs below inherit it
+  const Ran r = Match("--humans 2 --progress --quiet --mode modes/short --max-ticks 3000");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("progression (slot of the first human):\n  experience +"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  profile saved 1 time\n"), std::string::npos) << r.out;
+  const std::string show = std::string(TURFSTORM_BINARY) + " profile show >" + (dir_ / "show.txt").string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(show.c_str()), 0);
+  EXPECT_EQ(Slurp(dir_ / "show.txt").rfind("profile:\n{\"version\":\"0\",", 0), 0u) << Slurp(dir_ / "show.txt");
+  EXPECT_EQ(Match("--humans 0 --progress --quiet").status, 2);
+}
+
+}  // namespace

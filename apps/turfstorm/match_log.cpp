@@ -1,0 +1,163 @@
+#include "apps/turfstorm/match_log.h"
+
+#include <algorithm>
+
+#include "apps/turfstorm/event_text.h"
+#include "simulation/components.h"
+#include "simulation/events.h"
+
+namespace runner {
+namespace {
+
+template <class T>
+const T* Singleton(const sim::Frame& f) {
+  const sim::EntityRef e = f.SingletonEntity<T>();
+  return e.IsValid() ? f.TryGet<T>(e) : nullptr;
+}
+
+std::string MinutesSeconds(int64_t seconds) {
+  const std::string s = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" : "") + s;
+}
+
+}  // namespace
+
+void MatchLog::Attach(sim::EventDispatcher& events, std::function<void(const std::string&)> line) {
+  events.Listen<sim::EventBase>([this, line = std::move(line)](const sim::EventBase& e) {
+    ++events_;
+    if (line) line(std::to_string(e.tick) + " " + DescribeEvent(e));
+    Heard(e);
+  });
+}
+
+std::string MatchLog::Clock(sim::FP gameTime) const {
+  const int64_t seconds = gameTime.raw >> 16;
+  const int64_t duration = matchDuration_.raw >> 16;
+  if (duration > 0 && seconds > duration) return MinutesSeconds(duration) + "+" + MinutesSeconds(seconds - duration);
+  return MinutesSeconds(seconds);
+}
+
+std::string MatchLog::Who(const sim::Frame& f, sim::EntityRef e) const {
+  const ts::TeamLink* team = f.TryGet<ts::TeamLink>(e);
+  std::string who = team != nullptr ? teamNames_[team->team == 1 ? 1 : 0] + " " + std::to_string(team->index + 1)
+                                    : (e.IsValid() ? "e" + std::to_string(e.index) : "nobody");
+  if (const ts::PlayerLink* link = f.TryGet<ts::PlayerLink>(e)) who += " (Player " + std::to_string(link->Player + 1) + ")";
+  return who;
+}
+
+void MatchLog::Note(const sim::EventBase& e, std::string what) {
+  Moment m;
+  m.tick = e.tick;
+  if (e.frame != nullptr)
+    if (const ts::Game* game = Singleton<ts::Game>(*e.frame)) m.gameTime = game->gameTime;
+  m.what = std::move(what);
+  m.score = score_;
+  timeline_.push_back(std::move(m));
+}
+
+void MatchLog::Heard(const sim::EventBase& e) {
+  switch (e.id) {
+    case ts::EventOnGameStateChanged::ID: {
+      const auto& x = static_cast<const ts::EventOnGameStateChanged&>(e);
+      if (x.newState == ts::EGameState::RoundRunning && !kickedOff_) {
+        kickedOff_ = true;
+        Note(e, "kick-off");
+      } else if (x.newState == ts::EGameState::MatchEnding) {
+        Note(e, "full time");
+      } else if (x.newState == ts::EGameState::MatchWarmup) {
+        kickedOff_ = false;  // a restart
+      }
+      break;
+    }
+    case ts::EventOnMatchTimerLeft::ID: {
+      const auto& x = static_cast<const ts::EventOnMatchTimerLeft&>(e);
+      if (x.clock == heardClock_) break;
+      heardClock_ = x.clock;
+      switch (x.clock) {
+        case ts::EGameClockState::Overtime: Note(e, "overtime: the next goal wins"); break;
+        case ts::EGameClockState::LastChance: Note(e, "last chance for the trailing team"); break;
+        case ts::EGameClockState::LastBall: Note(e, "last ball"); break;
+        case ts::EGameClockState::TimeUp: Note(e, "time up"); break;
+        case ts::EGameClockState::Running: break;
+      }
+      break;
+    }
+    case ts::EventOnGoal::ID: {
+      const auto& x = static_cast<const ts::EventOnGoal&>(e);
+      const ts::Goal* goal = e.frame != nullptr ? e.frame->TryGet<ts::Goal>(x.goalEntity) : nullptr;
+      const int32_t team = goal != nullptr ? goal->scoringTeam : -1;
+      std::string scorer = e.frame != nullptr ? Who(*e.frame, x.scorerEntity) : "?";
+      const ts::TeamLink* link = e.frame != nullptr ? e.frame->TryGet<ts::TeamLink>(x.scorerEntity) : nullptr;
+      if (link != nullptr && team >= 0 && link->team != team) scorer += ", own goal";
+      Note(e, std::move(scorer));
+      timeline_.back().goal = true;
+      timeline_.back().team = team;
+      break;
+    }
+    case ts::EventOnGoalsChanged::ID: {
+      const auto& x = static_cast<const ts::EventOnGoalsChanged&>(e);
+      if (x.teamIndex != 0 && x.teamIndex != 1) break;
+      score_[static_cast<size_t>(x.teamIndex)] = x.newGoals;
+      // The goal of this tick was raised before its count changed.
+      for (auto it = timeline_.rbegin(); it != timeline_.rend() && it->tick == e.tick; ++it)
+        if (it->goal) it->score = score_;
+      break;
+    }
+    case ts::EventOnBadgeEarned::ID: {
+      const auto& x = static_cast<const ts::EventOnBadgeEarned&>(e);
+      const auto badge = static_cast<size_t>(x.badge);
+      if (badge < 16) ++badgesByEntity_[x.entity.index][badge];
+      if (x.badge == ts::EBadges::MVP) mvp_ = x.entity.index;
+      break;
+    }
+    case ts::EventOnMatchRestart::ID:
+      badgesByEntity_.clear();
+      mvp_ = -1;
+      break;
+    default:
+      break;
+  }
+}
+
+void MatchLog::Finish(const sim::Frame& f) {
+  if (const ts::TeamManager* teams = Singleton<ts::TeamManager>(f))
+    for (size_t t = 0; t < 2; ++t)
+      if (!teams->teams[static_cast<int32_t>(t)].teamName.View().empty())
+        teamNames_[t] = std::string(teams->teams[static_cast<int32_t>(t)].teamName.View());
+  if (const ts::Game* game = Singleton<ts::Game>(f)) {
+    hasGame_ = true;
+    state_ = game->state;
+    clock_ = game->clock;
+    gameTime_ = game->gameTime;
+  }
+  if (const ts::Goals* goals = Singleton<ts::Goals>(f)) score_ = {goals->scores[0], goals->scores[1]};
+
+  players_.clear();
+  for (int32_t i = 0; i < f.Layout().Config().entityCapacity; ++i) {
+    const sim::EntityRef e = f.EntityAt(i);
+    const ts::TeamLink* team = e.IsValid() && f.TryGet<ts::Character>(e) != nullptr ? f.TryGet<ts::TeamLink>(e) : nullptr;
+    if (team == nullptr) continue;
+    PlayerLine p;
+    p.entity = e.index;
+    p.team = team->team;
+    p.index = team->index;
+    p.name = teamNames_[team->team == 1 ? 1 : 0] + " " + std::to_string(team->index + 1);
+    if (const ts::PlayerLink* link = f.TryGet<ts::PlayerLink>(e)) p.human = link->Player;
+    if (const ts::Score* score = f.TryGet<ts::Score>(e)) {
+      p.points = score->score;
+      for (int32_t s = 0; s < 4; ++s) p.stats[static_cast<size_t>(s)] = score->scoreboardStats[s];
+    }
+    if (auto it = badgesByEntity_.find(e.index); it != badgesByEntity_.end()) p.badges = it->second;
+    players_.push_back(std::move(p));
+  }
+  std::sort(players_.begin(), players_.end(),
+            [](const PlayerLine& a, const PlayerLine& b) { return std::tie(a.team, a.index) < std::tie(b.team, b.index); });
+}
+
+const PlayerLine* MatchLog::Player(int32_t entity) const {
+  for (const PlayerLine& p : players_)
+    if (p.entity == entity) return &p;
+  return nullptr;
+}
+
+}  // namespace runner

@@ -1,0 +1,176 @@
+// The summary's record of a match, from events delivered as a session
+// delivers them, on a frame set up by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/turfstorm/event_text.h"
+#include "apps/turfstorm/match_log.h"
+#include "simulation/component_setup.h"
+#include "simulation/components.h"
+#include "simulation/events.h"
+
+namespace runner {
+namespace {
+
+using sim::FP;
+
+class MatchLogTest : public ::testing::Test {
+ protected:
+  MatchLogTest() : frame_(ts::MatchFrameLayout()), log_(FP::FromInt(300)) {
+    log_.Attach(events_, [this](const std::string& line) { lines_.push_back(line); });
+    const sim::EntityRef game = frame_.Create();
+    frame_.Add<ts::Game>(game)->gameTime = FP::FromInt(65);
+    frame_.Add<ts::TeamManager>(game)->teams[0].teamName.Set("Lions");
+    frame_.Add<ts::Goals>(game)->scores = {{2, 1}};
+    striker_ = AddCharacter(0, 0, 0);
+    keeper_ = AddCharacter(0, 1, -1);
+    blue_ = AddCharacter(1, 0, -1);
+    redGoal_ = AddGoal(0);
+    blueGoal_ = AddGoal(1);
+  }
+
+  sim::EntityRef AddCharacter(int32_t team, int32_t index, int32_t human) {
+    const sim::EntityRef e = frame_.Create();
+    frame_.Add<ts::Character>(e);
+    *frame_.Add<ts::TeamLink>(e) = {index, team};
+    if (human >= 0) frame_.Add<ts::PlayerLink>(e)->Player = human;
+    frame_.Add<ts::Score>(e)->score = 10 * (index + 1);
+    return e;
+  }
+  sim::EntityRef AddGoal(int32_t scoringTeam) {
+    const sim::EntityRef e = frame_.Create();
+    frame_.Add<ts::Goal>(e)->scoringTeam = scoringTeam;
+    return e;
+  }
+
+  template <class E>
+  void Deliver(int32_t tick, E e) {
+    e.id = E::ID;
+    e.flags = E::kFlags;
+    e.tick = tick;
+    e.verified = true;
+    e.frame = &frame_;
+    events_.Deliver(e, sim::EventInfoOf<E>());
+  }
+  void Scored(int32_t tick, sim::EntityRef goal, sim::EntityRef scorer, int32_t team, int32_t goals) {
+    ts::EventOnGoal g;
+    g.goalEntity = goal;
+    g.scorerEntity = scorer;
+    Deliver(tick, g);
+    ts::EventOnGoalsChanged c;
+    c.teamIndex = team;
+    c.newGoals = goals;
+    Deliver(tick, c);
+  }
+  void Badge(int32_t tick, sim::EntityRef e, ts::EBadges badge) {
+    ts::EventOnBadgeEarned b;
+    b.entity = e;
+    b.badge = badge;
+    Deliver(tick, b);
+  }
+  void State(int32_t tick, ts::EGameState from, ts::EGameState to) {
+    ts::EventOnGameStateChanged s;
+    s.oldState = from;
+    s.newState = to;
+    Deliver(tick, s);
+  }
+
+  sim::Frame frame_;
+  sim::EventDispatcher events_;
+  MatchLog log_;
+  std::vector<std::string> lines_;
+  sim::EntityRef striker_, keeper_, blue_, redGoal_, blueGoal_;
+};
+
+TEST_F(MatchLogTest, TimelineGoalsAndTheClock) {
+  State(10, ts::EGameState::RoundStarting, ts::EGameState::RoundRunning);
+  Scored(20, redGoal_, striker_, 0, 1);
+  Scored(30, blueGoal_, keeper_, 1, 1);  // a red player scores for blue
+  frame_.GetSingleton<ts::Game>().gameTime = FP::FromInt(305);
+  ts::EventOnMatchTimerLeft overtime;
+  overtime.time = -5;
+  overtime.clock = ts::EGameClockState::Overtime;
+  Deliver(40, overtime);
+  Deliver(41, overtime);  // the clock's second ticks on: no new moment
+  State(50, ts::EGameState::RoundStarting, ts::EGameState::RoundRunning);  // play again after a goal
+
+  const auto& t = log_.Timeline();
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[0].what, "kick-off");
+  EXPECT_FALSE(t[0].goal);
+  EXPECT_TRUE(t[1].goal);
+  EXPECT_EQ(t[1].team, 0);
+  EXPECT_EQ(t[1].what, "Red 1 (Player 1)");
+  EXPECT_EQ(t[1].score, (std::array<int32_t, 2>{1, 0})) << "the score after the goal";
+  EXPECT_EQ(t[2].team, 1);
+  EXPECT_EQ(t[2].what, "Red 2, own goal");
+  EXPECT_EQ(t[2].score, (std::array<int32_t, 2>{1, 1}));
+  EXPECT_EQ(log_.Clock(t[2].gameTime), "1:05");
+  EXPECT_EQ(t[3].what, "overtime: the next goal wins");
+  EXPECT_EQ(log_.Clock(t[3].gameTime), "5:00+0:05");
+  EXPECT_EQ(t[3].tick, 40);
+
+  ASSERT_EQ(lines_.size(), 8u) << "every event as a line";
+  EXPECT_EQ(lines_[1], "20 EventOnGoal(goalEntity=e4, ballEntity=none, scorerEntity=e1)");
+  EXPECT_EQ(lines_[5], "40 EventOnMatchTimerLeft(time=-5, clock=Overtime)");
+}
+
+TEST_F(MatchLogTest, ScoreboardBadgesAndMvpFromTheLastFrame) {
+  Badge(100, striker_, ts::EBadges::Goal);
+  Badge(200, striker_, ts::EBadges::Goal);
+  Badge(300, blue_, ts::EBadges::Save);
+  Badge(400, striker_, ts::EBadges::MVP);
+  log_.Finish(frame_);
+
+  EXPECT_TRUE(log_.HasGame());
+  EXPECT_EQ(log_.Score(), (std::array<int32_t, 2>{2, 1}));
+  EXPECT_EQ(log_.TeamNames()[0], "Lions");
+  EXPECT_EQ(log_.TeamNames()[1], "Blue");
+  const auto& p = log_.Players();
+  ASSERT_EQ(p.size(), 3u) << "characters with a team, in team and slot order";
+  EXPECT_EQ(p[0].name, "Lions 1");
+  EXPECT_EQ(p[0].human, 0);
+  EXPECT_EQ(p[0].points, 10);
+  EXPECT_EQ(p[0].badges[static_cast<size_t>(ts::EBadges::Goal)], 2);
+  EXPECT_EQ(p[0].badges[static_cast<size_t>(ts::EBadges::MVP)], 1);
+  EXPECT_EQ(p[1].name, "Lions 2");
+  EXPECT_EQ(p[1].human, -1);
+  EXPECT_EQ(p[2].name, "Blue 1");
+  EXPECT_EQ(p[2].badges[static_cast<size_t>(ts::EBadges::Save)], 1);
+  EXPECT_EQ(log_.MvpEntity(), striker_.index);
+
+  // A restart starts the badges of the new match from nothing.
+  Deliver(500, ts::EventOnMatchRestart{});
+  log_.Finish(frame_);
+  EXPECT_EQ(log_.MvpEntity(), -1);
+  EXPECT_EQ(log_.Players()[0].badges[static_cast<size_t>(ts::EBadges::Goal)], 0);
+}
+
+TEST(EventText, FieldsByKind) {
+  ts::EventOnBadgeEarned badge;
+  badge.entity = {12, 3};
+  badge.badge = ts::EBadges::HatTrick;
+  ts::EventOnLastChanceTimerChanged chance;
+  chance.normalizedTime = FP::FromRaw(32768);
+  ts::EventOnTeamRequestProcessed request;
+  request.player = 2;
+  request.team = -2;
+  request.joined = true;
+  ts::EventOnCharacterStateChanged state;
+  state.entity = {4, 1};
+  state.oldState = ts::ECharacterState::Sprinting;
+  state.newState = static_cast<ts::ECharacterState>(42);
+
+  const auto text = [](auto e) {
+    e.id = decltype(e)::ID;
+    return DescribeEvent(e);
+  };
+  EXPECT_EQ(text(badge), "EventOnBadgeEarned(entity=e12, badge=HatTrick)");
+  EXPECT_EQ(text(chance), "EventOnLastChanceTimerChanged(normalizedTime=0.5)");
+  EXPECT_EQ(text(request), "EventOnTeamRequestProcessed(player=P2, team=-2, joined=true)");
+  EXPECT_EQ(text(state), "EventOnCharacterStateChanged(entity=e4, oldState=Sprinting, newState=42)");
+}
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,74 @@
+// Playing a headless match: the local run, every input on this device and
+// every frame verified (with the sync test when asked), and the predictive
+// run, the same match on predicting devices over a scripted network, whose
+// verified frames must equal the local run's tick by tick.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/turfstorm/humans.h"
+#include "apps/turfstorm/match_content.h"
+#include "apps/turfstorm/match_log.h"
+#include "platform/sim/session/local_session.h"
+
+namespace runner {
+
+struct LocalOptions {
+  int32_t syncTest = 0;
+  int32_t maxTicks = 0;  // the run stops here when the match has not finished
+  std::FILE* trace = nullptr;  // "tick checksum" per verified tick
+  // Every `progressTicks` ticks (0: never), with the verified frame.
+  int32_t progressTicks = 0;
+  std::function<void(const sim::Frame& verified)> progress;
+  // Hears every delivered event as "<tick> <event text>" (event_text.h).
+  std::function<void(const std::string&)> eventLine;
+  // The slots this device plays; the others stand in for other devices' players.
+  uint8_t localSlots = 0xFF;
+  // With the session: before its first tick, after every tick, and at the end.
+  std::function<void(sim::LocalSession&)> started;
+  std::function<void()> afterTick;
+  std::function<void(sim::LocalSession&)> finished;
+};
+
+struct LocalRun {
+  int32_t ticks = 0;  // the last verified tick
+  bool finished = false;  // reached MatchFinished
+  uint64_t checksum = 0;  // of the last verified frame
+  std::vector<uint64_t> checksums;  // of tick t at index t - 1
+  double seconds = 0;  // wall time of the ticks
+  std::string error;  // the session stopped (a broken invariant or a sync-test mismatch)
+};
+
+// Plays until the match finishes or maxTicks; the log hears every event and
+// reads the last frame.
+LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalOptions& options, MatchLog& log);
+
+struct PredictOptions {
+  int32_t seed = 0;  // of the network's latencies
+  int32_t maxLatency = 6;  // ticks
+  // Called now and then with the lowest verified tick of the devices.
+  std::function<void(int32_t verified)> progress;
+};
+
+struct PredictRun {
+  int32_t devices = 0;
+  int32_t maxLatency = 0;
+  int32_t rollbacks = 0;
+  int32_t resimulatedTicks = 0;
+  int32_t comparedTicks = 0;
+  int32_t mismatchTick = 0;  // the first tick whose verified frame differs; 0 for none
+  int32_t mismatchDevice = -1;
+  std::string error;
+};
+
+// The humans are dealt round-robin to two or three devices (input delays 0,
+// 1, 2 ticks; a device without humans watches), which run until every one
+// has verified the local run's last tick.
+PredictRun RunPredictive(const PreparedMatch& match, const Humans& humans, const LocalRun& local,
+                         const PredictOptions& options);
+
+}  // namespace runner

@@ -1,0 +1,213 @@
+#include "profile/user_profile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "platform/engine/json_record.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "profile/preference_store.h"
+#include "services/core/quillfern_plus_system.h"
+
+namespace ts {
+
+namespace {
+
+using engine::Log;
+
+// An equipped index outside its container goes back to its default.
+void CheckIndex(int32_t& index, int32_t count, int32_t fallback, const std::string& what) {
+  if (count < 0 || (index >= 0 && index < count)) return;
+  Log::Warning("[USERPROFILE] " + what + " " + std::to_string(index) + " is outside the " + std::to_string(count) +
+               " items; reset to " + std::to_string(fallback));
+  index = fallback;
+}
+
+// One account value into the profile: the larger one counts, and an account
+// value of 0 never does.
+void MergeItem(int32_t& local, int32_t remote, const std::string& item, const std::string& Item) {
+  if (remote != 0 && local < remote) {
+    Log::Info("[USERPROFILE] Replaced old " + item + " " + std::to_string(local) + " with higher remote " + item + " " +
+              std::to_string(remote));
+    local = remote;
+  } else {
+    Log::Warning("[USERPROFILE] remote" + Item + " is " + std::to_string(remote) + " not overwriting it with local one");
+  }
+}
+
+}  // namespace
+
+std::string UserProfile::UtcStamp() {
+  using namespace std::chrono;
+  const system_clock::time_point now = engine::Time::UtcNow();
+  const auto day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss<system_clock::duration> time{now - day};
+  const auto ticks = duration_cast<duration<int64_t, std::ratio<1, 10000000>>>(time.subseconds()).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02u%02u%02d%02d%02d%07lld", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()), static_cast<long long>(ticks));
+  return text;
+}
+
+std::string UserProfile::GenerateUsername() { return usernameGenerationData.GenerateUsername(draw); }
+
+UserData UserProfile::NewUserData() {
+  UserData data;
+  data.customization->username = GenerateUsername();
+  return data;
+}
+
+UserData UserProfile::Repair(const UserData& parsed) {
+  UserData out;
+  out.version = parsed.version;
+  out.settings = parsed.settings ? *parsed.settings : UserSettings{};
+  out.flags = parsed.flags ? *parsed.flags : UserFlags{};
+
+  UserCustomization& c = *out.customization;
+  if (parsed.customization) {
+    const UserCustomization& stored = *parsed.customization;
+    c = stored;
+    if (stored.equippedEmotes.size() != UserCustomization::kEmoteSlots) c.equippedEmotes = UserCustomization{}.equippedEmotes;
+  }
+  if (c.username.empty()) {
+    c.username = GenerateUsername();
+    if (parsed.customization) Log::Warning("[USERPROFILE] The stored profile has no user name; generated " + c.username);
+  }
+  for (size_t slot = 0; slot < c.equippedEmotes.size(); ++slot)
+    CheckIndex(c.equippedEmotes[slot], equippable.emotes, static_cast<int32_t>(slot),
+               "equippedEmotes[" + std::to_string(slot) + "]");
+  CheckIndex(c.equippedCrowd, equippable.crowds, 0, "equippedCrowd");
+  CheckIndex(c.equippedCharacter, equippable.characters, 0, "equippedCharacter");
+  CheckIndex(c.equippedTrail, equippable.trails, 0, "equippedTrail");
+  CheckIndex(c.equippedBall, equippable.balls, 0, "equippedBall");
+
+  if (parsed.score) {
+    UserScore& s = *out.score;
+    const std::vector<int32_t>& stored = parsed.score->badgesEarned;
+    std::copy_n(stored.begin(), std::min(stored.size(), UserScore::kBadgeCount), s.badgesEarned.begin());
+    s.experience = parsed.score->experience;
+    s.rating = parsed.score->rating;
+  }
+  return out;
+}
+
+void UserProfile::KeepCorrupt(const std::string& text, const std::string& why) {
+  PreferenceStore& store = PreferenceStore::Get();
+  const std::string base = kCorruptKeyPrefix + UtcStamp();
+  std::string key = base;
+  for (int n = 2; store.HasKey(key); ++n) key = base + "." + std::to_string(n);
+  store.SetString(key, text);
+  const bool flushed = store.Save();
+  Log::Error("[USERPROFILE] The stored profile could not be read (" + why + "); it is kept as \"" + key +
+             "\" and a new profile was made" + (flushed ? "" : ", but the copy could not be flushed yet"));
+}
+
+bool UserProfile::Load() {
+  const std::string text = PreferenceStore::Get().GetString(kSaveKey);
+  if (text.empty()) {
+    userData = NewUserData();
+  } else if (auto parsed = engine::FromJson<UserData>(text); parsed.ok()) {
+    userData = Repair(parsed.value());
+  } else {
+    KeepCorrupt(text, parsed.error().message);
+    userData = NewUserData();
+  }
+  onLoaded.Invoke();
+  return true;
+}
+
+bool UserProfile::Save() {
+  if (!userData) return false;
+  PreferenceStore& store = PreferenceStore::Get();
+  store.SetString(kSaveKey, engine::ToJson(*userData));
+  const bool flushed = store.Save();
+  if (!flushed) Log::Error("[USERPROFILE] The profile could not be written to storage; the next save tries again");
+  if (merged_) RequestRemoteWrite(RemoteWrite::Save);
+  return flushed;
+}
+
+bool UserProfile::Clear() {
+  PreferenceStore& store = PreferenceStore::Get();
+  store.DeleteKey(kSaveKey);
+  const bool flushed = store.Save();
+  RequestRemoteWrite(RemoteWrite::Clear);
+  return flushed;
+}
+
+void UserProfile::RemoteLoad() {
+  if (merged_ || merging_) return;
+  merging_ = true;
+  RunRemoteLoad(shared_from_this()).BindTo(host);
+}
+
+engine::Task<void> UserProfile::RunRemoteLoad(std::shared_ptr<UserProfile> self) {
+  // However the routine ends, even dropped with its host, the flag comes down.
+  struct Done {
+    UserProfile& profile;
+    ~Done() { profile.merging_ = false; }
+  } done{*self};
+  UserProfile& p = *self;
+  quillfernPlusSystem* facade = quillfernPlusSystem::Instance();
+  if (!facade) co_return;
+  const std::string game = facade->GameName();
+  const engine::Result<int32_t> experience = co_await facade->GetItemProgress(game, kExperienceItem);
+  if (!experience.ok()) {
+    Log::Warning("[USERPROFILE] Could not read the account's experience (" + experience.error().message +
+                 "); nothing merged");
+    co_return;
+  }
+  facade = quillfernPlusSystem::Instance();
+  if (!facade) co_return;
+  const engine::Result<int32_t> rating = co_await facade->GetItemProgress(game, kRatingItem);
+  if (!rating.ok()) {
+    Log::Warning("[USERPROFILE] Could not read the account's rating (" + rating.error().message + "); nothing merged");
+    co_return;
+  }
+  if (!p.userData) co_return;
+
+  UserScore& score = *p.userData->score;
+  const int32_t remoteExperience = experience.value();
+  const int32_t remoteRating = rating.value();
+  MergeItem(score.experience, remoteExperience, "experience", "Experience");
+  MergeItem(score.rating, remoteRating, "rating", "Rating");
+  p.merged_ = true;
+  const bool localAhead = score.experience > remoteExperience || score.rating > remoteRating;
+  p.onLoaded.Invoke();
+  if (localAhead) p.RequestRemoteWrite(RemoteWrite::Save);
+}
+
+void UserProfile::RequestRemoteWrite(RemoteWrite write) {
+  pendingWrite_ = write;  // the latest request decides what the next run sends
+  if (writing_) return;
+  writing_ = true;
+  RunRemoteWrites(shared_from_this()).BindTo(host);
+}
+
+engine::Task<void> UserProfile::RunRemoteWrites(std::shared_ptr<UserProfile> self) {
+  struct Done {
+    UserProfile& profile;
+    ~Done() { profile.writing_ = false; }
+  } done{*self};
+  UserProfile& p = *self;
+  while (p.pendingWrite_ != RemoteWrite::None) {
+    const RemoteWrite write = std::exchange(p.pendingWrite_, RemoteWrite::None);
+    const bool clear = write == RemoteWrite::Clear;
+    quillfernPlusSystem* facade = quillfernPlusSystem::Instance();
+    if (!facade || !p.userData) co_return;
+    const std::string game = facade->GameName();
+    // Each item sends what the profile holds when its write starts.
+    co_await facade->SetItemProgress(game, kExperienceItem, clear ? 0 : p.userData->score->experience);
+    facade = quillfernPlusSystem::Instance();
+    if (!facade || !p.userData) co_return;
+    co_await facade->SetItemProgress(game, kRatingItem, clear ? 0 : p.userData->score->rating);
+    Log::Info(clear ? "[USERPROFILE] Cleared experience and rating remotely"
+                    : "[USERPROFILE] Saved experience and rating remotely");
+  }
+}
+
+}  // namespace ts

@@ -1,0 +1,42 @@
+#include "simulation/bots/selectors.h"
+
+#include "simulation/ai_context.h"
+
+namespace ts {
+namespace {
+
+constexpr sim::EnumName kComparisons[] = {
+    {"UnequalTo", 0}, {"EqualTo", 1},  {"LessThan", 2}, {"LessThanOrEqualTo", 3},
+    {"MoreThan", 4},  {"MoreThanOrEqualTo", 5},
+};
+constexpr sim::EnumName kTeamMates[] = {{"Self", 0}, {"A", 1}, {"B", 2}};
+constexpr sim::EnumName kTeamComparisons[] = {{"Neither", 0}, {"Friendly", 1}, {"Enemy", 2}, {"Both", 3}};
+constexpr sim::EnumName kTeamEntityMasks[] = {{"Everyone", 0}, {"Friendly", 1}, {"Enemy", 2}};
+constexpr sim::EnumName kDistanceQueries[] = {{"Closest", 0}, {"Farthest", 1}, {"Average", 2}};
+
+// The goal point the bots aim at lies this far along x from the centre.
+constexpr sim::FP kGoalPointX = sim::FP::FromInt(40);
+
+}  // namespace
+
+std::span<const sim::EnumName> EnumNames(EValueComparison) { return kComparisons; }
+std::span<const sim::EnumName> EnumNames(ETeamMate) { return kTeamMates; }
+std::span<const sim::EnumName> EnumNames(ETeamComparison) { return kTeamComparisons; }
+std::span<const sim::EnumName> EnumNames(ETeamEntityMask) { return kTeamEntityMasks; }
+std::span<const sim::EnumName> EnumNames(EDistanceQuery) { return kDistanceQueries; }
+
+bool Compare(sim::FP measured, EValueComparison comparison, sim::FP reference) {
+  switch (comparison) {
+    case EValueComparison::UnequalTo: return measured != reference;
+    case EValueComparison::EqualTo: return measured == reference;
+    case EValueComparison::LessThan: return measured < reference;
+    case EValueComparison::LessThanOrEqualTo: return measured <= reference;
+    case EValueComparison::MoreThan: return measured > reference;
+    case EValueComparison::MoreThanOrEqualTo: return measured >= reference;
+  }
+  return false;
+}
+
+sim::FP TacticalPosition(const AIContext& context, sim::FP x) { return context.AttackDirection * x / kGoalPointX; }
+
+}  // namespace ts
