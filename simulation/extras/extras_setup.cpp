@@ -1,6 +1,8 @@
 #include "simulation/extras/extras_setup.h"
 
 #include "simulation/extras/ability_system.h"
+#include "simulation/extras/combo_system.h"
+#include "simulation/extras/field_color_system.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/modifier_system.h"
 #include "simulation/match_session.h"
@@ -15,6 +17,13 @@ std::vector<std::unique_ptr<sim::System>> CreateExtraSystems(const MatchSetup& m
     s.push_back(std::make_unique<AbilityDriverSystem>(*match.assets));
   }
   if (o.modifiers) s.push_back(std::make_unique<ModifierSystem>());
+  if (o.combos) {
+    s.push_back(std::make_unique<PassComboSystem>(*match.assets));
+    s.push_back(std::make_unique<GoalComboSystem>(*match.assets));
+    s.push_back(std::make_unique<ActionComboSystem>(*match.assets));
+    s.push_back(std::make_unique<SimpleComboSystem>(*match.assets));
+  }
+  if (o.fieldColor) s.push_back(std::make_unique<FieldColorSystem>(*match.assets));
   if (o.health) s.push_back(std::make_unique<HealthSystem>(*match.assets));
   return s;
 }
