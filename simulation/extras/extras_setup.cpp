@@ -4,6 +4,7 @@
 #include "simulation/extras/combo_system.h"
 #include "simulation/extras/field_color_system.h"
 #include "simulation/extras/health_system.h"
+#include "simulation/extras/match_event_system.h"
 #include "simulation/extras/modifier_system.h"
 #include "simulation/match_session.h"
 
@@ -24,13 +25,21 @@ std::vector<std::unique_ptr<sim::System>> CreateExtraSystems(const MatchSetup& m
     s.push_back(std::make_unique<SimpleComboSystem>(*match.assets));
   }
   if (o.fieldColor) s.push_back(std::make_unique<FieldColorSystem>(*match.assets));
+  if (o.matchEvents) s.push_back(std::make_unique<MatchEventSystem>(*match.assets));
   if (o.health) s.push_back(std::make_unique<HealthSystem>(*match.assets));
   return s;
 }
 
 std::vector<CommandPrototype> CreateExtraCommands(const MatchFrameOptions& options) {
-  if (!options.abilities) return {};
-  return {{"CommandSetAbility", [](sim::CommandRegistry& r) { r.Register<CommandSetAbility>("CommandSetAbility"); }}};
+  // CommandSetMatchEvent keeps its id 14 behind CommandSetAbility, which
+  // comes with it even when abilities are off (nothing then applies it).
+  std::vector<CommandPrototype> c;
+  if (options.abilities || options.matchEvents)
+    c.push_back({"CommandSetAbility", [](sim::CommandRegistry& r) { r.Register<CommandSetAbility>("CommandSetAbility"); }});
+  if (options.matchEvents)
+    c.push_back({"CommandSetMatchEvent",
+                 [](sim::CommandRegistry& r) { r.Register<CommandSetMatchEvent>("CommandSetMatchEvent"); }});
+  return c;
 }
 
 sim::SessionSetup MakeExtrasSessionSetup(const MatchSetup& match) {
@@ -46,6 +55,7 @@ sim::SessionSetup MakeExtrasSessionSetup(const MatchSetup& match) {
 void RegisterExtrasAssets(sim::AssetRegistry& registry) {
   RegisterAbilityAssets(registry);
   RegisterModifierAssets(registry);
+  RegisterMatchEventAssets(registry);
 }
 
 }  // namespace ts

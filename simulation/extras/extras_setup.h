@@ -6,8 +6,8 @@
 //   ActionComboSystem, SimpleComboSystem, FieldColorSystem, MatchEventSystem,
 //   HealthSystem.
 // With abilities on, CommandSetAbility is registered after the game's ten
-// (id 13). An ordinary match (no option set) gets exactly the fixed list and
-// ids 1 to 12. Every device of a match must start with the same options.
+// (id 13); with match events on, CommandSetMatchEvent after it (id 14). An
+// ordinary match (no option set) gets exactly the fixed list and ids 1 to 12. Every device of a match must start with the same options.
 #pragma once
 
 #include <memory>
@@ -22,7 +22,8 @@ namespace ts {
 
 // The extra systems of the match's options, in their order.
 std::vector<std::unique_ptr<sim::System>> CreateExtraSystems(const MatchSetup& match);
-// The extra command kinds of the options: CommandSetAbility with abilities on.
+// The extra command kinds of the options: CommandSetAbility with abilities
+// (or match events) on, CommandSetMatchEvent with match events on.
 std::vector<CommandPrototype> CreateExtraCommands(const MatchFrameOptions& options);
 // MakeSessionSetup with the extra systems appended and the extra commands registered.
 sim::SessionSetup MakeExtrasSessionSetup(const MatchSetup& match);
