@@ -1,5 +1,6 @@
 #include "simulation/extras/extras_setup.h"
 
+#include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/modifier_system.h"
@@ -36,6 +37,7 @@ sim::SessionSetup MakeExtrasSessionSetup(const MatchSetup& match) {
 
 void RegisterExtrasAssets(sim::AssetRegistry& registry) {
   RegisterAbilityAssets(registry);
+  RegisterAbilityKinds(registry);
   RegisterModifierAssets(registry);
 }
 
