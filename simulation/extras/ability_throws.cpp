@@ -11,6 +11,16 @@ namespace ts {
 using sim::FP;
 using sim::FPVector2;
 
+namespace {
+
+// A thrown item starts in the thrower's hands, not where its prototype
+// stands, so that nothing meets it anywhere else before its first move.
+void PlaceAtThrower(sim::Frame& f, sim::EntityRef item, const sim::Transform2D& thrower, FP direction) {
+  if (auto* at = f.TryGet<sim::Transform2D>(item)) *at = {thrower.position, direction};
+}
+
+}  // namespace
+
 void AbilityBehaviourBrick::VisitFields(sim::FieldVisitor& v) {
   AbilityBehaviour::VisitFields(v);
   v.Field("brickPrototype", brickPrototype);
@@ -44,6 +54,7 @@ void AbilityBehaviourBrick::Update(sim::Frame& f, AbilityData& data, FPVector2 d
   brick->InitialPosition = thrower->position;
   brick->LastPosition = brick->InitialPosition + sim::FromAngle(brick->Direction) * brick->length;
   brick->Timer = sim::fp::Zero;
+  PlaceAtThrower(f, brickEntity, *thrower, brick->Direction);
 }
 
 void AbilityBehaviourBanana::VisitFields(sim::FieldVisitor& v) {
@@ -73,6 +84,7 @@ void AbilityBehaviourBanana::Update(sim::Frame& f, AbilityData& data, FPVector2 
   banana->Timer = sim::fp::Zero;
   banana->InitialPosition = thrower->position;
   banana->Lifetime = Lifetime;
+  PlaceAtThrower(f, bananaEntity, *thrower, banana->Direction);
 }
 
 }  // namespace ts

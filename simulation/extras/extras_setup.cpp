@@ -2,6 +2,7 @@
 
 #include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/ability_system.h"
+#include "simulation/extras/extras_options.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/modifier_system.h"
 #include "simulation/match_session.h"
@@ -28,9 +29,11 @@ std::vector<CommandPrototype> CreateExtraCommands(const MatchFrameOptions& optio
 sim::SessionSetup MakeExtrasSessionSetup(const MatchSetup& match) {
   sim::SessionSetup s = MakeSessionSetup(match);
   for (auto& system : CreateExtraSystems(match)) s.systems.push_back(std::move(system));
+  const std::vector<CommandPrototype> extra = CreateExtraCommands(match.frameOptions);
+  if (extra.empty()) return s;
   auto registry = std::make_shared<sim::CommandRegistry>();
   RegisterCommands(*registry);
-  for (const CommandPrototype& p : CreateExtraCommands(match.frameOptions)) p.registerKind(*registry);
+  for (const CommandPrototype& p : extra) p.registerKind(*registry);
   s.commands = std::move(registry);
   return s;
 }
@@ -39,6 +42,7 @@ void RegisterExtrasAssets(sim::AssetRegistry& registry) {
   RegisterAbilityAssets(registry);
   RegisterAbilityKinds(registry);
   RegisterModifierAssets(registry);
+  registry.RegisterAsset<ExtrasOptions>("ExtrasOptions");
 }
 
 }  // namespace ts
