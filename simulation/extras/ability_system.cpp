@@ -1,5 +1,6 @@
 #include "simulation/extras/ability_system.h"
 
+#include "platform/sim/layer_table.h"
 #include "platform/sim/sim_error.h"
 #include "platform/sim/tick_context.h"
 #include "simulation/events.h"
@@ -13,10 +14,22 @@ const AbilityBehaviour& AbilitySystem::BehaviourOf(const Ability& slot) const {
   return *b;
 }
 
-const AbilityBehaviour& AbilitySystem::Behaviour(const sim::Frame& f, const Ability& slot) {
+const AbilitySystem& AbilitySystem::Of(const sim::Frame& f) {
   const AbilitySystem* system = sim::FindSystem<AbilitySystem>(f);
   if (system == nullptr) throw sim::SimError("abilities run without AbilitySystem in the list");
-  return system->BehaviourOf(slot);
+  return *system;
+}
+
+const AbilityBehaviour& AbilitySystem::Behaviour(const sim::Frame& f, const Ability& slot) {
+  return Of(f).BehaviourOf(slot);
+}
+
+const sim::AssetDB& AbilitySystem::Assets(const sim::Frame& f) { return Of(f).assets_; }
+
+sim::LayerMask AbilitySystem::Layer(const sim::Frame& f, std::string_view name) {
+  const sim::LayerTable* layers = Assets(f).Layers();
+  const int index = layers != nullptr ? layers->LayerIndex(name) : -1;
+  return index >= 0 ? sim::LayerMask::Of(index) : sim::LayerMask{};
 }
 
 bool AbilitySystem::TryActivateAbility(sim::Frame& f, Ability& slot, sim::EntityRef instigator,

@@ -7,9 +7,12 @@
 // puts a behaviour into a slot of the sender's own character.
 #pragma once
 
+#include <string_view>
+
 #include "platform/sim/asset_db.h"
 #include "platform/sim/bit_stream.h"
 #include "platform/sim/frame.h"
+#include "platform/sim/layer_mask.h"
 #include "platform/sim/system.h"
 #include "simulation/components.h"
 #include "simulation/extras/ability_behaviour.h"
@@ -51,7 +54,13 @@ class AbilitySystem : public sim::System {
                                  sim::FPVector2 direction, sim::Button button);
   static void UpdateAbility(sim::Frame& f, Ability& slot, sim::FPVector2 direction, sim::Button button);
 
+  // The match's assets, for the kinds (prototypes, tuning, layers).
+  static const sim::AssetDB& Assets(const sim::Frame& f);
+  // The mask of the named physics layer; empty when the content has no such layer.
+  static sim::LayerMask Layer(const sim::Frame& f, std::string_view name);
+
  private:
+  static const AbilitySystem& Of(const sim::Frame& f);
   static const AbilityBehaviour& Behaviour(const sim::Frame& f, const Ability& slot);
   const sim::AssetDB& assets_;
 };

@@ -1,7 +1,9 @@
 #include "simulation/extras/extras_setup.h"
 
+#include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/extras/combo_system.h"
+#include "simulation/extras/extras_options.h"
 #include "simulation/extras/field_color_system.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/match_event_system.h"
@@ -45,16 +47,20 @@ std::vector<CommandPrototype> CreateExtraCommands(const MatchFrameOptions& optio
 sim::SessionSetup MakeExtrasSessionSetup(const MatchSetup& match) {
   sim::SessionSetup s = MakeSessionSetup(match);
   for (auto& system : CreateExtraSystems(match)) s.systems.push_back(std::move(system));
+  const std::vector<CommandPrototype> extra = CreateExtraCommands(match.frameOptions);
+  if (extra.empty()) return s;
   auto registry = std::make_shared<sim::CommandRegistry>();
   RegisterCommands(*registry);
-  for (const CommandPrototype& p : CreateExtraCommands(match.frameOptions)) p.registerKind(*registry);
+  for (const CommandPrototype& p : extra) p.registerKind(*registry);
   s.commands = std::move(registry);
   return s;
 }
 
 void RegisterExtrasAssets(sim::AssetRegistry& registry) {
   RegisterAbilityAssets(registry);
+  RegisterAbilityKinds(registry);
   RegisterModifierAssets(registry);
+  registry.RegisterAsset<ExtrasOptions>("ExtrasOptions");
   RegisterMatchEventAssets(registry);
 }
 
