@@ -2,7 +2,10 @@
 
 #include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/ability_system.h"
+#include "simulation/extras/banana_system.h"
+#include "simulation/extras/brick_system.h"
 #include "simulation/extras/combo_system.h"
+#include "simulation/extras/deployable_system.h"
 #include "simulation/extras/extras_options.h"
 #include "simulation/extras/field_color_system.h"
 #include "simulation/extras/health_system.h"
@@ -19,6 +22,12 @@ std::vector<std::unique_ptr<sim::System>> CreateExtraSystems(const MatchSetup& m
     s.push_back(std::make_unique<AbilitySystem>(*match.assets));
     s.push_back(std::make_unique<AbilityDriverSystem>(*match.assets));
   }
+  if (o.items) {
+    s.push_back(std::make_unique<BrickSystem>(*match.assets));
+    s.push_back(std::make_unique<BananaSystem>(*match.assets));
+  }
+  // The field's mines are placed items too.
+  if (o.items || o.fieldColor) s.push_back(std::make_unique<DeployableSystem>(*match.assets));
   if (o.modifiers) s.push_back(std::make_unique<ModifierSystem>());
   if (o.combos) {
     s.push_back(std::make_unique<PassComboSystem>(*match.assets));
@@ -61,6 +70,7 @@ void RegisterExtrasAssets(sim::AssetRegistry& registry) {
   RegisterAbilityKinds(registry);
   RegisterModifierAssets(registry);
   registry.RegisterAsset<ExtrasOptions>("ExtrasOptions");
+  RegisterDeployableAssets(registry);
   RegisterMatchEventAssets(registry);
 }
 

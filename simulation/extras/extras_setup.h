@@ -7,7 +7,8 @@
 //   HealthSystem.
 // With abilities on, CommandSetAbility is registered after the game's ten
 // (id 13); with match events on, CommandSetMatchEvent after it (id 14). An
-// ordinary match (no option set) gets exactly the fixed list and ids 1 to 12. Every device of a match must start with the same options.
+// ordinary match (no option set) gets exactly the fixed list and ids 1 to 12.
+// Every device of a match must start with the same options.
 #pragma once
 
 #include <memory>
