@@ -14,9 +14,6 @@ namespace ts {
 using sim::FP;
 using sim::FPVector2;
 
-namespace {
-
-// Where to throw at `target` from `from`, ahead of its average velocity.
 FP LeadAngle(const sim::Frame& f, const sim::AssetDB& assets, FPVector2 from, sim::EntityRef target) {
   const FPVector2 toTarget = f.Get<sim::Transform2D>(target).position - from;
   const Character& character = f.Get<Character>(target);
@@ -34,8 +31,6 @@ FP LeadAngle(const sim::Frame& f, const sim::AssetDB& assets, FPVector2 from, si
   const FPVector2 aim = sim::Normalized(toTarget + v * (dot * oppositeAdjust) + v * (ratio * weight));
   return sim::SignedAngleFromX(aim);
 }
-
-}  // namespace
 
 bool FindAimAssist(sim::Frame& f, const sim::AssetDB& assets, sim::EntityRef thrower, FP length,
                    FP maxAngleDegrees, AimAssist& out) {

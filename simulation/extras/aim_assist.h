@@ -7,6 +7,7 @@
 #include "platform/sim/asset_db.h"
 #include "platform/sim/entity.h"
 #include "platform/sim/fp.h"
+#include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
 
 namespace ts {
@@ -22,5 +23,9 @@ struct AimAssist {
 // reads the target's VelocityAverage and its own character tuning.
 bool FindAimAssist(sim::Frame& f, const sim::AssetDB& assets, sim::EntityRef thrower, sim::FP length,
                    sim::FP maxAngleDegrees, AimAssist& out);
+
+// Where to throw from `from` at the character `target` (with a 2D transform),
+// ahead of its average velocity.
+sim::FP LeadAngle(const sim::Frame& f, const sim::AssetDB& assets, sim::FPVector2 from, sim::EntityRef target);
 
 }  // namespace ts

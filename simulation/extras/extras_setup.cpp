@@ -9,6 +9,7 @@
 #include "simulation/extras/extras_options.h"
 #include "simulation/extras/field_color_system.h"
 #include "simulation/extras/health_system.h"
+#include "simulation/extras/hook_system.h"
 #include "simulation/extras/match_event_system.h"
 #include "simulation/extras/modifier_system.h"
 #include "simulation/match_session.h"
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<sim::System>> CreateExtraSystems(const MatchSetup& m
     s.push_back(std::make_unique<AbilitySystem>(*match.assets));
     s.push_back(std::make_unique<AbilityDriverSystem>(*match.assets));
   }
+  if (o.hook) s.push_back(std::make_unique<HookSystem>(*match.assets));
   if (o.items) {
     s.push_back(std::make_unique<BrickSystem>(*match.assets));
     s.push_back(std::make_unique<BananaSystem>(*match.assets));
@@ -70,6 +72,7 @@ void RegisterExtrasAssets(sim::AssetRegistry& registry) {
   RegisterAbilityKinds(registry);
   RegisterModifierAssets(registry);
   registry.RegisterAsset<ExtrasOptions>("ExtrasOptions");
+  RegisterHookAssets(registry);
   RegisterDeployableAssets(registry);
   RegisterMatchEventAssets(registry);
 }
