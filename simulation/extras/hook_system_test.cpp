@@ -218,7 +218,8 @@ TEST(HookTest, AWallAtHalfLengthPullsTheThrowerTwoUnitsShortOfTheContact) {
   const Hook caught = t.HookOf(hook);
   EXPECT_FALSE(caught.TargetMovement.TargetIsPulled);
   // About half the length flown, so about 0.25 s of pull (a tick's flight is 1/6 unit).
-  EXPECT_NEAR(static_cast<double>(caught.TargetMovement.MovementDuration.raw), 16384.0, 600.0);
+  EXPECT_GT(caught.TargetMovement.MovementDuration.raw, 16384 - 600);
+  EXPECT_LT(caught.TargetMovement.MovementDuration.raw, 16384 + 600);
   const int32_t pull = t.TicksUntilGone(hook);
   // The contact's own tick ran the first step of the pull.
   EXPECT_EQ(pull + 1, (caught.TargetMovement.MovementDuration.raw + 1091) / 1092);
