@@ -2,7 +2,7 @@
 // content (content/extras included) around the character rules and the extra
 // systems. The session runs the physics system, a script system (which makes
 // the Game singleton, in RoundRunning), CharacterSystem, CharacterSignalsSystem,
-// AbilitySystem, AbilityDriverSystem, ModifierSystem, HealthSystem and a
+// AbilitySystem, AbilityDriverSystem (unless left out), ModifierSystem, HealthSystem and a
 // recorder of the signals the abilities raise.
 #pragma once
 
@@ -70,6 +70,8 @@ inline void LoadExtrasContent(sim::AssetDB& db, const std::function<void(sim::As
 struct ExtrasWorldOptions {
   std::function<void(sim::AssetDB&)> edit = {};
   bool health = true;
+  // AbilityDriverSystem in the list; without it, tests run the slots themselves.
+  bool driver = true;
   int32_t syncTestTicks = 0;
 };
 
@@ -88,7 +90,7 @@ class ExtrasWorld {
     s.systems.push_back(std::make_unique<CharacterSystem>(match_));
     s.systems.push_back(std::make_unique<CharacterSignalsSystem>());
     s.systems.push_back(std::make_unique<AbilitySystem>(assets_));
-    s.systems.push_back(std::make_unique<AbilityDriverSystem>(assets_));
+    if (o.driver) s.systems.push_back(std::make_unique<AbilityDriverSystem>(assets_));
     s.systems.push_back(std::make_unique<ModifierSystem>());
     if (o.health) s.systems.push_back(std::make_unique<HealthSystem>(assets_));
     auto notes = std::make_unique<AbilitySignalNotes>();
