@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/match_content.h"
-#include "platform/sim/entity_prototype.h"
 #include "platform/sim/session/local_session.h"
 #include "simulation/components.h"
+#include "simulation/extras/extras_placement.h"
 #include "simulation/extras/extras_setup.h"
 #include "simulation/match_session.h"
 
@@ -34,18 +35,11 @@ std::unique_ptr<runner::PreparedMatch> Prepare(bool extras) {
   return m;
 }
 
-class PlaceExtras : public sim::System {
- public:
-  explicit PlaceExtras(const sim::AssetDB& assets) : System("PlaceExtras"), assets_(assets) {}
-  void Update(sim::Frame& f) override {
-    if (f.Tick() != 1) return;
-    sim::CreateEntity(f, assets_, sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/field").id});
-    sim::CreateEntity(f, assets_, sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id});
-  }
-
- private:
-  const sim::AssetDB& assets_;
-};
+// The pitch's map carries no field and no match-event holder.
+std::vector<sim::EntityPrototypeRef> PlacedExtras() {
+  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/field").id},
+          sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
+}
 
 bool Running(const sim::Frame& f) {
   const sim::EntityRef e = f.SingletonEntity<ts::Game>();
@@ -59,7 +53,7 @@ void TickMatch(benchmark::State& state, bool extras) {
   const runner::PreparedMatch& match = extras ? *all : *none;
   const runner::Humans humans(kSeed, kHumans, std::nullopt, false);
   sim::SessionSetup setup = extras ? ts::MakeExtrasSessionSetup(match.setup) : ts::MakeSessionSetup(match.setup);
-  if (extras) setup.systems.push_back(std::make_unique<PlaceExtras>(match.assets));
+  if (extras) setup.systems.push_back(std::make_unique<ts::ExtrasPlacement>(match.assets, PlacedExtras()));
   sim::LocalSession s(std::move(setup));
   for (int32_t slot = 0; slot < kHumans; ++slot) s.SetConnected(slot, true);
   const auto feed = [&](int32_t tick) {

@@ -8,34 +8,26 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_log.h"
 #include "apps/turfstorm/match_runner.h"
-#include "platform/sim/entity_prototype.h"
 #include "simulation/events.h"
 #include "simulation/extras/ability_system.h"
+#include "simulation/extras/extras_placement.h"
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
 
 namespace runner {
 namespace {
 
-// The pitch's map carries no field and no match-event holder: this places
-// them from their prototypes on the first tick.
-class PlaceExtras : public sim::System {
- public:
-  explicit PlaceExtras(const sim::AssetDB& assets) : System("PlaceExtras"), assets_(assets) {}
-  void Update(sim::Frame& f) override {
-    if (f.Tick() != 1) return;
-    sim::CreateEntity(f, assets_, sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/field").id});
-    sim::CreateEntity(f, assets_, sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id});
-  }
-
- private:
-  const sim::AssetDB& assets_;
-};
+// The pitch's map carries no field and no match-event holder.
+std::vector<sim::EntityPrototypeRef> PlacedExtras() {
+  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/field").id},
+          sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
+}
 
 struct AllRun {
   LocalRun run;
@@ -53,7 +45,7 @@ AllRun Play(const PreparedMatch& match, int32_t syncTest) {
   LocalOptions o;
   o.maxTicks = 3000;
   o.syncTest = syncTest;
-  o.setUp = [&](sim::SessionSetup& s) { s.systems.push_back(std::make_unique<PlaceExtras>(match.assets)); };
+  o.setUp = [&](sim::SessionSetup& s) { s.systems.push_back(std::make_unique<ts::ExtrasPlacement>(match.assets, PlacedExtras())); };
   sim::LocalSession* session = nullptr;
   o.started = [&](sim::LocalSession& s) {
     session = &s;
@@ -90,7 +82,7 @@ TEST(ExtrasAllMatch, EveryExtraPlaysThreeThousandTicksTheSameWayWithinItsCapacit
   ASSERT_EQ(synced.run.error, "");
   EXPECT_EQ(synced.run.checksums, first.run.checksums);
 
-  for (const char* kind : {"ability", "field", "match event"}) EXPECT_GT(first.seen.count(kind), 0u) << kind;
+  for (const char* kind : {"ability", "field", "match event", "deployable"}) EXPECT_GT(first.seen.count(kind), 0u) << kind;
   std::printf("every extra: peak %d of %d entities, %u of %u heap bytes\n", first.peakEntities, first.entityCapacity,
               first.peakHeap, first.heapCapacity);
   for (const auto& [kind, count] : first.seen) std::printf("  %s events: %d\n", kind.c_str(), count);
