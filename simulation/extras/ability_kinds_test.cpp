@@ -91,8 +91,8 @@ TEST(AbilityKindsTest, TheAdrenalineShotAddsItsSourceAndASecondShotReplacesIt) {
 }
 
 TEST(AbilityKindsTest, ABrickFliesAlongTheFacingOrLeadsTheBestRivalInReach) {
-  const auto& brick = KindBench().w.Asset<AbilityBehaviourBrick>("extras/abilities/brick");
-  const FP reach = brick.Baselength;
+  // Read while the bench (and its content) still lives.
+  const FP reach = KindBench().w.Asset<AbilityBehaviourBrick>("extras/abilities/brick").Baselength;
   struct Case {
     const char* what;
     std::function<sim::EntityRef(KindBench&)> place;  // the expected target; none: along the facing
