@@ -45,7 +45,9 @@ AllRun Play(const PreparedMatch& match, int32_t syncTest) {
   LocalOptions o;
   o.maxTicks = 3000;
   o.syncTest = syncTest;
-  o.setUp = [&](sim::SessionSetup& s) { s.systems.push_back(std::make_unique<ts::ExtrasPlacement>(match.assets, PlacedExtras())); };
+  o.setUp = [&](sim::SessionSetup& s) {
+    s.systems.push_back(std::make_unique<ts::ExtrasPlacement>(match.assets, PlacedExtras()));
+  };
   sim::LocalSession* session = nullptr;
   o.started = [&](sim::LocalSession& s) {
     session = &s;
@@ -82,7 +84,8 @@ TEST(ExtrasAllMatch, EveryExtraPlaysThreeThousandTicksTheSameWayWithinItsCapacit
   ASSERT_EQ(synced.run.error, "");
   EXPECT_EQ(synced.run.checksums, first.run.checksums);
 
-  for (const char* kind : {"ability", "field", "match event", "deployable"}) EXPECT_GT(first.seen.count(kind), 0u) << kind;
+  for (const char* kind : {"ability", "field", "match event", "deployable"})
+    EXPECT_GT(first.seen.count(kind), 0u) << kind;
   std::printf("every extra: peak %d of %d entities, %u of %u heap bytes\n", first.peakEntities, first.entityCapacity,
               first.peakHeap, first.heapCapacity);
   for (const auto& [kind, count] : first.seen) std::printf("  %s events: %d\n", kind.c_str(), count);

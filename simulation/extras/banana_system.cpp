@@ -47,9 +47,11 @@ void BananaSystem::UpdateBanana(sim::Frame& f, sim::EntityRef e) {
   if (banana.Lifetime < banana.Timer) f.Destroy(e);
   const FPVector2 dir = TurfstormHelper::ToDirection(banana.Direction);
   sim::Hits2D hits;
-  if (!items::CircleMeets(f, assets_, collider, transform.position + dir, "Arena", e, sim::TriggerFilter::Include, hits)) {
+  if (!items::CircleMeets(f, assets_, collider, transform.position + dir, "Arena", e, sim::TriggerFilter::Include,
+                          hits)) {
     const FP r = items::FlightFraction(banana.Timer, banana.MovementDuration);
-    if (r < sim::fp::One) transform.position = banana.InitialPosition + dir * (banana.length * r);
+    if (r < sim::fp::One)
+      transform.position = items::Lerp(banana.InitialPosition, banana.InitialPosition + dir * banana.length, r);
     else Move(f, banana, transform);
   } else {
     if (sim::Length(banana.Velocity) > sim::fp::Zero) f.Destroy(e);

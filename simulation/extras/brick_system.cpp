@@ -13,11 +13,10 @@ void BrickSystem::Update(sim::Frame& f) {
     (void)vertical;
     brick->Timer += f.DeltaTime();
     const sim::FP t = items::FlightFraction(brick->Timer, brick->MovementDuration);
-    const sim::FPVector2 d = brick->LastPosition - brick->InitialPosition;
-    const sim::FP k = sim::fp::Clamp01(t);
-    transform->position = brick->InitialPosition + sim::FPVector2{d.x * k, d.y * k};
+    transform->position = items::Lerp(brick->InitialPosition, brick->LastPosition, t);
     sim::Hits2D hits;
-    const bool wall = items::CircleMeets(f, assets_, *collider, transform->position, "Arena", e, sim::TriggerFilter::Include, hits);
+    const bool wall =
+        items::CircleMeets(f, assets_, *collider, transform->position, "Arena", e, sim::TriggerFilter::Include, hits);
     if (t >= sim::fp::One || wall) f.Destroy(e);
   }
 }
@@ -28,7 +27,8 @@ void BrickSystem::OnTriggerEnter2D(sim::Frame& f, sim::TriggerInfo2D info) {
   const Character* character = f.TryGet<Character>(info.other);
   if (character == nullptr) return;
   const auto* tuning = assets_.FindAsset<ASCharacter>(character->Behaviour);
-  const sim::FP stun = tuning != nullptr ? tuning->TackleStunTime * tuning->TackleStunTimeMultiplierNoBall : sim::fp::Zero;
+  const sim::FP stun =
+      tuning != nullptr ? tuning->TackleStunTime * tuning->TackleStunTimeMultiplierNoBall : sim::fp::Zero;
   items::Trip(f, info.other, items::FlightFraction(brick->Timer, brick->MovementDuration) + stun, true);
   f.Destroy(info.entity);
 }

@@ -197,16 +197,14 @@ void ChainComboSystem::OnGoal(sim::Frame& f, EntityRef goalEntity, EntityRef, En
   ResetTeam(f, TurfstormHelper::TEAM_BLU, false);
 }
 
-void GoalComboSystem::DidStompResponse(sim::Frame& f, EntityRef jumping_player) {
-  AddTempScore(f, jumping_player, 1);
-}
+void GoalComboSystem::DidStompResponse(sim::Frame& f, EntityRef jumping_player) { AddTempScore(f, jumping_player, 1); }
 
 void GoalComboSystem::GotTackledResponse(sim::Frame& f, EntityRef tackler, EntityRef tackled, sim::FPVector2) {
   AddTempScore(f, CreditTackle(f, tackler, tackled).entity, 1);
 }
 
-void GoalComboSystem::KnockbackPlayer(sim::Frame& f, EntityRef instigator, EntityRef target, sim::FPVector2, FP,
-                                      FP, bool) {
+void GoalComboSystem::KnockbackPlayer(sim::Frame& f, EntityRef instigator, EntityRef target, sim::FPVector2, FP, FP,
+                                      bool) {
   AddTempScore(f, CreditKnockback(f, instigator, target), 1);
 }
 
@@ -272,8 +270,8 @@ void ActionComboSystem::GotTackledResponse(sim::Frame& f, EntityRef tackler, Ent
   if (const int32_t* team = TeamOf(f, tackled)) ResetTeam(f, *team, true);
 }
 
-void ActionComboSystem::KnockbackPlayer(sim::Frame& f, EntityRef instigator, EntityRef target, sim::FPVector2, FP,
-                                        FP, bool) {
+void ActionComboSystem::KnockbackPlayer(sim::Frame& f, EntityRef instigator, EntityRef target, sim::FPVector2, FP, FP,
+                                        bool) {
   AddTempScore(f, CreditKnockback(f, instigator, target), 10);
 }
 

@@ -86,8 +86,7 @@ class ChainComboSystem : public ComboSystem, public ISignalOnGoal, public ISigna
   void Update(sim::Frame& f) override;
   void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity,
               sim::EntityRef scorerEntity) override;
-  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner,
-                         sim::EntityRef newOwner) override;
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner, sim::EntityRef newOwner) override;
 
  private:
   int32_t threshold_;
@@ -126,8 +125,7 @@ class ActionComboSystem final : public ComboSystem,
   void Update(sim::Frame& f) override;
   void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity,
               sim::EntityRef scorerEntity) override;
-  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner,
-                         sim::EntityRef newOwner) override;
+  void OnBallChangeOwner(sim::Frame& f, sim::EntityRef ball, sim::EntityRef oldOwner, sim::EntityRef newOwner) override;
   void DidStompResponse(sim::Frame& f, sim::EntityRef jumping_player) override;
   void GotTackledResponse(sim::Frame& f, sim::EntityRef tackler, sim::EntityRef tackled,
                           sim::FPVector2 tackleVector) override;

@@ -35,10 +35,17 @@ void DeployableBehaviour::ApplyState(sim::Frame& f, sim::EntityRef e, Deployable
   DeployableBehaviour::OnStateChanged(f, e, d, oldState, newState);
   switch (newState) {
     case EDeployableState::Deploying:
-    case EDeployableState::Inactive: EnableCollider(f, e, false); break;
-    case EDeployableState::Active: EnableCollider(f, e, true); break;
-    case EDeployableState::Destroyed: f.Destroy(e); break;
-    default: break;
+    case EDeployableState::Inactive:
+      EnableCollider(f, e, false);
+      break;
+    case EDeployableState::Active:
+      EnableCollider(f, e, true);
+      break;
+    case EDeployableState::Destroyed:
+      f.Destroy(e);
+      break;
+    default:
+      break;
   }
 }
 
@@ -57,8 +64,8 @@ void TimedDeployableBehaviour::Update(sim::Frame& f, DeployableFilter& item) con
   if (d.Life == sim::fp::Zero) signals::ChangeDeployableState(f, item.entity, EDeployableState::Destroying);
 }
 
-void TimedDeployableBehaviour::OnStateChanged(sim::Frame& f, sim::EntityRef e, Deployable& d,
-                                              EDeployableState oldState, EDeployableState newState) const {
+void TimedDeployableBehaviour::OnStateChanged(sim::Frame& f, sim::EntityRef e, Deployable& d, EDeployableState oldState,
+                                              EDeployableState newState) const {
   ApplyState(f, e, d, oldState, newState);
 }
 

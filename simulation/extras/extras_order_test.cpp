@@ -18,12 +18,18 @@ std::vector<std::string> Names(const MatchFrameOptions& options) {
 
 TEST(ExtrasOrderTest, EveryFeatureTakesItsPlaceInTheFixedOrder) {
   using ::testing::ElementsAre;
-  EXPECT_THAT(Names({.abilities = true, .hook = true, .items = true, .modifiers = true, .health = true,
-                     .fieldColor = true, .matchEvents = true, .combos = true}),
-              ElementsAre("AbilitySystem", "AbilityDriverSystem", "HookSystem", "BrickSystem", "BananaSystem",
-                          "DeployableSystem", "ModifierSystem", "PassComboSystem", "GoalComboSystem",
-                          "ActionComboSystem", "SimpleComboSystem", "FieldColorSystem", "MatchEventSystem",
-                          "HealthSystem"));
+  EXPECT_THAT(
+      Names({.abilities = true,
+             .hook = true,
+             .items = true,
+             .modifiers = true,
+             .health = true,
+             .fieldColor = true,
+             .matchEvents = true,
+             .combos = true}),
+      ElementsAre("AbilitySystem", "AbilityDriverSystem", "HookSystem", "BrickSystem", "BananaSystem",
+                  "DeployableSystem", "ModifierSystem", "PassComboSystem", "GoalComboSystem", "ActionComboSystem",
+                  "SimpleComboSystem", "FieldColorSystem", "MatchEventSystem", "HealthSystem"));
   // The field's mines need the deployables' system even without items.
   EXPECT_THAT(Names({.modifiers = true, .fieldColor = true}),
               ElementsAre("DeployableSystem", "ModifierSystem", "FieldColorSystem"));

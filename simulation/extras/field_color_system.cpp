@@ -14,7 +14,7 @@ using sim::FPVector2;
 // Colour effects are granted again every tick and outlast the colour by this.
 constexpr FP kColorEffectDuration = FP::FromRaw(13107);  // 0.2 s
 constexpr FP kOwnColorSpeed = FP::FromInt(2);
-constexpr FP kOtherColorSpeed = FP::FromRaw(-98304);  // -1.5
+constexpr FP kOtherColorSpeed = FP::FromRaw(-98304);   // -1.5
 constexpr FP kOtherColorStamina = FP::FromRaw(32768);  // x 0.5
 constexpr int32_t kGoalSplashRadius = 16;
 constexpr int32_t kRespawnSplashRadius = 10;

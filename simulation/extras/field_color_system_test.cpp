@@ -35,8 +35,7 @@ struct FieldFixture {
     std::vector<std::unique_ptr<sim::System>> s;
     s.push_back(std::make_unique<ModifierSystem>());
     s.push_back(std::make_unique<FieldColorSystem>(assets));
-    h = std::make_unique<test::ExtrasHarness>(MatchFrameOptions{.modifiers = true, .fieldColor = true},
-                                              std::move(s));
+    h = std::make_unique<test::ExtrasHarness>(MatchFrameOptions{.modifiers = true, .fieldColor = true}, std::move(s));
     h->Session().Events().Listen<EventOnFieldRefresh>(
         [this](const EventOnFieldRefresh& e) { refreshTicks.push_back(e.tick); });
     h->Tick([&](sim::Frame& f) {
@@ -183,11 +182,15 @@ TEST(FieldColorTest, ACrossPaintsThreeRowsAndThreeColumnsWithTheIndexArithmetic)
   };
   const Row rows[] = {
       // Rows 6..8 from (0, 12); columns 10..12 from (20, 0).
-      {"inside", At(21, 11), {Cell(0, 6), Cell(39, 8), Cell(10, 0), Cell(12, 17)}, {Cell(0, 5), Cell(0, 9), Cell(13, 0)}},
+      {"inside",
+       At(21, 11),
+       {Cell(0, 6), Cell(39, 8), Cell(10, 0), Cell(12, 17)},
+       {Cell(0, 5), Cell(0, 9), Cell(13, 0)}},
       // Column 39's run goes on into columns 0 and 1 of the next row.
       {"last column", At(79, 11), {Cell(39, 0), Cell(0, 1), Cell(1, 1), Cell(39, 17)}, {Cell(0, 0), Cell(2, 1)}},
       // A start of -1 (left of the grid) shifts the columns one cell back.
-      {"left of the grid", {FP::FromRaw(32768), FP::FromInt(11)},
+      {"left of the grid",
+       {FP::FromRaw(32768), FP::FromInt(11)},
        {Cell(0, 0), Cell(1, 0), Cell(39, 0), Cell(0, 17), Cell(1, 17)},
        {Cell(2, 0)}},
       // Above the grid: rows from -1, that is row 0 but its first cell.

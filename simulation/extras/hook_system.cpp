@@ -24,11 +24,6 @@ constexpr FP kBallPull = sim::fp::One;
 constexpr FP kVerticalPull = FP::FromRaw(49152);  // 0.75
 constexpr FP kDownwardPush = FP::FromInt(5);
 
-FPVector2 Lerp(FPVector2 a, FPVector2 b, FP t) {
-  const FP k = sim::fp::Clamp01(t);
-  return a + FPVector2{(b.x - a.x) * k, (b.y - a.y) * k};
-}
-
 bool HeldBy(const sim::Frame& f, EntityRef ball, EntityRef holder) {
   const Ball* b = f.TryGet<Ball>(ball);
   return b != nullptr && b->playerHeld == holder;
@@ -81,7 +76,8 @@ void AbilityBehaviourHook::Update(sim::Frame& f, AbilityData& data, FPVector2 di
 }
 
 EntityRef AbilityBehaviourHook::GetBestTargetBall(sim::Frame& f, EntityRef instigator) const {
-  const EntityRef ball = NearestToFacing<Ball>(f, instigator, BaseLength, AimAssistMaxAngle, [](EntityRef) { return false; });
+  const EntityRef ball =
+      NearestToFacing<Ball>(f, instigator, BaseLength, AimAssistMaxAngle, [](EntityRef) { return false; });
   return f.Exists(ball) && !HeldBy(f, ball, instigator) ? ball : EntityRef::None();
 }
 
@@ -107,7 +103,8 @@ void AbilityBehaviourHook::ThrowHook(sim::Frame& f, const sim::AssetDB& assets, 
     hook->Direction = sim::SignedAngleFromX(direction);
   } else if (const EntityRef ball = GetBestTargetBall(f, data.instigator); ball.IsValid()) {
     target = ball;
-    hook->Direction = sim::SignedAngleFromX(sim::Normalized(f.Get<sim::Transform2D>(ball).position - thrower->position));
+    hook->Direction =
+        sim::SignedAngleFromX(sim::Normalized(f.Get<sim::Transform2D>(ball).position - thrower->position));
   } else if (const EntityRef mate = GetBestTargetEnnemyCharacter(f, data.instigator); mate.IsValid()) {
     target = mate;
     hook->Direction = LeadAngle(f, assets, thrower->position, mate);
@@ -129,7 +126,8 @@ void AbilityBehaviourHook::ThrowHook(sim::Frame& f, const sim::AssetDB& assets, 
       if (target.IsValid()) {
         hook->BestTarget = target;
         const Velocity* velocity = f.TryGet<Velocity>(target);
-        hook->LastPositionVertical = VerticalOf(f, target) + (velocity != nullptr ? velocity->verticalVelocity() : FP{});
+        hook->LastPositionVertical =
+            VerticalOf(f, target) + (velocity != nullptr ? velocity->verticalVelocity() : FP{});
         hook->InitialPositionVertical = hv->position;
       } else {
         hook->InitialPositionVertical = hook->LastPositionVertical = hv->position;
@@ -157,10 +155,10 @@ void HookSystem::Update(sim::Frame& f) {
     const auto* target = f.TryGet<sim::Transform2D>(hook->BestTarget);
     if (target == nullptr || HeldBy(f, hook->BestTarget, hook->Instigator)) {
       // No target, or it is gone: straight to the end of the flight.
-      at->position = Lerp(hook->InitialPosition, hook->LastPosition, t);
+      at->position = items::Lerp(hook->InitialPosition, hook->LastPosition, t);
       vertical->position = sim::fp::Lerp(hook->InitialPositionVertical, hook->LastPositionVertical, t);
     } else {
-      at->position = Lerp(hook->InitialPosition, target->position, t * 2);
+      at->position = items::Lerp(hook->InitialPosition, target->position, t * 2);
       vertical->position = sim::fp::Lerp(hook->InitialPositionVertical, VerticalOf(f, hook->BestTarget), t * 3);
     }
     if (t >= sim::fp::One) f.Destroy(e);
@@ -213,7 +211,8 @@ void HookSystem::OnCollisionEnter2D(sim::Frame& f, sim::CollisionInfo2D info) {
   hook->TargetMovement = {};
   hook->TargetMovement.TargetIsPulled = pulled;
   hook->TargetMovement.TargetEntity = other;
-  hook->TargetMovement.MovementDuration = fraction * (hook->LastPositionVertical < sim::fp::Zero ? kDownwardPull : factor);
+  hook->TargetMovement.MovementDuration =
+      fraction * (hook->LastPositionVertical < sim::fp::Zero ? kDownwardPull : factor);
 }
 
 void HookSystem::HookTowards(sim::Frame& f, EntityRef hookEntity, Hook& hook, sim::Transform2D& at,
@@ -224,12 +223,14 @@ void HookSystem::HookTowards(sim::Frame& f, EntityRef hookEntity, Hook& hook, si
   const auto* caught = f.TryGet<sim::Transform2D>(pull.TargetEntity);
   at.position = caught != nullptr ? caught->position : hook.LastPosition;
   const FPVector2 dir = sim::Normalized(at.position - hook.InitialPosition);
-  if (auto* thrower = f.TryGet<sim::Transform2D>(hook.Instigator)) thrower->position = Lerp(hook.InitialPosition, at.position - dir, s);
+  if (auto* thrower = f.TryGet<sim::Transform2D>(hook.Instigator))
+    thrower->position = items::Lerp(hook.InitialPosition, at.position - dir, s);
   if (auto* tv = f.TryGet<sim::Transform2DVertical>(hook.Instigator))
     tv->position = sim::fp::Lerp(hook.InitialPositionVertical, vertical.position, s * kVerticalPull);
   if (s < sim::fp::One) return;
   if (hook.LastPositionVertical < sim::fp::Zero)
-    if (Velocity* v = f.TryGet<Velocity>(hook.Instigator)) v->setHorizontalVelocity(v->horizontalVelocity() + dir * kDownwardPush);
+    if (Velocity* v = f.TryGet<Velocity>(hook.Instigator))
+      v->setHorizontalVelocity(v->horizontalVelocity() + dir * kDownwardPush);
   f.Destroy(hookEntity);
 }
 
@@ -240,7 +241,7 @@ void HookSystem::PullTowardsEntity(sim::Frame& f, EntityRef hookEntity, Hook& ho
   if (caught == nullptr) return;
   pull.Timer += f.DeltaTime();
   const FP s = items::FlightFraction(pull.Timer, pull.MovementDuration);
-  caught->position = Lerp(caught->position, hook.InitialPosition, s);
+  caught->position = items::Lerp(caught->position, hook.InitialPosition, s);
   auto* caughtVertical = f.TryGet<sim::Transform2DVertical>(pull.TargetEntity);
   if (caughtVertical != nullptr)
     caughtVertical->position = sim::fp::Lerp(caughtVertical->position, hook.InitialPositionVertical, s);

@@ -11,8 +11,14 @@ sim::FP FlightFraction(sim::FP timer, sim::FP duration) {
   return duration > sim::fp::Zero ? timer / duration : sim::fp::One;
 }
 
-bool CircleMeets(const sim::Frame& f, const sim::AssetDB& assets, const sim::PhysicsCollider2D& collider, sim::FPVector2 position,
-                 const char* layer, sim::EntityRef self, sim::TriggerFilter triggers, sim::Hits2D& hits) {
+sim::FPVector2 Lerp(sim::FPVector2 a, sim::FPVector2 b, sim::FP t) {
+  const sim::FP k = sim::fp::Clamp01(t);
+  return a + sim::FPVector2{(b.x - a.x) * k, (b.y - a.y) * k};
+}
+
+bool CircleMeets(const sim::Frame& f, const sim::AssetDB& assets, const sim::PhysicsCollider2D& collider,
+                 sim::FPVector2 position, const char* layer, sim::EntityRef self, sim::TriggerFilter triggers,
+                 sim::Hits2D& hits) {
   sim::QueryOptions query;
   const sim::LayerTable* layers = assets.Layers();
   const int index = layers != nullptr ? layers->LayerIndex(layer) : -1;

@@ -81,8 +81,8 @@ struct ItemFixture {
     s.push_back(std::move(w));
     h = std::make_unique<test::ExtrasHarness>(MatchFrameOptions{.items = true, .fieldColor = true}, std::move(s));
     h->Session().Events().Listen<EventOnDeployableStateChanged>([this](const EventOnDeployableStateChanged& e) {
-      events.push_back("t" + std::to_string(e.tick) + " state " + std::to_string(static_cast<int>(e.oldState)) +
-                       "->" + std::to_string(static_cast<int>(e.newState)));
+      events.push_back("t" + std::to_string(e.tick) + " state " + std::to_string(static_cast<int>(e.oldState)) + "->" +
+                       std::to_string(static_cast<int>(e.newState)));
     });
     h->Session().Events().Listen<EventOnDeployableTriggered>(
         [this](const EventOnDeployableTriggered& e) { events.push_back("t" + std::to_string(e.tick) + " fired"); });
@@ -163,10 +163,10 @@ struct ItemFixture {
 TEST(BrickTest, AHitStunsByTheFlightFlownAndNeverTheThrower) {
   struct Row {
     const char* name;
-    int64_t timer;     // of a 1 s flight
-    bool byThrower;    // the hit character threw it
-    bool turnedBack;   // a shockwave made another its instigator
-    int64_t stun;      // the hit character's TackledTimer after, raw; -1: no hit
+    int64_t timer;    // of a 1 s flight
+    bool byThrower;   // the hit character threw it
+    bool turnedBack;  // a shockwave made another its instigator
+    int64_t stun;     // the hit character's TackledTimer after, raw; -1: no hit
   };
   const Row rows[] = {
       {"at the end of its flight", 65536, false, false, 65536 + 65536},

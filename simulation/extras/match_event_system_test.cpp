@@ -51,7 +51,8 @@ struct EventsFixture {
                     std::to_string(m.data.durationTimer.raw));
     };
     d.Listen<EventOnMatchEventActivated>([=](const EventOnMatchEventActivated& e) { line("on", e, e.matchEvent); });
-    d.Listen<EventOnMatchEventDeactivated>([=](const EventOnMatchEventDeactivated& e) { line("off", e, e.matchEvent); });
+    d.Listen<EventOnMatchEventDeactivated>(
+        [=](const EventOnMatchEventDeactivated& e) { line("off", e, e.matchEvent); });
     d.Listen<EventOnMatchEventUpdate>([=](const EventOnMatchEventUpdate& e) { line("update", e, e.matchEvent); });
     h->Tick([&](sim::Frame& f) {
       holder = f.Create();
@@ -64,7 +65,8 @@ struct EventsFixture {
     });
   }
   void RoundStart() {
-    h->Tick([](sim::Frame& f) { signals::OnGameStateChanged(f, EGameState::MatchStarting, EGameState::RoundStarting); });
+    h->Tick(
+        [](sim::Frame& f) { signals::OnGameStateChanged(f, EGameState::MatchStarting, EGameState::RoundStarting); });
   }
   MatchEvent Event(int32_t i) const {
     return *MatchEventOps::GetMatchEvent(h->Frame(), h->Frame().Get<MatchEvents>(holder), i);
@@ -120,7 +122,8 @@ TEST(MatchEventTest, BeachballResizesTheBallAndRestoresIt) {
   auto b = std::make_unique<BeachballBehaviour>();
   b->duration = Seconds(1);
   b->cooldown = sim::fp::Zero;
-  b->sizeModifier.source = ModifierSystem::CreateSource(FP::FromInt(2), Seconds(100), EModifierStackBehaviour::Multiplicative);
+  b->sizeModifier.source =
+      ModifierSystem::CreateSource(FP::FromInt(2), Seconds(100), EModifierStackBehaviour::Multiplicative);
   b->BaseBallRadius = FP::FromRaw(32768);
   b->BaseBallHeight = FP::FromInt(1);
   b->BiggerballRadius = FP::FromInt(2);
@@ -194,8 +197,8 @@ TEST(MatchEventTest, TheSpeedTopUpStopsAtTheFirstCharacterWithAMovementModifier)
     for (int i = 1; i < 4; ++i) f.Add<Modifiers>(c[i]);
   });
   t.h->Tick([&](sim::Frame& f) {
-    ModifierSystem::AddSource(f, c[2], EModifier::MovementSpeed, EModifierSource::Frost, FP::FromRaw(32768), Seconds(100),
-                              EModifierStackBehaviour::Multiplicative);
+    ModifierSystem::AddSource(f, c[2], EModifier::MovementSpeed, EModifierSource::Frost, FP::FromRaw(32768),
+                              Seconds(100), EModifierStackBehaviour::Multiplicative);
     // The event's own activation, outside a round start, then one update.
     MatchEvent* e = MatchEventOps::GetMatchEvent(f, f.Get<MatchEvents>(t.holder), 0);
     e->data.isActive = true;
@@ -221,7 +224,7 @@ TEST(MatchEventTest, CommandSetMatchEventIsAppliedOnlyWhenItAllChecksOut) {
   struct Row {
     const char* name;
     bool connected;
-    bool toHolder;  // else to an entity without MatchEvents
+    bool toHolder;      // else to an entity without MatchEvents
     int32_t behaviour;  // 0 new kind, 1 the kind listed, 2 a non-event asset, 3 none
     int32_t count;
   };
@@ -238,7 +241,8 @@ TEST(MatchEventTest, CommandSetMatchEventIsAppliedOnlyWhenItAllChecksOut) {
     EventsFixture t;
     const sim::AssetRef listed = t.AddKind("events/listed", Seconds(1), Seconds(5));
     const sim::AssetRef fresh = t.AddKind("events/fresh", Seconds(1), Seconds(5));
-    const sim::AssetRef other = t.assets.Add("events/definition", "MatchEventDefinition", std::make_unique<MatchEventDefinition>());
+    const sim::AssetRef other =
+        t.assets.Add("events/definition", "MatchEventDefinition", std::make_unique<MatchEventDefinition>());
     t.Start({listed});
     const MatchEventSystem system(t.assets);
     t.h->Tick([&](sim::Frame& f) {
