@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/sim/layer_table.h"
 #include "platform/sim/physics_system.h"
 #include "platform/sim/platform_prototypes.h"
 #include "platform/sim/transform.h"
 #include "simulation/asset_types.h"
 #include "simulation/character_asset.h"
 #include "simulation/extras/extras_test_fixture.h"
+#include "simulation/extras/item_test_support.h"
 #include "simulation/signals.h"
 
 namespace ts {
@@ -19,9 +19,9 @@ using sim::EntityRef;
 using sim::FP;
 using sim::FPVector2;
 
-FPVector2 At(int64_t x, int64_t y) { return {FP::FromInt(x), FP::FromInt(y)}; }
-
-enum Layer : int32_t { kPlayer = 0, kBall = 1, kArena = 2, kAbility = 3 };
+using test::At;
+using test::kAbility;
+using test::kArena;
 
 class DropWitness : public sim::System, public ISignalOnBallChangeOwner {
  public:
@@ -51,9 +51,7 @@ struct HookFixture {
     a->PlayerHeightStanding = FP::FromInt(2);
     a->BallInteractionCooldownTime = FP::FromRaw(40000);
     tuning = assets.Add("characters/hook", "ASCharacter", std::move(a));
-    auto layers = std::make_unique<sim::LayerTable>();
-    layers->layers = {"Player", "Ball", "Arena", "Ability"};
-    assets.Add("layers", "LayerTable", std::move(layers));
+    test::AddItemLayers(assets);
     sim::AssetRegistry types;
     RegisterAssetTypes(types);
     auto item = std::make_unique<sim::EntityPrototype>();

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/sim/layer_table.h"
 #include "platform/sim/physics_system.h"
 #include "platform/sim/transform.h"
 #include "simulation/character_asset.h"
@@ -9,6 +8,7 @@
 #include "simulation/extras/brick_system.h"
 #include "simulation/extras/deployable_system.h"
 #include "simulation/extras/extras_test_fixture.h"
+#include "simulation/extras/item_test_support.h"
 
 namespace ts {
 namespace {
@@ -17,9 +17,11 @@ using sim::EntityRef;
 using sim::FP;
 using sim::FPVector2;
 
-FPVector2 At(int64_t x, int64_t y) { return {FP::FromInt(x), FP::FromInt(y)}; }
-
-enum Layer : int32_t { kPlayer = 0, kBall = 1, kArena = 2, kAbility = 3 };
+using test::At;
+using test::kAbility;
+using test::kArena;
+using test::kBall;
+using test::kPlayer;
 
 // Hears what the items raise for other systems.
 class ItemWitness : public sim::System, public ISignalOnBallChangeOwner, public ISignalSplatFieldCross {
@@ -52,9 +54,7 @@ struct ItemFixture {
     a->TackleStunTimeMultiplierNoBall = sim::fp::Half;
     a->PlayerHeightStanding = FP::FromInt(2);
     tuning = assets.Add("characters/items", "ASCharacter", std::move(a));
-    auto layers = std::make_unique<sim::LayerTable>();
-    layers->layers = {"Player", "Ball", "Arena", "Ability"};
-    assets.Add("layers", "LayerTable", std::move(layers));
+    test::AddItemLayers(assets);
     auto jumpPad = [&](const char* path, FP lifetime) {
       auto p = std::make_unique<JumpPadDeployableBehaviour>();
       p->Lifetime = lifetime;
