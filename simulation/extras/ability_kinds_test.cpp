@@ -91,8 +91,7 @@ TEST(AbilityKindsTest, TheAdrenalineShotAddsItsSourceAndASecondShotReplacesIt) {
 }
 
 TEST(AbilityKindsTest, ABrickFliesAlongTheFacingOrLeadsTheBestRivalInReach) {
-  const auto& brick = KindBench().w.Asset<AbilityBehaviourBrick>("extras/abilities/brick");
-  const FP reach = brick.Baselength;
+  const FP reach = KindBench().w.Asset<AbilityBehaviourBrick>("extras/abilities/brick").Baselength;
   struct Case {
     const char* what;
     std::function<sim::EntityRef(KindBench&)> place;  // the expected target; none: along the facing
