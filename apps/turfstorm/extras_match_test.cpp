@@ -8,12 +8,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_runner.h"
 #include "platform/sim/asset_ref.h"
 #include "simulation/events.h"
 #include "simulation/extras/ability_system.h"
+#include "simulation/extras/extras_setup.h"
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
 
@@ -126,12 +128,31 @@ TEST(ExtrasMatch, EveryKindPlaysThreeThousandTicksTheSameWayWithinItsCapacities)
   EXPECT_LE(first.peak.heapBytes * 4, first.heapCapacity * 3);
 }
 
-TEST(ExtrasMatch, NamesMissingOptions) {
+// An ordinary match keeps its 23 systems and commands 1 to 12; the options
+// append the extra systems in their order and register id 13.
+TEST(ExtrasMatch, TheOptionsAppendTheSystemsAndTheCommand) {
   std::string error;
   auto match = PrepareMatch(DefaultContentFolder(), "modes/football", 5, false, error);
   ASSERT_TRUE(match) << error;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& system : ts::MakeExtrasSessionSetup(match->setup).systems) out.emplace_back(system->Name());
+    return out;
+  };
+  const std::vector<std::string> ordinary = names();
+  EXPECT_EQ(ordinary.size(), 23u);
+  EXPECT_EQ(ts::MakeExtrasSessionSetup(match->setup).commands->Count(), 12);
+
   EXPECT_FALSE(ApplyExtras(*match, "extras/none", error));
   EXPECT_EQ(error, "the content has no ExtrasOptions at extras/none");
+  ASSERT_TRUE(ApplyExtras(*match, "extras/options", error)) << error;
+  std::vector<std::string> expected = ordinary;
+  for (const char* extra : {"AbilitySystem", "AbilityDriverSystem", "ModifierSystem", "HealthSystem"})
+    expected.push_back(extra);
+  EXPECT_EQ(names(), expected);
+  const auto commands = ts::MakeExtrasSessionSetup(match->setup).commands;
+  EXPECT_EQ(commands->Count(), 13);
+  EXPECT_EQ(commands->IdOf<ts::CommandSetAbility>(), 13);
 }
 
 }  // namespace

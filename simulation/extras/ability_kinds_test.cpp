@@ -91,7 +91,6 @@ TEST(AbilityKindsTest, TheAdrenalineShotAddsItsSourceAndASecondShotReplacesIt) {
 }
 
 TEST(AbilityKindsTest, ABrickFliesAlongTheFacingOrLeadsTheBestRivalInReach) {
-  // Read while the bench (and its content) still lives.
   const FP reach = KindBench().w.Asset<AbilityBehaviourBrick>("extras/abilities/brick").Baselength;
   struct Case {
     const char* what;
