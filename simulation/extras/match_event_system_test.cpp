@@ -262,7 +262,7 @@ TEST(MatchEventTest, CommandSetMatchEventIsAppliedOnlyWhenItAllChecksOut) {
   }
 }
 
-TEST(MatchEventTest, CommandSetMatchEventIsId14AndRoundTrips) {
+TEST(MatchEventTest, CommandSetMatchEventIsId14AndReadsWholeOrNotAtAll) {
   auto idOf = [](const MatchFrameOptions& o) {
     sim::CommandRegistry r;
     RegisterCommands(r);
@@ -274,13 +274,21 @@ TEST(MatchEventTest, CommandSetMatchEventIsId14AndRoundTrips) {
   EXPECT_EQ(idOf({.matchEvents = true}), 14);
   EXPECT_EQ(idOf({.abilities = true, .matchEvents = true}), 14);
 
-  const CommandSetMatchEvent sent{{7, 3}, sim::AssetRef{0x1234567890abcdefULL}};
-  sim::BitWriter w(64);
-  sent.Write(w);
-  sim::BitReader r(w.bytes());
-  CommandSetMatchEvent got;
-  got.Read(r);
-  EXPECT_EQ(got, sent);
+  // A whole record reads back; a torn one is refused whole.
+  sim::CommandRegistry r;
+  RegisterCommands(r);
+  for (const CommandPrototype& p : CreateExtraCommands({.matchEvents = true})) p.registerKind(r);
+  const CommandSetMatchEvent sent{{7, 3}, sim::AssetRefFromPath("extras/events/speed")};
+  std::vector<uint8_t> wire;
+  ASSERT_TRUE(sim::EncodeCommand(r, sent, wire).ok());
+  sim::CommandSlot slot;
+  ASSERT_TRUE(sim::DecodeCommand(r, wire, sim::CommandSource::Peer, slot).ok());
+  ASSERT_NE(slot.As<CommandSetMatchEvent>(r), nullptr);
+  EXPECT_EQ(*slot.As<CommandSetMatchEvent>(r), sent);
+  sim::CommandSlot untouched;
+  const std::vector<uint8_t> torn(wire.begin(), wire.end() - 3);
+  EXPECT_EQ(sim::DecodeCommand(r, torn, sim::CommandSource::Peer, untouched).error, sim::CommandError::BadFields);
+  EXPECT_TRUE(untouched.Empty());
 }
 
 }  // namespace
