@@ -25,13 +25,17 @@ namespace ts::test {
 
 class ContentFiles {
  public:
-  // content/ of the source tree, without the client assets the loader skips.
+  // content/ of the source tree, without the client assets the loader skips
+  // and without the extra features' content.
   ContentFiles() {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(TURFSTORM_SOURCE_DIR) / "content";
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       const fs::path relative = entry.path().lexically_relative(root);
-      if (!entry.is_regular_file() || entry.path().extension() != ".json" || *relative.begin() == "client") continue;
+      // content/extras needs the extra features' asset types (simulation/extras).
+      if (!entry.is_regular_file() || entry.path().extension() != ".json" || *relative.begin() == "client" ||
+          *relative.begin() == "extras")
+        continue;
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();

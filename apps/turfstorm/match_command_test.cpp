@@ -162,6 +162,7 @@ TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
            Case{"--content " + (dir_ / "nowhere").string(), "no content folder"},
            Case{"--content " + badContent.string(), "invalid content: modes/football.json: winScore"},
            Case{"--mode modes/none", "game mode 'modes/none'"},
+           Case{"--extras extras/none", "the content has no ExtrasOptions at extras/none"},
            Case{"--private --humans 0", "a private match waits for its host"},
            Case{"--trace " + (dir_ / "no/such/dir/t.txt").string(), "can not write the trace file"},
            Case{"--remote-config " + (dir_ / "missing.json").string(), "remote config: "},

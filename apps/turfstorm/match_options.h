@@ -15,6 +15,9 @@ struct MatchOptions {
   std::string mode = "modes/football";  // the game-mode asset
   std::string content;  // the content folder; empty for the source tree's
   std::string script;   // an input script file; empty for none
+  // A developer match with extra gameplay: the ExtrasOptions asset that
+  // names its features; empty for an ordinary match.
+  std::string extras;
   std::string remoteConfig;  // hosted tuning values (JSON); empty for $TURFSTORM_REMOTE_CONFIG or none
   int32_t syncTest = 0;  // roll back this many ticks every tick and compare
   bool predict = false;  // also play it through predicting devices
