@@ -84,7 +84,7 @@ class CodeTutorial {
     while (GameSystem::GetGameState(Frame()) < EGameState::MatchStarting) Tick();
   }
   bool Tick() {
-    if (session_->VerifiedTick() + 1 == 3) session_->SetPlayerRecord(0, TutorialLearner(0).Record());
+    if (session_->VerifiedTick() + 1 == joinTick) session_->SetPlayerRecord(0, TutorialLearner(0).Record());
     if (before) before(*session_);
     return session_->Tick();
   }
@@ -100,6 +100,8 @@ class CodeTutorial {
   // The tutorial events heard so far; cleared by Take.
   std::vector<std::string> Take() { return std::exchange(events_, {}); }
 
+  // The learner's player record goes out at this tick.
+  int32_t joinTick = 3;
   std::function<void(sim::Frame&)> beforeTraining;
   std::function<void(sim::Frame&)> afterTraining;
   // With the session, before each tick (inputs, commands).

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/sim/transform.h"
 #include "simulation/training/code_tutorial_fixture.h"
 
 namespace ts {
@@ -137,6 +138,22 @@ TEST(TrainingSteps, AnEarlyReSetByTheDodgeBotLeavesNoClockRunning) {
   EXPECT_FALSE(t.TrainingOf().shouldRunTimer);
   EXPECT_EQ(t.TrainingOf().timer.raw, 0);
   EXPECT_EQ(t.TrainingOf().currentStep.currentSubStep, 1);
+}
+
+TEST(TrainingSteps, ALearnerLinkedLateIsPutInPlaceAndTheStepGoesOn) {
+  test::CodeTutorial t({test::Step(E::CharacterDodge, 1)});
+  t.joinTick = 200;
+  t.Start();  // the dodge set-up without a learner
+  EXPECT_FALSE(t.Frame().Exists(t.Learner()));
+  t.Ticks(200);
+  ASSERT_TRUE(t.Frame().Exists(t.Learner()));
+  EXPECT_EQ(t.Frame().Get<sim::Transform2D>(t.Learner()).position, (sim::FPVector2{sim::FP::FromInt(-20), {}}));
+  EXPECT_EQ(t.TrainingOf().currentStepCount, 0);
+  t.afterTraining = [](sim::Frame& f) {
+    signals::AwardBadge(f, TrainingSystem::GetTraining(f).playerCharacterTraining, EBadges::Dodge);
+  };
+  t.Ticks(1);
+  EXPECT_THAT(t.Take(), ::testing::Contains("StepCompleted(CharacterDodge 1/1)"));
 }
 
 }  // namespace

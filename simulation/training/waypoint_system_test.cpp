@@ -102,5 +102,19 @@ TEST(WaypointSystem, AWaypointAskingForAStateTriggersOnlyInIt) {
   }
 }
 
+TEST(WaypointSystem, ANewPathReplacesOneStillStanding) {
+  // Only a PathCompleted step clears its path; the next path clears this one.
+  TrainingStep_Prototype emote = test::Step(E::Emote, 1);
+  emote.waypointData = sim::AssetRefFromPath("test/path1");
+  test::CodeTutorial t({emote, PathStep(1)}, {Path({kFirst}), Path({kFirst, kFirst, kFirst})});
+  t.Start();
+  EXPECT_EQ(t.Mutable().ComponentCount(sim::ComponentIdOf<Waypoint>()), 3);
+  const uint32_t heap = t.Frame().HeapBytesInUse();
+  t.afterTraining = [](sim::Frame& f) { test::Report(f, E::Emote); };
+  t.Ticks(1);
+  EXPECT_EQ(t.Mutable().ComponentCount(sim::ComponentIdOf<Waypoint>()), 1);
+  EXPECT_LT(t.Frame().HeapBytesInUse(), heap);
+}
+
 }  // namespace
 }  // namespace ts
