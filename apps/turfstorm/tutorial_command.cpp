@@ -8,6 +8,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/sim/session/local_session.h"
 #include "simulation/asset_types.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/enum_names.h"
 #include "simulation/events.h"
 #include "simulation/map.h"
@@ -57,6 +58,7 @@ int RunTutorialCommand(const MatchOptions& options, std::FILE* out, std::FILE* e
   sim::AssetDB assets;
   sim::AssetRegistry types;
   ts::RegisterAssetTypes(types);
+  ts::bot_nodes::RegisterAssetTypes(types);
   auto errors = content::LoadContent(folder, types, assets);
   if (errors.empty()) errors = assets.Freeze();
   if (!errors.empty()) {

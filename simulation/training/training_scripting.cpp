@@ -8,6 +8,7 @@
 #include "platform/sim/transform.h"
 #include "simulation/commands.h"
 #include "simulation/components.h"
+#include "simulation/input.h"
 #include "simulation/signals.h"
 #include "simulation/training/training_mode.h"
 #include "simulation/training/training_system.h"
@@ -44,10 +45,6 @@ FPVector2 PositionOf(const sim::Frame& f, sim::EntityRef e) {
   const sim::Transform2D* t = f.TryGet<sim::Transform2D>(e);
   return t != nullptr ? t->position : FPVector2{};
 }
-
-// The bot's input takes effect in the next tick, so its buttons are stamped
-// for that tick.
-void SetButton(const sim::Frame& f, sim::Button& button, bool down) { button.Step(f.Tick() + 1, down); }
 
 void GiveBallToLearner(sim::Frame& f, const Scene& s) {
   if (!f.Exists(s.learner)) return;
