@@ -11,6 +11,7 @@
 #include "simulation/bots/asset_types.h"
 #include "simulation/enum_names.h"
 #include "simulation/events.h"
+#include "simulation/extras/extras_setup.h"
 #include "simulation/map.h"
 #include "simulation/match_session.h"
 #include "simulation/training/tutorial_learner.h"
@@ -59,6 +60,7 @@ int RunTutorialCommand(const MatchOptions& options, std::FILE* out, std::FILE* e
   sim::AssetRegistry types;
   ts::RegisterAssetTypes(types);
   ts::bot_nodes::RegisterAssetTypes(types);
+  ts::RegisterExtrasAssets(types);
   auto errors = content::LoadContent(folder, types, assets);
   if (errors.empty()) errors = assets.Freeze();
   if (!errors.empty()) {
