@@ -109,10 +109,7 @@ PhysicsState2D& PhysicsStateOf(Frame& f) {
 }
 
 Physics2D Physics2D::Of(const Frame& f) {
-  const SystemList& list = SystemsOf(f);
-  // By the list's convention the physics system comes first.
-  const PhysicsSystem2D* physics = list.Count() > 0 ? dynamic_cast<const PhysicsSystem2D*>(&list.At(0)) : nullptr;
-  if (physics == nullptr) physics = list.Find<PhysicsSystem2D>();
+  const PhysicsSystem2D* physics = SystemsOf(f).Find<PhysicsSystem2D>();
   return Physics2D(f, physics != nullptr ? physics->MapColliders() : std::span<const StaticCollider2D>{});
 }
 
