@@ -9,6 +9,7 @@
 
 #include "platform/sim/entity.h"
 #include "platform/sim/frame.h"
+#include "platform/sim/layer_mask.h"
 #include "platform/sim/physics_geometry.h"
 #include "platform/sim/physics_shapes.h"
 #include "platform/sim/transform.h"
@@ -22,6 +23,7 @@ struct ColliderView2D {
   Shape2D shape;
   FPVector2 position;
   FP rotation;
+  FP reach;  // BoundingRadius(shape)
   VerticalSpan span;
   int32_t layer = 0;
   ColliderKind kind = ColliderKind::Static;
@@ -38,20 +40,19 @@ inline VerticalSpan SpanOf(const Frame& frame, EntityRef e) {
   return v != nullptr ? VerticalSpan::Of(v->position, v->height) : VerticalSpan::Unbounded();
 }
 
-// Calls fn(const ColliderView2D&) for every enabled collider of an entity
-// with a 2D transform, in ascending entity index (entities marked for
-// destruction are left out), then for every map collider in map order.
-template <class Fn>
-void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> statics, Fn&& fn) {
+namespace world_detail {
+template <class Keep, class Fn>
+void Walk(const Frame& frame, std::span<const StaticCollider2D> statics, Keep&& keep, Fn&& fn) {
   // Filters are only offered on a writable frame; this walk writes nothing.
   Frame& f = const_cast<Frame&>(frame);
   for (auto [e, collider, transform] : f.Filter<PhysicsCollider2D, Transform2D>()) {
-    if (collider->enabled == 0) continue;
+    if (collider->enabled == 0 || !keep(collider->layer)) continue;
     ColliderView2D view;
     view.entity = e;
     view.shape = ShapeOf(*collider);
     view.position = transform->position;
     view.rotation = transform->rotation;
+    view.reach = BoundingRadius(view.shape);
     view.span = SpanOf(frame, e);
     view.layer = collider->layer;
     view.kind = collider->kind;
@@ -60,16 +61,34 @@ void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> stati
   }
   for (size_t i = 0; i < statics.size(); ++i) {
     const StaticCollider2D& s = statics[i];
+    if (!keep(s.layer)) continue;
     ColliderView2D view;
     view.staticIndex = static_cast<int32_t>(i);
     view.tag = s.tag;
     view.shape = s.shape;
     view.position = s.position;
     view.rotation = s.rotation;
+    view.reach = s.reach.raw > 0 ? s.reach : BoundingRadius(s.shape);
     view.span = s.Span();
     view.layer = s.layer;
     fn(static_cast<const ColliderView2D&>(view));
   }
+}
+}  // namespace world_detail
+
+// Calls fn(const ColliderView2D&) for every enabled collider of an entity
+// with a 2D transform, in ascending entity index (entities marked for
+// destruction are left out), then for every map collider in map order.
+template <class Fn>
+void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> statics, Fn&& fn) {
+  world_detail::Walk(frame, statics, [](int32_t) { return true; }, fn);
+}
+
+// The same for the colliders on one of `layers` only: a query's walk, which
+// spares building the views of colliders it would refuse anyway.
+template <class Fn>
+void ForEachColliderOn(const Frame& frame, std::span<const StaticCollider2D> statics, LayerMask layers, Fn&& fn) {
+  world_detail::Walk(frame, statics, [layers](int32_t layer) { return layers.Contains(layer); }, fn);
 }
 
 }  // namespace sim
