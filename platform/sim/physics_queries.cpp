@@ -35,8 +35,8 @@ void Physics2D::OverlapShape(const Shape2D& shape, FPVector2 position, FP rotati
   hits.Clear();
   const PlacedShape2D placed = PlacedShape2D::At(shape, position, rotation);
   const FP reach = BoundingRadius(shape);
-  ForEachColliderOn(frame_, statics_, options.layers, [&](const ColliderView2D& c) {
-    if (!Accepts(c, options) || !BoundsMeet(position, reach, c.position, c.reach)) return;
+  ForEachColliderNear(frame_, statics_, options.layers, position, reach, [&](const ColliderView2D& c) {
+    if (!Accepts(c, options)) return;
     Contact2D contact;
     if (!Overlap(placed, c.Placed(), contact)) return;
     Hit2D hit = HitOf(c);

@@ -41,18 +41,22 @@ inline VerticalSpan SpanOf(const Frame& frame, EntityRef e) {
 }
 
 namespace world_detail {
-template <class Keep, class Fn>
-void Walk(const Frame& frame, std::span<const StaticCollider2D> statics, Keep&& keep, Fn&& fn) {
+// Leaves out, before the rest of its view is built, a collider off `layers`
+// (every layer when null) and then one for which near(position, reach) fails.
+template <class Near, class Fn>
+void Walk(const Frame& frame, std::span<const StaticCollider2D> statics, const LayerMask* layers, Near&& near,
+          Fn&& fn) {
   // Filters are only offered on a writable frame; this walk writes nothing.
   Frame& f = const_cast<Frame&>(frame);
   for (auto [e, collider, transform] : f.Filter<PhysicsCollider2D, Transform2D>()) {
-    if (collider->enabled == 0 || !keep(collider->layer)) continue;
+    if (collider->enabled == 0 || (layers != nullptr && !layers->Contains(collider->layer))) continue;
     ColliderView2D view;
-    view.entity = e;
     view.shape = ShapeOf(*collider);
+    view.reach = BoundingRadius(view.shape);
+    if (!near(transform->position, view.reach)) continue;
+    view.entity = e;
     view.position = transform->position;
     view.rotation = transform->rotation;
-    view.reach = BoundingRadius(view.shape);
     view.span = SpanOf(frame, e);
     view.layer = collider->layer;
     view.kind = collider->kind;
@@ -61,19 +65,23 @@ void Walk(const Frame& frame, std::span<const StaticCollider2D> statics, Keep&& 
   }
   for (size_t i = 0; i < statics.size(); ++i) {
     const StaticCollider2D& s = statics[i];
-    if (!keep(s.layer)) continue;
+    if (layers != nullptr && !layers->Contains(s.layer)) continue;
+    const FP reach = s.reach.raw > 0 ? s.reach : BoundingRadius(s.shape);
+    if (!near(s.position, reach)) continue;
     ColliderView2D view;
     view.staticIndex = static_cast<int32_t>(i);
     view.tag = s.tag;
     view.shape = s.shape;
     view.position = s.position;
     view.rotation = s.rotation;
-    view.reach = s.reach.raw > 0 ? s.reach : BoundingRadius(s.shape);
+    view.reach = reach;
     view.span = s.Span();
     view.layer = s.layer;
     fn(static_cast<const ColliderView2D&>(view));
   }
 }
+
+inline bool Anywhere(FPVector2, FP) { return true; }
 }  // namespace world_detail
 
 // Calls fn(const ColliderView2D&) for every enabled collider of an entity
@@ -81,14 +89,23 @@ void Walk(const Frame& frame, std::span<const StaticCollider2D> statics, Keep&& 
 // destruction are left out), then for every map collider in map order.
 template <class Fn>
 void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> statics, Fn&& fn) {
-  world_detail::Walk(frame, statics, [](int32_t) { return true; }, fn);
+  world_detail::Walk(frame, statics, nullptr, world_detail::Anywhere, fn);
 }
 
 // The same for the colliders on one of `layers` only: a query's walk, which
 // spares building the views of colliders it would refuse anyway.
 template <class Fn>
 void ForEachColliderOn(const Frame& frame, std::span<const StaticCollider2D> statics, LayerMask layers, Fn&& fn) {
-  world_detail::Walk(frame, statics, [layers](int32_t layer) { return layers.Contains(layer); }, fn);
+  world_detail::Walk(frame, statics, &layers, world_detail::Anywhere, fn);
+}
+
+// The same again for those whose bounds also meet the circle of `reach`
+// around `center` (BoundsMeet).
+template <class Fn>
+void ForEachColliderNear(const Frame& frame, std::span<const StaticCollider2D> statics, LayerMask layers,
+                         FPVector2 center, FP reach, Fn&& fn) {
+  world_detail::Walk(
+      frame, statics, &layers, [&](FPVector2 position, FP r) { return BoundsMeet(center, reach, position, r); }, fn);
 }
 
 }  // namespace sim
