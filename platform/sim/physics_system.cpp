@@ -136,10 +136,13 @@ void PhysicsSystem2D::FindPairs(const Frame& f) {
   });
 
   // Entity colliders come first in `colliders_`, so `a` is always an entity's.
-  for (size_t i = 0; i < colliders_.size(); ++i) {
+  // Map colliders are static, so a static `a` stops at the first of them.
+  size_t firstMap = colliders_.size();
+  while (firstMap > 0 && colliders_[firstMap - 1].IsMapCollider()) --firstMap;
+  for (size_t i = 0; i < firstMap; ++i) {
     const ColliderView2D& a = colliders_[i];
-    if (a.IsMapCollider()) break;
-    for (size_t j = i + 1; j < colliders_.size(); ++j) {
+    const size_t end = a.kind == ColliderKind::Static ? firstMap : colliders_.size();
+    for (size_t j = i + 1; j < end; ++j) {
       const ColliderView2D& b = colliders_[j];
       if (a.kind == ColliderKind::Static && b.kind == ColliderKind::Static) continue;
       if (!a.span.Meets(b.span) || !BoundsMeet(a.position, a.reach, b.position, b.reach)) continue;
