@@ -2,9 +2,13 @@
 //
 // Input: files one after another, each starting with a line "=== <path>"
 // (the file's path under the content folder) followed by its text; anything
-// before the first such line is ignored. The asset types are the platform's
-// own, the game's, the bot toolkit's with its test nodes, and the loader's
-// fixture types, which between them have every field kind.
+// before the first such line is ignored. Every input is loaded twice, once
+// with each of two sets of asset types: the platform's own, the game mode's,
+// the bot toolkit's with its test nodes and the loader's fixture types, which
+// between them have every field kind; and the game's content types, the
+// match's with the bots' nodes, which load the whole of content/. (The
+// toolkit's test nodes and the bots' nodes share type names, so one registry
+// cannot hold both.)
 //
 // Properties:
 //  - a failed load reports at least one error, each naming one of the given
@@ -29,6 +33,8 @@
 #include "platform/sim/asset_registry.h"
 #include "platform/sim/testdata/fixture_assets.h"
 #include "platform/sim/testdata/fixture_prototypes.h"
+#include "simulation/asset_types.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/game_mode.h"
 
 namespace {
@@ -60,6 +66,17 @@ const sim::AssetRegistry& Types() {
   return types;
 }
 
+// The game's content types, as the match runner loads content/.
+const sim::AssetRegistry& GameTypes() {
+  static const sim::AssetRegistry types = [] {
+    sim::AssetRegistry r;
+    ts::RegisterAssetTypes(r);
+    ts::bot_nodes::RegisterAssetTypes(r);
+    return r;
+  }();
+  return types;
+}
+
 // The content in place before each load: small, valid, and unlike the seeds.
 std::vector<content::ContentFile> EarlierFiles() {
   return {
@@ -68,34 +85,30 @@ std::vector<content::ContentFile> EarlierFiles() {
       {"setup.json", R"({ "$type": "Settings", "behaviour": "run/fast", "count": 9, "mask": ["Player"] })"},
   };
 }
-
-sim::AssetDB LoadEarlier() {
-  sim::AssetDB db;
-  const std::vector<sim::AssetError> errors = content::LoadContentFiles(EarlierFiles(), Types(), db);
-  fuzz::Check(errors.empty(), "the earlier content loads");
-  return db;
+std::vector<content::ContentFile> GameEarlierFiles() {
+  return {{"fuzz/earlier.json", R"({ "$type": "ConfigSet", "values": [{"key": "Weight", "type": "Int", "value": 3}] })"}};
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<content::ContentFile> files = Split({reinterpret_cast<const char*>(data), size});
+// The properties of one load of `files` over `earlier`, with `types`.
+void CheckLoad(const std::vector<content::ContentFile>& files, const std::vector<content::ContentFile>& earlier,
+               const sim::AssetRegistry& types) {
   std::set<std::string, std::less<>> names;
   for (const content::ContentFile& f : files) names.insert(f.file);
 
-  static const uint64_t earlierDigest = LoadEarlier().Digest();
-  sim::AssetDB db = LoadEarlier();
-  const std::vector<sim::AssetError> errors = content::LoadContentFiles(files, Types(), db);
+  sim::AssetDB db;
+  fuzz::Check(content::LoadContentFiles(earlier, types, db).empty(), "the earlier content loads");
+  const uint64_t earlierDigest = db.Digest();
+  const std::vector<sim::AssetError> errors = content::LoadContentFiles(files, types, db);
 
   if (!errors.empty()) {
     for (const sim::AssetError& e : errors) {
       fuzz::Check(names.contains(e.file) || e.file == "content", "an error names one of the files");
       fuzz::Check(!e.message.empty(), "an error says what is wrong");
     }
-    fuzz::Check(db.Count() == EarlierFiles().size() && db.Digest() == earlierDigest,
+    fuzz::Check(db.Count() == earlier.size() && db.Digest() == earlierDigest,
                 "a failed load leaves the earlier content unchanged");
     fuzz::Check(db.Freeze().empty(), "the earlier content is still whole after a failed load");
-    return 0;
+    return;
   }
 
   fuzz::Check(db.Count() == files.size(), "a load holds one asset per file");
@@ -107,12 +120,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<content::ContentFile> reversed(files.rbegin(), files.rend());
   sim::AssetDB again;
-  fuzz::Check(content::LoadContentFiles(reversed, Types(), again).empty(), "the order of the files does not matter");
+  fuzz::Check(content::LoadContentFiles(reversed, types, again).empty(), "the order of the files does not matter");
   fuzz::Check(again.Digest() == db.Digest(), "the same files load to the same content");
 
   const uint64_t loaded = db.Digest();
   fuzz::Check(db.Freeze().empty(), "loaded content freezes without a new error");
   fuzz::Check(db.Digest() == loaded, "freezing keeps the loaded values");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<content::ContentFile> files = Split({reinterpret_cast<const char*>(data), size});
+  CheckLoad(files, EarlierFiles(), Types());
+  CheckLoad(files, GameEarlierFiles(), GameTypes());
   return 0;
 }
 

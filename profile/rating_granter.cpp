@@ -12,6 +12,7 @@
 #include "profile/client_asset.h"
 #include "profile/rank_system.h"
 #include "profile/user_profile_manager.h"
+#include "simulation/bots/ai_rank_config.h"
 #include "simulation/components.h"
 #include "simulation/events.h"
 #include "simulation/runtime_player.h"
@@ -96,7 +97,9 @@ RatingGranter::RatingData RatingGranter::GatherMatchData(const sim::Frame& frame
   d.playerRating = score ? score->rating : 0;
   const int32_t local = session.FirstLocalPlayer();
   const MatchSetup* match = MatchGame::Match();
-  const int64_t seed = match ? match->config.Seed : 0;
+  const int32_t seed = match ? match->config.Seed : 0;
+  const AIRankConfig* botRanks =
+      match && match->assets ? match->assets->FindAsset<AIRankConfig>(match->config.aiData.RankConfig) : nullptr;
   for (auto [e, character, teamLink, points] : f.Filter<Character, TeamLink, Score>()) {
     (void)character;
     const int32_t team = teamLink->team;
@@ -112,7 +115,7 @@ RatingGranter::RatingData RatingGranter::GatherMatchData(const sim::Frame& frame
       }
     } else {
       const Bot* bot = f.TryGet<Bot>(e);
-      r = botRatings.GetRating(seed + (bot ? bot->NameIndex : 0));
+      r = botRanks ? botRanks->GetBotRating(seed, bot ? bot->NameIndex : 0) : 0;
     }
     d.teamRatings[static_cast<size_t>(team)] += r;
     d.teamScores[static_cast<size_t>(team)] += s;

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "platform/sim/frame.h"
-#include "profile/bot_ratings.h"
 #include "profile/match_granter.h"
 #include "profile/rating_config.h"
 #include "profile/remote_tuning_subscription.h"
@@ -40,7 +39,6 @@ class RatingGranter : public MatchGranter {
   };
 
   std::shared_ptr<RatingConfig> _RatingConfig;
-  BotRatings botRatings;
 
   // The change for the data, in 32-bit floating point; never 0 (a win gives
   // at least +1, a draw or loss at most -1), and 0 only when the local
@@ -48,8 +46,9 @@ class RatingGranter : public MatchGranter {
   int32_t CalculateRatingChange(const RatingData& data) const;
   static int32_t CalculateRatingChange(const RatingData& data, const RatingConfig& config);
   // The match data of a verified frame, for the device's first local player.
+  // A bot is rated from the AIRankConfig that the match's bot settings name
+  // (0 when they name none).
   RatingData GatherMatchData(const sim::Frame& frame, const sim::Session& session) const;
-
 
  protected:
   void Awake() override;

@@ -6,6 +6,7 @@
 
 #include "profile/progression_test_fixture.h"
 #include "profile/rank_system.h"
+#include "simulation/bots/ai_rank_config.h"
 
 namespace ts {
 namespace {
@@ -92,20 +93,29 @@ TEST(Ranks, TheIndexStaysWithinTheRanks) {
   }
 }
 
-// The granter on a scripted game: slot 0 is the device's player on team 0;
-// bots are rated 500.
+const sim::AssetRef kAuthoredRatings = sim::AssetRefFromPath("bots/ranks");
+const sim::AssetRef kThreeRatings = sim::AssetRefFromPath("bots/test_ranks");
+
+// The granter on a scripted game of the authored content: slot 0 is the
+// device's player on team 0; the bots' authored ratings are all 500, and
+// "bots/test_ranks" holds 100, 200, 300.
 class RatingTest : public test::ProgressionTest {
  protected:
   RatingTest() {
     AddSystems();
     time->SetTime(TimeTrackingSystem::ETimes::InMatch, 200);
+    LoadContent([](sim::AssetDB& db) {
+      db.EditAsset<AIRankConfig>(kAuthoredRatings)->ratings = {500};
+      auto three = std::make_unique<AIRankConfig>();
+      three->ratings = {100, 200, 300};
+      db.Add("bots/test_ranks", "AIRankConfig", std::move(three));
+    });
   }
   void Start() {
     EnterMatchScene();
     granter = engine::FindObjectOfType<RatingGranter>();
     *granter->_RatingConfig = TunedConfig();
-    granter->botRatings.ratings = {500};
-    game = std::make_unique<test::ScriptedGame>(0b1);
+    game = std::make_unique<test::ScriptedGame>(0b1, &setup);
   }
   // The even match of the worked cases, on the frame.
   void PlayEven(int32_t ours, int32_t theirs, int32_t playerScore, int32_t ownRecord = 500) {
@@ -151,7 +161,7 @@ TEST_F(RatingTest, APublicMatchMovesTheRatingOnceAndNeverBelowZero) {
 TEST_F(RatingTest, PeersClaimsAreKeptWithinBoundsAndBotsReadTheirRatingBySeedAndName) {
   InPublicRoom();
   Start();
-  granter->botRatings.ratings = {100, 200, 300};
+  setup.config.aiData.RankConfig = kThreeRatings;
   setup.config.Seed = 7;
   MatchGame::Attach(game->Session(), &setup);
   game->Session().SetPlayerRecord(0, test::RecordBytes(900));
@@ -175,6 +185,10 @@ TEST_F(RatingTest, PeersClaimsAreKeptWithinBoundsAndBotsReadTheirRatingBySeedAnd
   EXPECT_EQ(d.playerScore, 10);
   EXPECT_EQ(d.localPlayerTeam, 0);
   EXPECT_FLOAT_EQ(d.matchTime, 200);
+
+  // Settings that name no ratings rate every bot 0.
+  setup.config.aiData.RankConfig = {};
+  EXPECT_EQ(granter->GatherMatchData(game->Session().Verified(), game->Session()).teamRatings[0], 900);
 }
 
 TEST_F(RatingTest, APrivateRoomNeverGrantsAndAPlayerWithoutACharacterKeepsTheRating) {

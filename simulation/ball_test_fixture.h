@@ -112,6 +112,8 @@ struct BallWorldOptions {
   std::function<void(sim::AssetDB&)> assets = {};
   // Runs in every tick, re-simulations included: it must follow from the frame alone.
   std::function<void(sim::Frame&)> rules = {};
+  // The extra features the frame makes room for.
+  MatchFrameOptions frameOptions = {};
 };
 
 class BallWorld {
@@ -131,6 +133,7 @@ class BallWorld {
     setup_.config.Map = sim::AssetRefFromPath("maps/pitch");
     setup_.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
     setup_.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
+    setup_.frameOptions = options.frameOptions;
     if (const Map* map = assets_.FindAsset<Map>(setup_.config.Map)) setup_.mapColliders = map->StaticColliders();
 
     sim::SessionSetup s = MakeSessionSetup(setup_);

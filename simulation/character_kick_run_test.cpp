@@ -90,7 +90,7 @@ TEST(CharacterKickRunTest, AGoalkeepersClearanceIsALobAndAJumpKickIsAerial) {
   }
 }
 
-TEST(CharacterKickRunTest, ATapPassReachesARunningTeamMate) {
+TEST(CharacterKickRunTest, ATapPassToARunningTeamMateIsTakenWithinTwoSeconds) {
   BallWorld w(test::RunningRound());
   w.Tick();
   sim::EntityRef kicker, mate;
@@ -105,14 +105,12 @@ TEST(CharacterKickRunTest, ATapPassReachesARunningTeamMate) {
   w.Tick([&](sim::Frame& f) { test::Press(f, kicker, true); });
   w.Tick([&](sim::Frame& f) { test::Press(f, kicker, false); });
   EXPECT_EQ(w.Frame().Get<Ball>(test::BallOf(w.Frame())).playerTarget, mate);
-  FP nearest = FP::FromInt(1000);
-  for (int i = 0; i < 120; ++i) {
-    w.Tick();
-    const sim::Frame& f = w.Frame();
-    const FPVector2 ball = f.Get<sim::Transform2D>(test::BallOf(f)).position;
-    nearest = sim::fp::Min(nearest, sim::Length(ball - f.Get<sim::Transform2D>(mate).position));
-  }
-  EXPECT_LT(nearest, 1.5_fp);
+  int32_t ticks = 0;
+  for (; ticks < 120 && w.Frame().Get<Ball>(test::BallOf(w.Frame())).playerHeld != mate; ++ticks) w.Tick();
+  const sim::Frame& f = w.Frame();
+  EXPECT_EQ(f.Get<Ball>(test::BallOf(f)).playerHeld, mate) << "not taken in 2 s";
+  EXPECT_EQ(f.Get<Character>(mate).Ball, test::BallOf(f));
+  EXPECT_GT(f.Get<sim::Transform2D>(mate).position.y, -3_fp);  // taken on the run, ahead of where it started
 }
 
 // A 3v3 stretch driven by the tick number alone: a dribble, a tap pass, a

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "simulation/asset_types.h"
 #include "simulation/ball_assets.h"
 #include "simulation/character_kick_test_fixture.h"
+#include "simulation/extra_prototypes.h"
 
 namespace ts {
 namespace {
@@ -88,6 +90,54 @@ TEST(CharacterKickingTest, EnteringResetsAndEveryChargeTickRaisesTheStrengthEven
   w.Tick([&](sim::Frame& f) { f.Get<Character>(k.self).Timer = -kTick; });
   EXPECT_EQ(w.Frame().Get<Character>(k.self).KickStrength, 0_fp);
   EXPECT_EQ(test::DeliveredIn(w, w.Frame().Tick(), "EventOnKickStrengthChanged"), 1);
+}
+
+TEST(CharacterKickingTest, AnActiveComboChargesAtItsPrototypesMultiplier) {
+  // A combo prototype of the content's own, three times faster than the
+  // code default, so that the charge shows which value was read.
+  Combo_Prototype authored;
+  authored.OnFireKickChargeMultiplier = 3_fp;
+  const sim::AssetRef comboId = ComboPrototypeId(authored);
+  test::BallWorldOptions options = TwoSpeedKicks();
+  const auto kicks = options.assets;
+  options.assets = [&](sim::AssetDB& db) {
+    kicks(db);
+    sim::AssetRegistry types;
+    RegisterAssetTypes(types);
+    auto combo = types.CreateComponentPrototype(Combo::kTypeName);
+    dynamic_cast<Combo_Prototype&>(*combo).OnFireKickChargeMultiplier = 3_fp;
+    auto holder = std::make_unique<sim::EntityPrototype>();
+    holder->components.Put(std::move(combo));
+    db.Add("prototypes/test_combo", "EntityPrototype", std::move(holder));
+  };
+  options.frameOptions.combos = true;
+
+  struct Case {
+    const char* name;
+    bool hasCombo, active;
+    sim::AssetRef prototype;
+    FP multiplier;
+  };
+  const sim::AssetRef unknown{comboId.id + 1};
+  for (const Case& c : {Case{"no combo", false, false, {}, 1_fp}, Case{"inactive", true, false, comboId, 1_fp},
+                        Case{"active", true, true, comboId, 3_fp},
+                        Case{"active, prototype not in the content", true, true, unknown, 1_fp}}) {
+    SCOPED_TRACE(c.name);
+    BallWorld w(options);
+    const Kicker k = Carrier(w, true);
+    w.Tick([&](sim::Frame& f) {
+      if (c.hasCombo) {
+        Combo& combo = *f.Add<Combo>(k.self);
+        combo.Active = c.active;
+        combo.Prototype = c.prototype;
+      }
+      test::Press(f, k.self, true);
+    });
+    for (int i = 1; i <= 3; ++i) {
+      w.Tick();
+      EXPECT_EQ(w.Frame().Get<Character>(k.self).KickStrength, c.multiplier * kTick * FP::FromInt(i)) << i;
+    }
+  }
 }
 
 TEST(CharacterKickingTest, TheAimStickCountsOnlyOffBothAxes) {
@@ -206,6 +256,32 @@ TEST(CharacterKickingTest, AReleaseKicksAndTheNextTickSeeksWithTheKickerStoppedD
   EXPECT_FALSE(ch.Aiming);
   EXPECT_EQ(ch.KickStrength, 0_fp);
   EXPECT_EQ(ch.Target, sim::EntityRef::None());
+}
+
+TEST(CharacterKickingTest, TheKickerCannotTakeTheBallBackWhileItsCooldownRuns) {
+  BallWorld w(test::RunningRound());
+  const Kicker k = Carrier(w, false);
+  w.Tick([&](sim::Frame& f) {
+    f.Get<Character>(k.self).Timer = 1_fp;  // no pass
+    test::Press(f, k.self, true);
+  });
+  w.Tick([&](sim::Frame& f) { test::Press(f, k.self, false); });
+  ASSERT_EQ(w.Frame().Get<Ball>(test::BallOf(w.Frame())).playerHeld, sim::EntityRef::None());
+  // The ball lies still at the kicker's feet every tick until it is taken.
+  int32_t blocked = 0;
+  bool taken = false;
+  for (int i = 0; i < 40 && !taken; ++i) {
+    w.Tick([&](sim::Frame& f) { test::PutBall(f, f.Get<sim::Transform2D>(k.self).position, 0_fp, {}); });
+    const sim::Frame& f = w.Frame();
+    taken = f.Get<Ball>(test::BallOf(f)).playerHeld == k.self;
+    const FP cooldown = f.Get<Character>(k.self).BallInteractionCooldown;
+    if (!taken) ++blocked;
+    EXPECT_TRUE(!taken || cooldown <= 0_fp) << "taken back at tick " << i;
+  }
+  EXPECT_TRUE(taken);
+  // 0.4 s at 60 ticks a second, the first tick after the kick spent seeking.
+  EXPECT_GE(blocked, 23);
+  EXPECT_LE(blocked, 26);
 }
 
 TEST(CharacterKickingTest, LeavingKickingZeroesTheWholeVelocity) {

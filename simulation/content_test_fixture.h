@@ -1,5 +1,6 @@
 // For tests of the authored content: the files of content/ read into memory,
-// so that a test can edit one and load the lot with the match's asset types.
+// so that a test can edit one and load the lot with the match's asset types
+// and the bots' node types (tests that include this link simulation_bots).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_db.h"
 #include "simulation/asset_types.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/game_mode.h"
 #include "simulation/map.h"
 #include "simulation/match_setup.h"
@@ -35,6 +37,7 @@ class ContentFiles {
       files_.push_back({relative.generic_string(), text.str()});
     }
     RegisterAssetTypes(types_);
+    bot_nodes::RegisterAssetTypes(types_);
   }
 
   // Replaces the first `from` in the file by `to`.

@@ -131,8 +131,8 @@ void SetPlayerInput(sim::Frame& f, int32_t slot, const Input& input) {
   stored.EncodedKickDirection = input.EncodedKickDirection;
   stored.EncodedMoveDirection = input.EncodedMoveDirection;
   stored.EncodedMoveStrength = input.EncodedMoveStrength;
-  stored.Dash.Step(f.Tick(), input.Dash.IsDown());
-  stored.Kick.Step(f.Tick(), input.Kick.IsDown());
+  SetButton(f, stored.Dash, input.Dash.IsDown());
+  SetButton(f, stored.Kick, input.Kick.IsDown());
 }
 
 const Input& GetPlayerInput(const sim::Frame& f, int32_t slot) {

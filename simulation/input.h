@@ -78,6 +78,12 @@ static_assert(sim::FrameData<Input>);
 void EncodeInputWire(const Input& input, std::span<uint8_t, Input::kWireBytes> out);
 Input DecodeInputWire(std::span<const uint8_t> bytes);
 
+// The button's edge operation at the frame's tick: presses (down) or
+// releases it, where pressing a button that is down, or releasing one that
+// is up, changes nothing (sim::Button::Step). Human input slots take it in
+// SetPlayerInput, bots' nodes for every press and release they make.
+inline void SetButton(const sim::Frame& f, sim::Button& button, bool down) { button.Step(f.Tick(), down); }
+
 // Stores a device's record in the slot at the frame's tick: the three bytes
 // are copied and each button is stepped with its incoming down-or-up value.
 // A slot outside 0 to 7 raises std::out_of_range naming "player".

@@ -9,6 +9,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_ref.h"
 #include "simulation/asset_types.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/map.h"
 #include "simulation/prototype_config.h"
 
@@ -59,6 +60,7 @@ std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std
   auto match = std::make_unique<PreparedMatch>();
   sim::AssetRegistry types;
   ts::RegisterAssetTypes(types);
+  ts::bot_nodes::RegisterAssetTypes(types);
   if (auto errors = content::LoadContent(folder, types, match->assets); !errors.empty()) {
     error = ContentErrors(errors);
     return nullptr;

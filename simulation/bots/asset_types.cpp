@@ -2,11 +2,19 @@
 
 #include "simulation/bots/ai_rank_config.h"
 #include "simulation/bots/arithmetic_functions.h"
+#include "simulation/bots/ball_actions.h"
 #include "simulation/bots/ball_decisions.h"
+#include "simulation/bots/blackboard_action.h"
 #include "simulation/bots/dodge_decision.h"
+#include "simulation/bots/effort_actions.h"
+#include "simulation/bots/emote_action.h"
 #include "simulation/bots/field_decisions.h"
+#include "simulation/bots/input_actions.h"
+#include "simulation/bots/kick_actions.h"
 #include "simulation/bots/match_functions.h"
+#include "simulation/bots/movement_actions.h"
 #include "simulation/bots/pass_decisions.h"
+#include "simulation/bots/positioning_actions.h"
 #include "simulation/bots/timer_decisions.h"
 #include "simulation/bots/value_decisions.h"
 
@@ -14,6 +22,25 @@ namespace ts::bot_nodes {
 
 void RegisterAssetTypes(sim::AssetRegistry& r) {
   r.RegisterAsset<AIRankConfig>("AIRankConfig");
+
+  // Actions.
+  r.RegisterAsset<AttackBallAction>("AttackBallAction");
+  r.RegisterAsset<UpdateActionPoints>("UpdateActionPoints");
+  r.RegisterAsset<PostGoalAction>("PostGoalAction");
+  r.RegisterAsset<DefendAction>("DefendAction");
+  r.RegisterAsset<DribbleAction>("DribbleAction");
+  r.RegisterAsset<SupportAction>("SupportAction");
+  r.RegisterAsset<MoveToTarget>("MoveToTarget");
+  r.RegisterAsset<KeepDistanceToTeamMates>("KeepDistanceToTeamMates");
+  r.RegisterAsset<StartKickAction>("StartKickAction");
+  r.RegisterAsset<UpdateKickAction>("UpdateKickAction");
+  r.RegisterAsset<EndKickAction>("EndKickAction");
+  r.RegisterAsset<RandomizeKickOffsetAngle>("RandomizeKickOffsetAngle");
+  r.RegisterAsset<StartPassAction>("StartPassAction");
+  r.RegisterAsset<SetInputAction>("SetInputAction");
+  r.RegisterAsset<SetInputDirection>("SetInputDirection");
+  r.RegisterAsset<EmoteAction>("EmoteAction");
+  r.RegisterAsset<SetBlackboardBool>("SetBlackboardBool");
 
   // Decisions.
   r.RegisterAsset<TimerDecisionConstant>("TimerDecisionConstant");

@@ -1,4 +1,4 @@
-// The asset types of the bots' logic: every decision and function node,
+// The asset types of the bots' logic: every action, decision and function node,
 // registered under its type name, and AIRankConfig. A registry that loads
 // bot content takes these beside the match's own (ts::RegisterAssetTypes):
 //   ts::RegisterAssetTypes(registry);

@@ -33,6 +33,16 @@ std::string Load(std::vector<content::ContentFile> files) {
 // Every node under the name authored graphs use, as the kind of node it is.
 TEST(BotNodeTypes, RegisteredUnderTheirNamesAndKinds) {
   const sim::AssetRegistry types = Types();
+  const char* const actions[] = {
+      "AttackBallAction", "UpdateActionPoints", "PostGoalAction", "DefendAction", "DribbleAction",
+      "SupportAction", "MoveToTarget", "KeepDistanceToTeamMates", "StartKickAction", "UpdateKickAction",
+      "EndKickAction", "RandomizeKickOffsetAngle", "StartPassAction", "SetInputAction", "SetInputDirection",
+      "EmoteAction", "SetBlackboardBool",
+  };
+  for (const char* name : actions) {
+    const auto asset = types.CreateAsset(name);
+    EXPECT_NE(dynamic_cast<const bots::ActionNode*>(asset.get()), nullptr) << name;
+  }
   const char* const decisions[] = {
       "TimerDecisionConstant", "TimerDecisionPersonality", "LoopingTimerDecision", "PositioningToChaseBall",
       "ShouldIStopChasingTheBall", "ShouldIDefendTheGoal", "ShouldIPushForward", "DoesTeamHaveBall",
@@ -103,6 +113,19 @@ TEST(BotNodeTypes, LoaderRefusesUnsetParametersAndUnknownEnumerators) {
        "bots/node.json: Query: 'Median' is not one of: Closest, Farthest, Average"},
       {"unknown personality", R"({"$type": "RangeFromPersonality", "PersonalityID": "Luck"})",
        "bots/node.json: PersonalityID: 'Luck' is not one of"},
+      {"tackle time from a key", R"({"$type": "AttackBallAction", "TackleTime": {"source": "Config", "key": "T"}})", ""},
+      {"tackle time unset", R"({"$type": "AttackBallAction"})", "bots/node.json: TackleTime: is unset"},
+      {"tackle time constant", R"({"$type": "AttackBallAction", "TackleTime": {"value": 1}})",
+       "bots/node.json: TackleTime: must name a configuration key"},
+      {"offset angle defaults to 0", R"({"$type": "RandomizeKickOffsetAngle"})", ""},
+      {"unset input position", R"({"$type": "SetInputDirection", "Direction": "KickDirection"})",
+       "bots/node.json: Position: is unset"},
+      {"unknown button", R"({"$type": "SetInputAction", "Action": "Jump", "Value": true})",
+       "bots/node.json: Action: 'Jump' is not one of: Dash, Tackle, Kick"},
+      {"unknown direction", R"({"$type": "SetInputDirection", "Direction": "Up", "Position": {"value": [0, 0]}})",
+       "bots/node.json: Direction: 'Up' is not one of: MoveDirection, KickDirection"},
+      {"unset blackboard value", R"({"$type": "SetBlackboardBool", "Key": "Emoted"})",
+       "bots/node.json: Value: is unset"},
   };
   for (const Case& c : cases) {
     const std::string errors = Load({{"bots/node.json", c.json}});

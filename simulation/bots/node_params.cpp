@@ -1,6 +1,7 @@
 #include "simulation/bots/node_params.h"
 
 #include "platform/content/field_reader.h"
+#include "platform/sim/transform.h"
 #include "simulation/bot_config.h"
 
 namespace ts::bot_nodes {
@@ -15,6 +16,16 @@ void ValidateRequiredParams(const sim::Asset& node, sim::AssetValidation& check)
   const_cast<sim::Asset&>(node).VisitFields(unset);
   for (const std::string& name : unset.Names())
     check.Fail(name, "is unset; this parameter has no default: give it a value, a key or a function");
+}
+
+sim::FPVector2 PositionOf(const sim::Frame& f, sim::EntityRef e) {
+  const auto* t = f.TryGet<sim::Transform2D>(e);
+  return t != nullptr ? t->position : sim::FPVector2{};
+}
+
+sim::FPVector2 BallVelocity(const sim::Frame& f, const AIContext& c) {
+  const auto* v = f.TryGet<Velocity>(c.BallEntity);
+  return v != nullptr ? v->horizontalVelocity() : sim::FPVector2{};
 }
 
 sim::FP Personality(const AIContext& c, EPersonalityID slot) {

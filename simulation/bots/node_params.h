@@ -1,4 +1,4 @@
-// What the game's decision and function nodes share: the node bases, the
+// What the game's action, decision and function nodes share: the node bases, the
 // typed parameters that a graph must set, and small readers of the context.
 //
 // A typed parameter without a code default (RequiredParam) is unset until the
@@ -17,10 +17,12 @@
 #include "platform/sim/asset.h"
 #include "platform/sim/entity.h"
 #include "platform/sim/fp.h"
+#include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
 #include "simulation/ai_context.h"
 #include "simulation/components.h"
 #include "simulation/enums.h"
+#include "simulation/input.h"  // SetButton: every press and release a node makes
 
 namespace ts::bot_nodes {
 
@@ -101,6 +103,23 @@ class GameFunction : public bots::Function<AIContext, T> {
     ValidateRequiredParams(*this, check);
   }
 };
+
+class GameAction : public bots::Action<AIContext> {
+ public:
+  void Validate(sim::AssetValidation& check) const override {
+    bots::Action<AIContext>::Validate(check);
+    ValidateRequiredParams(*this, check);
+  }
+};
+
+// The position of an entity; (0, 0) without a transform.
+sim::FPVector2 PositionOf(const sim::Frame& f, sim::EntityRef e);
+
+// The ball's velocity on the pitch; (0, 0) without a ball or a Velocity.
+sim::FPVector2 BallVelocity(const sim::Frame& f, const AIContext& c);
+
+// The sign of v, taking 0 as positive.
+constexpr sim::FP SignOrOne(sim::FP v) { return v < sim::fp::Zero ? -sim::fp::One : sim::fp::One; }
 
 // The bot's personality value of a slot; 0 without a Bot.
 sim::FP Personality(const AIContext& c, EPersonalityID slot);

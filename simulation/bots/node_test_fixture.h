@@ -2,7 +2,8 @@
 // bound, a team manager, a ball and characters placed in team slots, and the
 // bot context filled for one of them as ControllerSystem fills it. Nodes are
 // built in code in the bench's asset set, which also holds the layer table
-// ("Player", "Ball", "Arena").
+// ("Player", "Ball", "Arena"). Events raised by the nodes are kept for the
+// test to read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/bots/blackboard.h"
 #include "platform/bots/components.h"
 #include "platform/sim/asset_db.h"
+#include "platform/sim/events.h"
 #include "platform/sim/frame.h"
 #include "platform/sim/frame_random.h"
 #include "platform/sim/layer_table.h"
@@ -55,6 +57,7 @@ class NodeBench {
     systems.push_back(std::make_unique<sim::PhysicsSystem2D>(std::move(walls)));
     systems_ = std::make_unique<sim::SystemList>(std::move(systems));
     tick_.systems = systems_.get();
+    tick_.events = &events_;
     sim::BindContext(frame_, &tick_);
     frame_.Random() = sim::FrameRandom::FromSeed(1234);
 
@@ -90,6 +93,8 @@ class NodeBench {
     return text;
   }
   const sim::AssetDB& Assets() const { return assets_; }
+  // For nodes added in a test's own way, before Freeze.
+  sim::AssetDB& Content() { return assets_; }
 
   // A character with a controller, an enabled bot and a blackboard, in a team slot.
   EntityRef AddCharacter(const CharacterSetup& seat) {
@@ -159,12 +164,22 @@ class NodeBench {
 
   sim::Frame& F() { return frame_; }
 
+  // The events of class E raised so far, in raise order.
+  template <class E>
+  std::vector<E> Raised() const {
+    std::vector<E> out;
+    for (const sim::EventList::Entry* e = events_.First(); e != nullptr; e = e->next)
+      if (e->info->id == E::ID) out.push_back(*static_cast<const E*>(e->event));
+    return out;
+  }
+
   EntityRef ball;
 
  private:
   sim::AssetDB assets_;
   sim::Frame frame_;
   std::unique_ptr<sim::SystemList> systems_;
+  sim::EventList events_;
   sim::TickContext tick_;
   bots::StateMachineAgent agent_{};
 };

@@ -13,9 +13,8 @@ constexpr sim::EnumName kTeamMates[] = {{"Self", 0}, {"A", 1}, {"B", 2}};
 constexpr sim::EnumName kTeamComparisons[] = {{"Neither", 0}, {"Friendly", 1}, {"Enemy", 2}, {"Both", 3}};
 constexpr sim::EnumName kTeamEntityMasks[] = {{"Everyone", 0}, {"Friendly", 1}, {"Enemy", 2}};
 constexpr sim::EnumName kDistanceQueries[] = {{"Closest", 0}, {"Farthest", 1}, {"Average", 2}};
-
-// The goal point the bots aim at lies this far along x from the centre.
-constexpr sim::FP kGoalPointX = sim::FP::FromInt(40);
+constexpr sim::EnumName kInputActions[] = {{"Dash", 0}, {"Tackle", 1}, {"Kick", 2}};
+constexpr sim::EnumName kInputDirections[] = {{"MoveDirection", 0}, {"KickDirection", 1}};
 
 }  // namespace
 
@@ -24,6 +23,8 @@ std::span<const sim::EnumName> EnumNames(ETeamMate) { return kTeamMates; }
 std::span<const sim::EnumName> EnumNames(ETeamComparison) { return kTeamComparisons; }
 std::span<const sim::EnumName> EnumNames(ETeamEntityMask) { return kTeamEntityMasks; }
 std::span<const sim::EnumName> EnumNames(EDistanceQuery) { return kDistanceQueries; }
+std::span<const sim::EnumName> EnumNames(EBotInputActions) { return kInputActions; }
+std::span<const sim::EnumName> EnumNames(EBotInputDirections) { return kInputDirections; }
 
 bool Compare(sim::FP measured, EValueComparison comparison, sim::FP reference) {
   switch (comparison) {

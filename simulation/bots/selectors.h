@@ -32,16 +32,25 @@ enum class ETeamEntityMask : int32_t { Everyone = 0, Friendly = 1, Enemy = 2 };
 
 enum class EDistanceQuery : int32_t { Closest = 0, Farthest = 1, Average = 2 };
 
+// The bot's buttons and directions that SetInputAction and SetInputDirection write.
+enum class EBotInputActions : int32_t { Dash = 0, Tackle = 1, Kick = 2 };
+enum class EBotInputDirections : int32_t { MoveDirection = 0, KickDirection = 1 };
+
 std::span<const sim::EnumName> EnumNames(EValueComparison);
 std::span<const sim::EnumName> EnumNames(ETeamMate);
 std::span<const sim::EnumName> EnumNames(ETeamComparison);
 std::span<const sim::EnumName> EnumNames(ETeamEntityMask);
 std::span<const sim::EnumName> EnumNames(EDistanceQuery);
+std::span<const sim::EnumName> EnumNames(EBotInputActions);
+std::span<const sim::EnumName> EnumNames(EBotInputDirections);
 
 // The measured value (left) against the reference (right): for LessThan,
 // true when measured < reference. A selector outside the enumeration, which
 // only code can build (content is checked when it loads), gives false.
 bool Compare(sim::FP measured, EValueComparison comparison, sim::FP reference);
+
+// The goal points the bots aim at and defend lie this far along x from the centre.
+inline constexpr sim::FP kGoalPointX = sim::FP::FromInt(40);
 
 // Where x lies along the attack of the bot's side: AttackDirection x x / 40,
 // so 0 at the centre line, +1 at the enemy goal point the bots aim at
