@@ -1,9 +1,18 @@
-// The bot toolkit's cost per tick: six agents, each one Update of a graph
-// shaped like a match bot's (three levels, eleven states, AND, OR and NOT
-// guards over timer, chance and comparison decisions, parameters read from
-// the configuration set, the blackboard and function nodes).
+// The bots' cost per tick:
+//  - BM_Bots_Update6: the toolkit alone, six agents, each one Update of a
+//    graph shaped like a match bot's (three levels, eleven states, AND, OR
+//    and NOT guards over timer, chance and comparison decisions, parameters
+//    read from the configuration set, the blackboard and function nodes);
+//  - BM_Bots_DefaultGraph6: ControllerSystem's tick for the six bots of a
+//    bots-only match on the authored content, on a frame taken in the middle
+//    of play (the frame stays where it is: nothing but the bots runs);
+//  - BM_Bots_CheckValidPassTarget, BM_Bots_DoIHaveAFreeTarget: the two pass
+//    decisions whose physics queries repeat on every re-simulated frame, for
+//    a carrier with a team-mate targeted, the lanes' queries included.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/bots/ai_param.h"
@@ -11,6 +20,14 @@
 #include "platform/bots/state_machine.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
+#include "platform/sim/session/local_session.h"
+#include "platform/sim/tick_context.h"
+#include "apps/turfstorm/match_content.h"
+#include "simulation/bots/pass_decisions.h"
+#include "simulation/component_setup.h"
+#include "simulation/components.h"
+#include "simulation/controller_system.h"
+#include "simulation/match_session.h"
 
 namespace {
 
@@ -167,14 +184,9 @@ struct Bench {
                     bots::NamedValue::Of("points", int32_t{50})};
     if (!db.Freeze().empty()) throw std::runtime_error("bench content does not freeze");
 
-    ComponentRegistry registry;
-    registry.Register<bots::AIBlackboard>("AIBlackboard", bots::BlackboardOptions());
-    registry.Register<bots::StateMachineAgent>("StateMachineAgent");
-    FrameConfig config;
-    config.entityCapacity = 16;
-    config.heapBytes = 8192;
-    config.Capacity<bots::AIBlackboard>(8).Capacity<bots::StateMachineAgent>(8);
-    frame = std::make_unique<Frame>(FrameLayout::Create(registry, config));
+    // The match's layout: a component type has one index in a program, and
+    // the benchmarks below run the match itself.
+    frame = std::make_unique<Frame>(ts::MatchFrameLayout());
     frame->Random() = FrameRandom::FromSeed(11);
     for (int i = 0; i < 6; ++i) {
       EntityRef e = frame->Create();
@@ -202,5 +214,135 @@ void BM_Bots_Update6(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Bots_Update6);
+
+}  // namespace
+
+// ---- The authored bots in a bots-only match
+
+namespace {
+
+// Seconds of play before the frame is taken, and the latest tick it may be.
+constexpr int64_t kMidMatchSeconds = 40;
+constexpr int32_t kMidMatchLimit = 60 * 60 * 3;
+
+class MidMatch {
+ public:
+  MidMatch() {
+    std::string error;
+    match_ = runner::PrepareMatch(runner::DefaultContentFolder(), "modes/test", 1, false, error);
+    if (!match_) {
+      std::fprintf(stderr, "bots_bench: %s\n", error.c_str());
+      std::exit(2);
+    }
+    session_ = std::make_unique<sim::LocalSession>(ts::MakeSessionSetup(match_->setup));
+    while (session_->VerifiedTick() < kMidMatchLimit && !InPlay(session_->Verified()) && session_->Tick()) {
+    }
+    frame_ = std::make_unique<sim::Frame>(session_->Verified());
+    context_.systems = &session_->Systems();
+    context_.events = &events_;
+    context_.commandKinds = &session_->Commands();
+    context_.tick = frame_->Tick();
+    context_.playerCount = 6;
+    context_.verified = true;
+    sim::BindContext(*frame_, &context_);
+    controller_ = std::make_unique<ts::ControllerSystem>(match_->setup);
+  }
+  ~MidMatch() { sim::BindContext(*frame_, nullptr); }
+  MidMatch(const MidMatch&) = delete;
+  MidMatch& operator=(const MidMatch&) = delete;
+
+  bool Reached() const { return InPlay(*frame_); }
+  sim::Frame& F() { return *frame_; }
+  const sim::AssetDB& Assets() const { return match_->assets; }
+
+  void BotsTick() {
+    controller_->Update(*frame_);
+    events_.Clear();
+  }
+
+  // Red slot 0 as ControllerSystem hands it to its nodes, carrying the ball
+  // with red slot 1 targeted, `passTimer` seconds into its dribble.
+  ts::AIContext Carrier(sim::FP passTimer) {
+    sim::Frame& f = *frame_;
+    const ts::TeamManager& teams = f.GetSingleton<ts::TeamManager>();
+    const sim::EntityRef self = teams.teams[0].entities[0];
+    const auto at = [&](sim::EntityRef e) { return f.Get<sim::Transform2D>(e).position; };
+    ts::AIContext c;
+    c.assets = &match_->assets;
+    c.agent = f.TryGet<bots::StateMachineAgent>(self);
+    c.config = match_->assets.FindAsset<bots::ConfigSet>(c.agent->config);
+    c.blackboard = bots::BlackboardOf(f, self);
+    c.BallEntity = f.GetSingleton<ts::BallManager>().ballEntity;
+    c.PositionBall = at(c.BallEntity);
+    c.Bot = &f.Get<ts::Bot>(self);
+    c.Character = &f.Get<ts::Character>(self);
+    c.Transform = &f.Get<sim::Transform2D>(self);
+    c.Controller = &f.Get<ts::Controller>(self);
+    c.Team = 0;
+    c.PositionSelf = at(self);
+    c.PositionMateA = at(teams.teams[0].entities[2]);
+    c.PositionMateB = at(teams.teams[0].entities[1]);
+    c.EnnemyEntityA = teams.teams[1].entities[0];
+    c.EnnemyEntityB = teams.teams[1].entities[1];
+    c.EnnemyEntityC = teams.teams[1].entities[2];
+    c.AttackDirection = sim::fp::One;
+    c.Character->Target = teams.teams[0].entities[1];
+    c.Bot->ShouldPassTimer = passTimer;
+    self_ = self;
+    return c;
+  }
+  sim::EntityRef Self() const { return self_; }
+
+ private:
+  static bool InPlay(const sim::Frame& f) {
+    const sim::EntityRef e = f.SingletonEntity<ts::Game>();
+    const ts::Game* game = e.IsValid() ? f.TryGet<ts::Game>(e) : nullptr;
+    return game != nullptr && game->state == ts::EGameState::RoundRunning &&
+           (game->gameTime.raw >> 16) >= kMidMatchSeconds;
+  }
+
+  std::unique_ptr<runner::PreparedMatch> match_;
+  std::unique_ptr<sim::LocalSession> session_;
+  std::unique_ptr<sim::Frame> frame_;
+  sim::EventList events_;
+  sim::TickContext context_;
+  std::unique_ptr<ts::ControllerSystem> controller_;
+  sim::EntityRef self_;
+};
+
+MidMatch& TheMidMatch() {
+  static MidMatch m;
+  return m;
+}
+
+void BM_Bots_DefaultGraph6(benchmark::State& state) {
+  MidMatch& m = TheMidMatch();
+  if (!m.Reached()) state.SkipWithError("the match never got to the middle of play");
+  for (auto _ : state) {
+    m.BotsTick();
+    benchmark::DoNotOptimize(m.F().Random());
+  }
+}
+BENCHMARK(BM_Bots_DefaultGraph6);
+
+void BM_Bots_CheckValidPassTarget(benchmark::State& state) {
+  MidMatch& m = TheMidMatch();
+  // Past the free-lane time and short of the any-target time: the lanes decide.
+  ts::AIContext c = m.Carrier(sim::FP::FromRaw(49152));
+  const auto* decision =
+      m.Assets().FindAsset<ts::bot_nodes::CheckValidPassTarget>(sim::AssetRefFromPath("bots/decisions/time_to_pass"));
+  if (decision == nullptr) state.SkipWithError("the content has no bots/decisions/time_to_pass");
+  for (auto _ : state) benchmark::DoNotOptimize(decision->Evaluate(m.F(), m.Self(), c));
+}
+BENCHMARK(BM_Bots_CheckValidPassTarget);
+
+void BM_Bots_DoIHaveAFreeTarget(benchmark::State& state) {
+  MidMatch& m = TheMidMatch();
+  ts::AIContext c = m.Carrier(sim::FP{});
+  ts::bot_nodes::DoIHaveAFreeTarget decision;
+  decision.Loaded(m.Assets());
+  for (auto _ : state) benchmark::DoNotOptimize(decision.Evaluate(m.F(), m.Self(), c));
+}
+BENCHMARK(BM_Bots_DoIHaveAFreeTarget);
 
 }  // namespace

@@ -29,42 +29,6 @@ sim::AssetRegistry BotTypes() {
 }
 
 
-const bots::ConfigSet* Config(const sim::AssetDB& db, const char* path) {
-  return db.FindAsset<bots::ConfigSet>(sim::AssetRefFromPath(path));
-}
-
-TEST(BotContent, ProvisionalContentLoadsWithTheAgreedShape) {
-  sim::AssetDB db;
-  ASSERT_EQ(test::Joined(test::ContentFiles().Load(db)), "");
-  ASSERT_EQ(test::Joined(db.Freeze()), "");
-
-  const bots::ConfigSet* config = Config(db, "bots/config");
-  ASSERT_NE(config, nullptr);
-  EXPECT_EQ(config->values.size(), 8u);
-  EXPECT_EQ(ReadPersonality(config), ReadPersonality(nullptr));
-
-  int32_t protective = 0;
-  for (const char* p : {"bots/personalities/steady", "bots/personalities/keeper", "bots/personalities/rusher"}) {
-    const bots::ConfigSet* personality = Config(db, p);
-    ASSERT_NE(personality, nullptr) << p;
-    EXPECT_GT(ReadWeight(personality), 0) << p;
-    if (ReadProtective(personality).raw > 49152) ++protective;
-  }
-  EXPECT_EQ(protective, 1);
-  EXPECT_LE(ReadProtective(Config(db, "bots/personalities/steady")).raw, 49152) << "the first entry is not protective";
-
-  const auto* names = db.FindAsset<BotNames>(sim::AssetRefFromPath("bots/names"));
-  ASSERT_NE(names, nullptr);
-  EXPECT_EQ(names->Count(), 8);
-  const auto* root = db.FindAsset<bots::StateMachineRoot>(sim::AssetRefFromPath("bots/root"));
-  ASSERT_NE(root, nullptr);
-  ASSERT_EQ(root->States().size(), 1u);
-  EXPECT_TRUE(root->States()[0].actions.empty() && root->States()[0].transitions.empty());
-  const auto* blackboard = db.FindAsset<bots::BlackboardInitializer>(sim::AssetRefFromPath("bots/blackboard"));
-  ASSERT_NE(blackboard, nullptr);
-  EXPECT_TRUE(blackboard->entries.empty());
-}
-
 TEST(BotContent, ConfigurationRulesRefuseBadKeys) {
   struct Case {
     const char* values;

@@ -99,6 +99,9 @@ void ASCharacter::OnEnterDeadState(sim::Frame& f, CharacterFilter& c, ECharacter
 
 void ASCharacter::UpdateDeadState(sim::Frame& f, CharacterFilter& c) const {
   if (c.character->Timer <= respawnTime) return;
+  // A tackle or knockback that hit the dead character ends with its death.
+  c.character->TackledTimer = sim::fp::Zero;
+  c.character->KnockbackTimer = sim::fp::Zero;
   SwitchState(f, c, ECharacterState::SeekBall);
   // Without a TeamLink the character has no spawn point to go back to.
   if (const TeamLink* link = f.TryGet<TeamLink>(c.entity))

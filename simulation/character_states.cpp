@@ -55,6 +55,8 @@ void ASCharacter::ModifyStamina(sim::Frame& f, sim::EntityRef entity, FP& stamin
 }
 
 bool ASCharacter::CheckAnyStateTransitions(sim::Frame& f, CharacterFilter& c) const {
+  // A dead character waits for its respawn whatever hits it.
+  if (c.character->CurrentState == ECharacterState::Dead) return false;
   if (c.character->TackledTimer > sim::fp::Zero) return SwitchState(f, c, ECharacterState::Tackled);
   if (c.character->KnockbackTimer > sim::fp::Zero) return SwitchState(f, c, ECharacterState::Knockbacked);
   return false;

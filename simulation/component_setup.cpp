@@ -113,8 +113,11 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
     things += 16;
   }
   if (o.modifiers) {
-    c.Capacity<Modifiers>(kMaxCharacters + 2);
-    c.heapBytes += 4096;
+    // Every Modifiers component's dictionaries: its kinds (152 bytes) and, per
+    // kind, its sources (488 bytes with all nine): room for two full kinds each.
+    constexpr int32_t kModified = kMaxCharacters + 2;
+    c.Capacity<Modifiers>(kModified);
+    c.heapBytes += kModified * (152 + 2 * 488);
   }
   if (o.health) c.Capacity<Health>(kMaxCharacters);
   if (o.matchEvents) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bots/state_machine.h"
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_db.h"
 #include "simulation/asset_types.h"
@@ -24,13 +25,17 @@ namespace ts::test {
 
 class ContentFiles {
  public:
-  // content/ of the source tree, without the client assets the loader skips.
+  // content/ of the source tree, without the client assets the loader skips
+  // and without the extra features' content.
   ContentFiles() {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(TURFSTORM_SOURCE_DIR) / "content";
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       const fs::path relative = entry.path().lexically_relative(root);
-      if (!entry.is_regular_file() || entry.path().extension() != ".json" || *relative.begin() == "client") continue;
+      // content/extras needs the extra features' asset types (simulation/extras).
+      if (!entry.is_regular_file() || entry.path().extension() != ".json" || *relative.begin() == "client" ||
+          *relative.begin() == "extras")
+        continue;
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
@@ -79,9 +84,9 @@ inline AIRuntimeConfigData ContentBotData() {
   ai.BlackboardInitializer = sim::AssetRefFromPath("bots/blackboard");
   ai.Config = sim::AssetRefFromPath("bots/config");
   ai.Circuit = sim::AssetRefFromPath("bots/root");
-  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/steady"),
-                         sim::AssetRefFromPath("bots/personalities/keeper"),
-                         sim::AssetRefFromPath("bots/personalities/rusher")};
+  ai.RankConfig = sim::AssetRefFromPath("bots/ranks");
+  ai.BotPersonalities = {sim::AssetRefFromPath("bots/personalities/allround"),
+                         sim::AssetRefFromPath("bots/personalities/keeper")};
   return ai;
 }
 
@@ -92,6 +97,9 @@ struct ContentMatchOptions {
   std::function<void(FootballGameMode&)> tune = {};
   // Assets of the test's own and changes to the bot settings, before freezing.
   std::function<void(sim::AssetDB&, AIRuntimeConfigData&)> bots = {};
+  // Bots that take their seats and never act (a graph of one empty state),
+  // for tests that drive the characters themselves.
+  bool idleBots = false;
 };
 
 // Loads content/ into `assets` with the options' changes, freezes it, and
@@ -105,6 +113,13 @@ inline const FootballGameMode* SetUpContentMatch(sim::AssetDB& assets, MatchSetu
   const sim::AssetRef mode = sim::AssetRefFromPath("modes/football");
   if (options.tune) options.tune(*assets.EditAsset<FootballGameMode>(mode));
   setup.config.aiData = ContentBotData();
+  if (options.idleBots) {
+    auto idle = std::make_unique<bots::StateMachineRoot>();
+    bots::StateDef state;
+    state.name = "Idle";
+    idle->states.push_back(std::move(state));
+    setup.config.aiData.Circuit = assets.Add("bots/idle", "StateMachineRoot", std::move(idle));
+  }
   if (options.bots) options.bots(assets, setup.config.aiData);
   const auto frozen = assets.Freeze();
   EXPECT_TRUE(frozen.empty()) << Joined(frozen);

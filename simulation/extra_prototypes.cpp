@@ -169,6 +169,9 @@ void Modifiers_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("categorie
 
 void Modifiers_Prototype::Validate(sim::AssetValidation& v, std::string_view field) const {
   const std::string at = std::string(field) + ".categoriesRef";
+  // ModifierSystem gives every new component empty dictionaries of its own,
+  // so listed entries would be dropped and their frame heap lost.
+  if (!categoriesRef.empty()) v.Fail(at, "must be empty: modifiers are granted during the match, not by prototypes");
   CheckUniqueKeys(v, at, categoriesRef);
   for (size_t i = 0; i < categoriesRef.size(); ++i) {
     categoriesRef[i].Value.Validate(v, at + "[" + std::to_string(i) + "].Value");

@@ -7,6 +7,7 @@
 
 #include "platform/bots/components.h"
 #include "platform/sim/frame_random.h"
+#include "simulation/bot_names.h"
 #include "simulation/commands.h"
 #include "simulation/player_match_test_fixture.h"
 
@@ -254,7 +255,11 @@ TEST(BotFill, NamesSpreadOverTheListAndTeamsEndThreeAndThree) {
     const int32_t a = r.NextInclusive(0, 7);
     if (a == 5 && r.NextInclusive(1, 3) == 3) break;
   }
-  PlayerMatch m({.seed = seed});
+  PlayerMatch m({.seed = seed, .bots = [](sim::AssetDB& db, AIRuntimeConfigData& ai) {
+                   auto names = std::make_unique<BotNames>();
+                   names->Names = {"A", "B", "C", "D", "E", "F", "G", "H"};
+                   ai.BotNames = db.Add("test/names", "BotNames", std::move(names));
+                 }});
   m.Tick();
   std::vector<int32_t> names;
   for (EntityRef e : Bots(m)) names.push_back(m.Get<Bot>(e).NameIndex);
@@ -269,8 +274,8 @@ TEST(BotFill, NamesSpreadOverTheListAndTeamsEndThreeAndThree) {
 }
 
 TEST(BotFill, PersonalityPicks) {
-  const sim::AssetRef steady = sim::AssetRefFromPath("bots/personalities/steady");
-  const sim::AssetRef rusher = sim::AssetRefFromPath("bots/personalities/rusher");
+  const sim::AssetRef steady = sim::AssetRefFromPath("bots/personalities/allround");
+  const sim::AssetRef rusher = sim::AssetRefFromPath("test/rusher");
   const sim::AssetRef heavy = sim::AssetRefFromPath("test/heavy_keeper");
   const sim::AssetRef zeroA = sim::AssetRefFromPath("test/zero_a");
   const sim::AssetRef zeroB = sim::AssetRefFromPath("test/zero_b");
@@ -280,6 +285,7 @@ TEST(BotFill, PersonalityPicks) {
       c->values = {bots::NamedValue::Of("Weight", weight), bots::NamedValue::Of("Protective", protective)};
       db.Add(path, "BotConfig", std::move(c));
     };
+    add("test/rusher", 2, 0.2_fp);
     add("test/heavy_keeper", 1000, 0.9_fp);
     add("test/zero_a", 0, 0.9_fp);
     add("test/zero_b", 0, 0.1_fp);

@@ -294,7 +294,8 @@ inline void SignalRecorder::SwitchCharacterState(sim::Frame& f, sim::EntityRef e
 }
 
 inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
-  mode_ = SetUpContentMatch(assets_, setup_, {.privateMatch = options.privateMatch, .tune = options.tune});
+  // The script drives the characters: the bots take their seats and idle.
+  mode_ = SetUpContentMatch(assets_, setup_, {.privateMatch = options.privateMatch, .tune = options.tune, .idleBots = true});
   if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("modes/tutorial");
 
   sim::SessionSetup s = MakeSessionSetup(setup_);

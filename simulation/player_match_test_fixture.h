@@ -96,7 +96,8 @@ class PlayerMatch {
                               {.privateMatch = options.privateMatch,
                                .seed = options.seed,
                                .tune = options.tune,
-                               .bots = options.bots});
+                               .bots = options.bots,
+                               .idleBots = true});  // the tests drive the characters
     sim::SessionSetup s = MakeSessionSetup(setup_);
     s.syncTestTicks = options.syncTestTicks;
     s.checksumInterval = 1;

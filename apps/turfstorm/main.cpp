@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   match->add_option("--mode", m.mode, "The game-mode asset")->capture_default_str();
   match->add_option("--content", m.content, "The content folder (default: the source tree's)");
   match->add_option("--script", m.script, "An input script file for some slots");
+  match->add_option("--extras", m.extras,
+                    "A developer match with extra gameplay, as the named ExtrasOptions asset sets it up "
+                    "(e.g. extras/options; Kick and Dash also fire the two ability slots)");
   match->add_option("--remote-config", m.remoteConfig,
                     "Hosted tuning values (JSON) whose match timings the match plays with (default: $TURFSTORM_REMOTE_CONFIG)");
   match->add_option("--sync-test", m.syncTest, "Roll back K ticks every tick and compare the checksums");

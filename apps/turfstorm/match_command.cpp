@@ -111,6 +111,7 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   std::unique_ptr<PreparedMatch> match =
       PrepareMatch(folder, options.mode, options.seed, options.privateMatch, problem, tune);
   if (!match) return BadInput(err, problem);
+  if (!options.extras.empty() && !ApplyExtras(*match, options.extras, problem)) return BadInput(err, problem);
   const auto* mode = match->assets.FindAsset<ts::FootballGameMode>(match->setup.config.gameMode);
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);

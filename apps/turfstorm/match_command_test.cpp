@@ -70,8 +70,8 @@ class MatchCommand : public ::testing::Test {
 
 TEST_F(MatchCommand, SameSeedSameTraceAndASummaryThatAgreesWithIt) {
   const fs::path a = dir_ / "a.txt", b = dir_ / "b.txt";
-  const Ran first = Match("--seed 7 --max-ticks 400 --json --trace " + a.string());
-  const Ran second = Match("--seed 7 --max-ticks 400 --json --trace " + b.string());
+  const Ran first = Match("--seed 7 --humans 6 --max-ticks 400 --json --trace " + a.string());
+  const Ran second = Match("--seed 7 --humans 6 --max-ticks 400 --json --trace " + b.string());
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(first.err, "") << "no progress line off a terminal";
@@ -86,7 +86,7 @@ TEST_F(MatchCommand, SameSeedSameTraceAndASummaryThatAgreesWithIt) {
   EXPECT_EQ(last, "400 " + j["checksum"].get<std::string>() + "\n");
   EXPECT_EQ(j["digest"].get<std::string>().size(), 16u);
 
-  const Ran other = Match("--seed 8 --max-ticks 400 --json");
+  const Ran other = Match("--seed 8 --humans 6 --max-ticks 400 --json");
   ASSERT_EQ(other.status, 0) << other.err;
   EXPECT_NE(nlohmann::json::parse(other.out)["checksum"], j["checksum"]);
 }
@@ -99,6 +99,34 @@ TEST_F(MatchCommand, TextSummaryWithSyncTestPredictionAndEvents) {
   EXPECT_NE(r.out.find("Their verified frames equal the local run's at every tick (1 to 300)."), std::string::npos);
   EXPECT_NE(r.out.find("final checksum "), std::string::npos);
   EXPECT_NE(r.out.find(" ticks per second, "), std::string::npos);
+}
+
+// Without --humans the bots play on their own; the summary counts their play,
+// in the text as in the JSON, and the counts agree with the event log.
+TEST_F(MatchCommand, BotsOnlyMatchCountsThePlay) {
+  const Ran text = Match("--seed 1 --mode modes/test");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Turfstorm match, seed 1: public match, 0 humans, modes/test"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Full time: Red "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\nPlay: "), std::string::npos) << text.out;
+
+  const Ran json = Match("--seed 1 --mode modes/test --json --events");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j["humans"].size(), 0u);
+  const auto count = [&](const std::string& prefix) {
+    int n = 0;
+    for (const auto& line : j["events"]) n += line.get<std::string>().find(prefix) != std::string::npos ? 1 : 0;
+    return n;
+  };
+  const nlohmann::json& c = j["counts"];
+  EXPECT_EQ(c["goals"], count(" EventOnGoal("));
+  EXPECT_EQ(c["goals"], j["score"][0].get<int>() + j["score"][1].get<int>());
+  EXPECT_EQ(c["tackles"], count(" EventCharacterDidTackle("));
+  EXPECT_EQ(c["emotes"], count(" EventShowEmote("));
+  EXPECT_EQ(c["dodges"], count("newState=Dodging)"));
+  EXPECT_GE(c["passes"].get<int>(), 1);
+  EXPECT_NE(text.out.find("Play: " + std::to_string(c["goals"].get<int>()) + " goal"), std::string::npos);
 }
 
 TEST_F(MatchCommand, RemoteTimingsChangeTheMatchTheDigestCovers) {
@@ -134,6 +162,7 @@ TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
            Case{"--content " + (dir_ / "nowhere").string(), "no content folder"},
            Case{"--content " + badContent.string(), "invalid content: modes/football.json: winScore"},
            Case{"--mode modes/none", "game mode 'modes/none'"},
+           Case{"--extras extras/none", "the content has no ExtrasOptions at extras/none"},
            Case{"--private --humans 0", "a private match waits for its host"},
            Case{"--trace " + (dir_ / "no/such/dir/t.txt").string(), "can not write the trace file"},
            Case{"--remote-config " + (dir_ / "missing.json").string(), "remote config: "},

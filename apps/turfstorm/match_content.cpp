@@ -10,6 +10,8 @@
 #include "platform/sim/asset_ref.h"
 #include "simulation/asset_types.h"
 #include "simulation/bots/asset_types.h"
+#include "simulation/extras/extras_options.h"
+#include "simulation/extras/extras_setup.h"
 #include "simulation/map.h"
 #include "simulation/prototype_config.h"
 
@@ -61,6 +63,7 @@ std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std
   sim::AssetRegistry types;
   ts::RegisterAssetTypes(types);
   ts::bot_nodes::RegisterAssetTypes(types);
+  ts::RegisterExtrasAssets(types);
   if (auto errors = content::LoadContent(folder, types, match->assets); !errors.empty()) {
     error = ContentErrors(errors);
     return nullptr;
@@ -98,6 +101,17 @@ std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std
   match->setup.assets = &match->assets;
   match->setup.mapColliders = map->StaticColliders();
   return match;
+}
+
+bool ApplyExtras(PreparedMatch& match, const std::string& optionsPath, std::string& error) {
+  const auto* options = match.assets.FindAsset<ts::ExtrasOptions>(sim::AssetRefFromPath(optionsPath));
+  if (options == nullptr) {
+    error = "the content has no ExtrasOptions at " + optionsPath;
+    return false;
+  }
+  match.setup.frameOptions = options->features;
+  if (!options->prototypeConfig.IsEmpty()) match.setup.config.prototypeConfig = options->prototypeConfig;
+  return true;
 }
 
 }  // namespace runner

@@ -55,8 +55,37 @@ void MatchLog::Note(const sim::EventBase& e, std::string what) {
   timeline_.push_back(std::move(m));
 }
 
+void MatchLog::CountPass(const sim::Frame& f, sim::EntityRef newOwner) {
+  const sim::EntityRef kicker = kicker_;
+  kicker_ = sim::EntityRef::None();
+  if (!kicker.IsValid() || newOwner == kicker) return;
+  const ts::TeamLink* from = f.TryGet<ts::TeamLink>(kicker);
+  const ts::TeamLink* to = f.TryGet<ts::TeamLink>(newOwner);
+  if (from != nullptr && to != nullptr && from->team == to->team) ++counts_.passes;
+}
+
 void MatchLog::Heard(const sim::EventBase& e) {
   switch (e.id) {
+    case ts::EventCharacterDidKick::ID: {
+      const auto& x = static_cast<const ts::EventCharacterDidKick&>(e);
+      if (e.frame != nullptr && e.frame->Has<ts::Character>(x.entity)) kicker_ = x.entity;
+      break;
+    }
+    case ts::EventOnBallOwnerChanged::ID: {
+      const auto& x = static_cast<const ts::EventOnBallOwnerChanged&>(e);
+      if (e.frame != nullptr && x.newOwnerEntity.IsValid()) CountPass(*e.frame, x.newOwnerEntity);
+      break;
+    }
+    case ts::EventCharacterDidTackle::ID:
+      ++counts_.tackles;
+      break;
+    case ts::EventOnCharacterStateChanged::ID:
+      if (static_cast<const ts::EventOnCharacterStateChanged&>(e).newState == ts::ECharacterState::Dodging)
+        ++counts_.dodges;
+      break;
+    case ts::EventShowEmote::ID:
+      ++counts_.emotes;
+      break;
     case ts::EventOnGameStateChanged::ID: {
       const auto& x = static_cast<const ts::EventOnGameStateChanged&>(e);
       if (x.newState == ts::EGameState::RoundRunning && !kickedOff_) {
@@ -90,6 +119,8 @@ void MatchLog::Heard(const sim::EventBase& e) {
       const ts::TeamLink* link = e.frame != nullptr ? e.frame->TryGet<ts::TeamLink>(x.scorerEntity) : nullptr;
       if (link != nullptr && team >= 0 && link->team != team) scorer += ", own goal";
       Note(e, std::move(scorer));
+      ++counts_.goals;
+      kicker_ = sim::EntityRef::None();  // the ball goes back to the centre spot
       timeline_.back().goal = true;
       timeline_.back().team = team;
       break;
@@ -113,6 +144,8 @@ void MatchLog::Heard(const sim::EventBase& e) {
     case ts::EventOnMatchRestart::ID:
       badgesByEntity_.clear();
       mvp_ = -1;
+      counts_ = {};
+      kicker_ = sim::EntityRef::None();
       break;
     default:
       break;

@@ -2,7 +2,7 @@
 // session delivers them and from the verified frame at the end: the
 // timeline (kick-off, goals with scorer, clock and score, the clock's end
 // rules, full time), the result, the scoreboard with each character's badges,
-// and the MVP.
+// the MVP, and counts of the play: goals, passes, tackles, dodges, emotes.
 #pragma once
 
 #include <array>
@@ -39,6 +39,18 @@ struct PlayerLine {
   std::array<int32_t, 16> badges{};  // by EBadges
 };
 
+// What the characters did, counted from the delivered events. A pass is a
+// kick by a character after which the ball's next owner is one of the
+// kicker's team-mates; a tackle is a tackle that hit (EventCharacterDidTackle);
+// a dodge is a character entering Dodging.
+struct PlayCounts {
+  int32_t goals = 0;
+  int32_t passes = 0;
+  int32_t tackles = 0;
+  int32_t dodges = 0;
+  int32_t emotes = 0;
+};
+
 class MatchLog {
  public:
   // `matchDuration`: the game mode's playing time, for the clock of overtime.
@@ -65,11 +77,13 @@ class MatchLog {
   int32_t MvpEntity() const { return mvp_; }
   const PlayerLine* Player(int32_t entity) const;
   int32_t EventCount() const { return events_; }
+  const PlayCounts& Counts() const { return counts_; }
 
  private:
   void Heard(const sim::EventBase& e);
   std::string Who(const sim::Frame& f, sim::EntityRef e) const;
   void Note(const sim::EventBase& e, std::string what);
+  void CountPass(const sim::Frame& f, sim::EntityRef newOwner);
 
   sim::FP matchDuration_;
   std::vector<Moment> timeline_;
@@ -85,6 +99,8 @@ class MatchLog {
   bool kickedOff_ = false;
   int32_t mvp_ = -1;
   int32_t events_ = 0;
+  PlayCounts counts_;
+  sim::EntityRef kicker_ = sim::EntityRef::None();  // the last kick's, until the ball's next owner
 };
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 // delivers them, on a frame set up by hand.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "apps/turfstorm/event_text.h"
@@ -51,7 +52,7 @@ class MatchLogTest : public ::testing::Test {
     e.tick = tick;
     e.verified = true;
     e.frame = &frame_;
-    events_.Deliver(e, sim::EventInfoOf<E>());
+    into_->Deliver(e, sim::EventInfoOf<E>());
   }
   void Scored(int32_t tick, sim::EntityRef goal, sim::EntityRef scorer, int32_t team, int32_t goals) {
     ts::EventOnGoal g;
@@ -78,6 +79,7 @@ class MatchLogTest : public ::testing::Test {
 
   sim::Frame frame_;
   sim::EventDispatcher events_;
+  sim::EventDispatcher* into_ = &events_;  // where Deliver delivers
   MatchLog log_;
   std::vector<std::string> lines_;
   sim::EntityRef striker_, keeper_, blue_, redGoal_, blueGoal_;
@@ -145,6 +147,68 @@ TEST_F(MatchLogTest, ScoreboardBadgesAndMvpFromTheLastFrame) {
   log_.Finish(frame_);
   EXPECT_EQ(log_.MvpEntity(), -1);
   EXPECT_EQ(log_.Players()[0].badges[static_cast<size_t>(ts::EBadges::Goal)], 0);
+}
+
+// A pass counts only when the ball's next owner after a character's kick is
+// one of the kicker's team-mates; releases (no new owner) do not end it.
+TEST_F(MatchLogTest, CountsPassesTacklesDodgesAndEmotes) {
+  const sim::EntityRef striker = striker_, keeper = keeper_, blue = blue_, none = sim::EntityRef::None();
+  const auto kick = [&](sim::EntityRef who) {
+    ts::EventCharacterDidKick k;
+    k.entity = who;
+    Deliver(1, k);
+  };
+  const auto owner = [&](sim::EntityRef from, sim::EntityRef to) {
+    ts::EventOnBallOwnerChanged o;
+    o.oldOwnerEntity = from;
+    o.newOwnerEntity = to;
+    Deliver(1, o);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    int32_t passes;
+  };
+  const Case cases[] = {
+      {"kick, release, a team-mate takes it", [&] { kick(striker), owner(striker, none), owner(none, keeper); }, 1},
+      {"an opponent takes it", [&] { kick(striker), owner(striker, none), owner(none, blue); }, 0},
+      {"the kicker takes it back", [&] { kick(striker), owner(striker, none), owner(none, striker); }, 0},
+      {"a pickup without a kick", [&] { owner(none, keeper); }, 0},
+      {"only the first owner after the kick", [&] { kick(striker), owner(none, blue), owner(blue, keeper); }, 0},
+      {"a kick that scores", [&] { kick(striker), Scored(1, blueGoal_, striker, 0, 1), owner(none, keeper); }, 0},
+      {"two passes in a row", [&] { kick(striker), owner(none, keeper), kick(keeper), owner(none, striker); }, 2},
+  };
+  for (const Case& c : cases) {
+    MatchLog log(FP::FromInt(300));
+    sim::EventDispatcher events;
+    log.Attach(events);
+    into_ = &events;
+    c.play();
+    into_ = &events_;
+    EXPECT_EQ(log.Counts().passes, c.passes) << c.what;
+  }
+
+  ts::EventCharacterDidTackle tackle;
+  tackle.entitySelf = blue;
+  tackle.entityOther = striker;
+  Deliver(2, tackle);
+  ts::EventOnCharacterStateChanged state;
+  state.entity = striker;
+  state.oldState = ts::ECharacterState::HoldBall;
+  state.newState = ts::ECharacterState::Dodging;
+  Deliver(3, state);
+  state.oldState = ts::ECharacterState::Dodging;
+  state.newState = ts::ECharacterState::HoldBall;
+  Deliver(4, state);
+  ts::EventShowEmote emote;
+  emote.entity = keeper;
+  Deliver(5, emote);
+  Scored(6, blueGoal_, striker, 0, 1);
+  const PlayCounts& c = log_.Counts();
+  EXPECT_EQ(c.tackles, 1);
+  EXPECT_EQ(c.dodges, 1) << "entering Dodging, not leaving it";
+  EXPECT_EQ(c.emotes, 1);
+  EXPECT_EQ(c.goals, 1);
 }
 
 TEST(EventText, FieldsByKind) {

@@ -1,6 +1,6 @@
 // What `turfstorm match` is asked to do: the match to play and what to show
-// of it. The defaults play a public match of the authored content with six
-// scripted humans.
+// of it. The defaults play a public match of the authored content between
+// six bots, with no human.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,14 @@ namespace runner {
 
 struct MatchOptions {
   int32_t seed = 1;  // of the frame random generator and of the scripted humans
-  int32_t humans = 6;  // slots 0 to humans - 1 play by the generated script
+  int32_t humans = 0;  // slots 0 to humans - 1 play by the generated script, taking over bots
   bool privateMatch = false;
   std::string mode = "modes/football";  // the game-mode asset
   std::string content;  // the content folder; empty for the source tree's
   std::string script;   // an input script file; empty for none
+  // A developer match with extra gameplay: the ExtrasOptions asset that
+  // names its features; empty for an ordinary match.
+  std::string extras;
   std::string remoteConfig;  // hosted tuning values (JSON); empty for $TURFSTORM_REMOTE_CONFIG or none
   int32_t syncTest = 0;  // roll back this many ticks every tick and compare
   bool predict = false;  // also play it through predicting devices

@@ -10,6 +10,7 @@
 #include "platform/sim/session/predictive_session.h"
 #include "platform/sim/session/scripted_transport.h"
 #include "simulation/components.h"
+#include "simulation/extras/extras_setup.h"
 #include "simulation/match_session.h"
 
 namespace runner {
@@ -34,7 +35,7 @@ void Feed(Session& s, const Humans& humans, int32_t slot, int32_t tick, SetInput
 
 LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalOptions& options, MatchLog& log) {
   LocalRun run;
-  sim::SessionSetup setup = ts::MakeSessionSetup(match.setup);
+  sim::SessionSetup setup = ts::MakeExtrasSessionSetup(match.setup);
   setup.syncTestTicks = options.syncTest;
   setup.checksumInterval = 1;
   setup.onVerifiedChecksum = [&run, trace = options.trace](int32_t tick, uint64_t checksum) {
@@ -43,6 +44,7 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
     run.checksums[static_cast<size_t>(tick - 1)] = checksum;
     if (trace != nullptr) std::fprintf(trace, "%d %016" PRIx64 "\n", tick, checksum);
   };
+  if (options.setUp) options.setUp(setup);
   const int32_t maxTicks = options.maxTicks;
   run.checksums.reserve(static_cast<size_t>(std::min(maxTicks, 1 << 20)));
   sim::LocalSession session(std::move(setup), options.localSlots);
@@ -101,7 +103,7 @@ PredictRun RunPredictive(const PreparedMatch& match, const Humans& humans, const
     Device& device = devices[d];
     device.delay = static_cast<int32_t>(d) % Humans::kJoinTick;
     device.checksums.resize(target);
-    sim::SessionSetup setup = ts::MakeSessionSetup(match.setup);
+    sim::SessionSetup setup = ts::MakeExtrasSessionSetup(match.setup);
     setup.checksumInterval = 1;
     setup.onVerifiedChecksum = [&device, target](int32_t tick, uint64_t checksum) {
       if (tick >= 1 && static_cast<size_t>(tick) <= target) device.checksums[static_cast<size_t>(tick - 1)] = checksum;

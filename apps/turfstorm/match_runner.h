@@ -28,6 +28,8 @@ struct LocalOptions {
   std::function<void(const std::string&)> eventLine;
   // The slots this device plays; the others stand in for other devices' players.
   uint8_t localSlots = 0xFF;
+  // Changes to the session's set-up before the session is made (systems of a test's own).
+  std::function<void(sim::SessionSetup&)> setUp;
   // With the session: before its first tick, after every tick, and at the end.
   std::function<void(sim::LocalSession&)> started;
   std::function<void()> afterTick;

@@ -70,6 +70,16 @@ std::string ResultLine(const MatchLog& log) {
          "): " + board;
 }
 
+std::string Counted(int32_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string CountsLine(const PlayCounts& c) {
+  return Counted(c.goals, "goal", "goals") + ", " + Counted(c.passes, "pass", "passes") + ", " +
+         Counted(c.tackles, "tackle", "tackles") + ", " + Counted(c.dodges, "dodge", "dodges") + ", " +
+         Counted(c.emotes, "emote", "emotes");
+}
+
 }  // namespace
 
 std::string SummaryText(const RunReport& r) {
@@ -111,6 +121,7 @@ std::string SummaryText(const RunReport& r) {
     }
     const PlayerLine* mvp = log.MvpEntity() >= 0 ? log.Player(log.MvpEntity()) : nullptr;
     out += "MVP: " + (mvp != nullptr ? Who(*mvp) : std::string("none awarded")) + "\n";
+    out += "Play: " + CountsLine(log.Counts()) + "\n";
   }
 
   if (r.options.syncTest > 0)
@@ -189,6 +200,9 @@ std::string SummaryJson(const RunReport& r) {
   j["players"] = players;
   const PlayerLine* mvp = log.MvpEntity() >= 0 ? log.Player(log.MvpEntity()) : nullptr;
   j["mvp"] = mvp != nullptr ? json{{"entity", mvp->entity}, {"name", Who(*mvp)}} : json(nullptr);
+  const PlayCounts& c = log.Counts();
+  j["counts"] = {{"goals", c.goals}, {"passes", c.passes}, {"tackles", c.tackles}, {"dodges", c.dodges},
+                 {"emotes", c.emotes}};
   j["digest"] = Hex(r.digest);
   j["checksum"] = Hex(r.local.checksum);
   j["seconds"] = r.local.seconds;

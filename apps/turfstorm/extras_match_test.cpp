@@ -1,0 +1,160 @@
+// A developer match with abilities, items, modifiers and health on the
+// authored extras content: every ability kind in turn, for 3,000 ticks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/turfstorm/match_content.h"
+#include "apps/turfstorm/match_runner.h"
+#include "platform/sim/asset_ref.h"
+#include "simulation/events.h"
+#include "simulation/extras/ability_system.h"
+#include "simulation/extras/extras_setup.h"
+#include "simulation/game_mode.h"
+#include "simulation/game_systems.h"
+
+namespace runner {
+namespace {
+
+constexpr std::array<const char*, 8> kKinds = {
+    "extras/abilities/brick",      "extras/abilities/shockwave", "extras/abilities/banana",
+    "extras/abilities/frost_beam", "extras/abilities/deployable", "extras/abilities/punch",
+    "extras/abilities/adrenaline", "extras/abilities/wall_jump"};
+
+// Thrown and placed items live until their own systems end them. Without
+// those in the list, this keeps at most four of each kind, the lowest
+// entities going first, so that the match's item slots never run out.
+class ItemLimit : public sim::System {
+ public:
+  ItemLimit() : System("ItemLimit") {}
+  void Update(sim::Frame& f) override {
+    Limit<ts::Brick>(f);
+    Limit<ts::Banana>(f);
+    Limit<ts::Deployable>(f);
+  }
+
+ private:
+  template <class T>
+  static void Limit(sim::Frame& f) {
+    int32_t extra = f.ComponentCount(sim::ComponentIdOf<T>()) - 4;
+    for (auto [e, item] : f.Filter<T>()) {
+      (void)item;
+      if (extra-- <= 0) break;
+      f.Destroy(e);
+    }
+  }
+};
+
+struct Peak {
+  int32_t entities = 0;
+  uint32_t heapBytes = 0;
+};
+
+struct DevMatch {
+  LocalRun run;
+  Peak peak;
+  std::set<uint64_t> activated;  // behaviours activated, on verified frames
+  int32_t entityCapacity = 0;
+  uint32_t heapCapacity = 0;
+};
+
+DevMatch Play(const PreparedMatch& match, int32_t syncTest) {
+  DevMatch out;
+  const Humans humans(5, 6, std::nullopt, false);
+  MatchLog log(match.assets.FindAsset<ts::FootballGameMode>(match.setup.config.gameMode)->matchDuration);
+  LocalOptions o;
+  o.maxTicks = 3000;
+  o.syncTest = syncTest;
+  o.setUp = [](sim::SessionSetup& s) { s.systems.push_back(std::make_unique<ItemLimit>()); };
+  sim::LocalSession* session = nullptr;
+  o.started = [&](sim::LocalSession& s) {
+    session = &s;
+    s.Events().Listen<ts::EventOnAbilityActivated>(
+        [&](const ts::EventOnAbilityActivated& e) { out.activated.insert(e.ability.behaviour.id); });
+  };
+  o.afterTick = [&] {
+    const sim::Frame& f = session->Verified();
+    out.peak.entities = std::max(out.peak.entities, f.EntityCount());
+    out.peak.heapBytes = std::max(out.peak.heapBytes, f.Heap().BytesInUse());
+    out.entityCapacity = f.Layout().Config().entityCapacity;
+    out.heapCapacity = f.Heap().Capacity();
+    // Every 90 ticks each human puts the next kind into one of its slots.
+    const int32_t tick = session->VerifiedTick();
+    if (tick % 90 != 0) return;
+    const int32_t round = tick / 90;
+    for (int32_t slot = 0; slot < 6; ++slot) {
+      sim::EntityRef character;
+      if (!ts::GameSystem::TryGetPlayerEntity(f, slot, character)) continue;
+      const ts::CommandSetAbility set{character, (round + slot) % 2,
+                                      sim::AssetRefFromPath(kKinds[static_cast<size_t>(round + slot) % kKinds.size()])};
+      EXPECT_TRUE(session->SendCommand(slot, set).ok());
+    }
+  };
+  out.run = RunLocal(match, humans, o, log);
+  return out;
+}
+
+TEST(ExtrasMatch, EveryKindPlaysThreeThousandTicksTheSameWayWithinItsCapacities) {
+  std::string error;
+  auto match = PrepareMatch(DefaultContentFolder(), "modes/football", 5, false, error);
+  ASSERT_TRUE(match) << error;
+  ASSERT_TRUE(ApplyExtras(*match, "extras/options", error)) << error;
+
+  const DevMatch first = Play(*match, 0);
+  ASSERT_EQ(first.run.error, "");
+  ASSERT_EQ(first.run.ticks, 3000);
+  const DevMatch again = Play(*match, 0);
+  EXPECT_EQ(again.run.checksums, first.run.checksums);
+  const DevMatch synced = Play(*match, 4);
+  ASSERT_EQ(synced.run.error, "");
+  EXPECT_EQ(synced.run.checksums, first.run.checksums);
+
+  // Every kind but the wall jump, which never activates.
+  for (const char* kind : kKinds) {
+    const bool activated = first.activated.count(sim::AssetRefFromPath(kind).id) != 0;
+    EXPECT_EQ(activated, std::string(kind) != "extras/abilities/wall_jump") << kind;
+  }
+
+  std::printf("developer match: peak %d of %d entities, %u of %u heap bytes\n", first.peak.entities,
+              first.entityCapacity, first.peak.heapBytes, first.heapCapacity);
+  // The margin the content's README states: a quarter of each capacity stays free.
+  EXPECT_LE(first.peak.entities * 4, first.entityCapacity * 3);
+  EXPECT_LE(first.peak.heapBytes * 4, first.heapCapacity * 3);
+}
+
+// An ordinary match keeps its 23 systems and commands 1 to 12; the options
+// append the extra systems in their order and register id 13.
+TEST(ExtrasMatch, TheOptionsAppendTheSystemsAndTheCommand) {
+  std::string error;
+  auto match = PrepareMatch(DefaultContentFolder(), "modes/football", 5, false, error);
+  ASSERT_TRUE(match) << error;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& system : ts::MakeExtrasSessionSetup(match->setup).systems) out.emplace_back(system->Name());
+    return out;
+  };
+  const std::vector<std::string> ordinary = names();
+  EXPECT_EQ(ordinary.size(), 23u);
+  EXPECT_EQ(ts::MakeExtrasSessionSetup(match->setup).commands->Count(), 12);
+
+  EXPECT_FALSE(ApplyExtras(*match, "extras/none", error));
+  EXPECT_EQ(error, "the content has no ExtrasOptions at extras/none");
+  ASSERT_TRUE(ApplyExtras(*match, "extras/options", error)) << error;
+  std::vector<std::string> expected = ordinary;
+  for (const char* extra : {"AbilitySystem", "AbilityDriverSystem", "BrickSystem", "BananaSystem", "DeployableSystem",
+                            "ModifierSystem", "HealthSystem"})
+    expected.push_back(extra);
+  EXPECT_EQ(names(), expected);
+  const auto commands = ts::MakeExtrasSessionSetup(match->setup).commands;
+  EXPECT_EQ(commands->Count(), 13);
+  EXPECT_EQ(commands->IdOf<ts::CommandSetAbility>(), 13);
+}
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,95 @@
+// The authored extras content and what the loader refuses in it.
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/sim/entity_prototype.h"
+#include "simulation/extras/ability_kinds.h"
+#include "simulation/extras/extras_world_fixture.h"
+#include "simulation/prototype_config.h"
+#include "simulation/turfstorm_helper.h"
+
+namespace ts {
+namespace {
+
+using sim::FP;
+using ::testing::HasSubstr;
+
+std::string LoadErrors(const std::string& file, const std::string& from, const std::string& to) {
+  sim::AssetRegistry types;
+  RegisterAssetTypes(types);
+  RegisterExtrasAssets(types);
+  std::vector<content::ContentFile> files;
+  const std::filesystem::path root = std::filesystem::path(TURFSTORM_SOURCE_DIR) / "content";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::filesystem::path relative = entry.path().lexically_relative(root);
+    if (!entry.is_regular_file() || entry.path().extension() != ".json" || *relative.begin() == "client") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    files.push_back({relative.generic_string(), text.str()});
+  }
+  for (content::ContentFile& f : files) {
+    if (f.file != file) continue;
+    const size_t at = f.text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) f.text.replace(at, from.size(), to);
+  }
+  sim::AssetDB db;
+  std::string errors;
+  for (const sim::AssetError& e : content::LoadContentFiles(files, types, db)) errors += e.Text() + "\n";
+  return errors;
+}
+
+TEST(ExtrasContentTest, TheLoaderRefusesAZeroRadiusAndInitialModifiers) {
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"extras/abilities/shockwave.json", R"("Radius": 5)", R"("Radius": 0)", "Radius"},
+      {"extras/abilities/shockwave.json", R"("Radius": 5)", R"("Radius": -1)", "Radius"},
+      {"extras/character.json", R"("Modifiers": {})",
+       R"("Modifiers": { "categoriesRef": [{ "Key": "MovementSpeed", "Value": {} }] })", "must be empty"},
+  };
+  EXPECT_EQ(LoadErrors("", "", ""), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    EXPECT_THAT(LoadErrors(c.file, c.from, c.to), HasSubstr(c.error));
+  }
+}
+
+// A character made from the extras prototype takes modifiers, and gives its
+// frame heap back when it goes.
+TEST(ExtrasContentTest, ThePrototypesCharacterTakesModifiersAndFreesItsHeap) {
+  test::ExtrasWorld w;
+  // The first character gives the world collections it keeps; one made and
+  // gone before sets the starting value.
+  const auto& prototypes = w.Asset<PrototypeConfig>("extras/prototypes");
+  sim::EntityRef e;
+  w.Tick([&](sim::Frame& f) { e = sim::CreateEntity(f, w.Assets(), prototypes.characterPrototype); });
+  w.Tick([&](sim::Frame& f) { f.Destroy(e); });
+  w.Tick();
+  const uint32_t before = w.F().Heap().BytesInUse();
+  w.Tick([&](sim::Frame& f) {
+    e = sim::CreateEntity(f, w.Assets(), prototypes.characterPrototype);
+  });
+  ASSERT_TRUE(w.F().Has<Abilities>(e));
+  EXPECT_EQ(w.Get<Abilities>(e).abilities[0].behaviour, sim::AssetRefFromPath("extras/abilities/brick"));
+  EXPECT_EQ(w.Get<Health>(e).health, FP::FromInt(100));
+  w.Tick([&](sim::Frame& f) {
+    ModifierSystem::AddSource(f, e, EModifier::MovementSpeed, EModifierSource::Frost, FP::FromInt(2), FP::FromInt(-1),
+                              EModifierStackBehaviour::Multiplicative);
+  });
+  EXPECT_EQ(TurfstormHelper::ApplyModifier(w.F(), e, EModifier::MovementSpeed, FP::FromInt(3)), FP::FromInt(6));
+  w.Tick([&](sim::Frame& f) { f.Destroy(e); });
+  w.Tick();
+  EXPECT_EQ(w.F().Heap().BytesInUse(), before);
+}
+
+}  // namespace
+}  // namespace ts

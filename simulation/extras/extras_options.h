@@ -1,0 +1,22 @@
+// ExtrasOptions: an authored developer set-up of a match with extra
+// gameplay: which features it enables, the room it adds to the frame, and
+// the prototypes its characters come from (a variant that carries the
+// features' components). Every device of such a match starts with the same
+// options asset.
+#pragma once
+
+#include "platform/sim/asset.h"
+#include "platform/sim/asset_ref.h"
+#include "simulation/component_setup.h"
+
+namespace ts {
+
+class ExtrasOptions : public sim::Asset {
+ public:
+  MatchFrameOptions features;
+  sim::AssetRef prototypeConfig;  // PrototypeConfig; empty: the match's own
+
+  void VisitFields(sim::FieldVisitor& v) override;
+};
+
+}  // namespace ts

@@ -1,0 +1,99 @@
+// A small harness for the extra features' tests: a LocalSession over the
+// match frame sized for the given options, with a script system first and the
+// systems under test after it. Events delivered are kept as short texts.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/session/local_session.h"
+#include "simulation/component_setup.h"
+#include "simulation/events.h"
+#include "simulation/input.h"
+
+namespace ts::test {
+
+class ExtrasScript : public sim::System {
+ public:
+  ExtrasScript() : System("ExtrasScript") {}
+  void Update(sim::Frame& f) override {
+    if (everyTick) everyTick(f);
+    if (script) script(f);
+  }
+  // Runs on every simulation of a tick, re-simulations included.
+  std::function<void(sim::Frame&)> everyTick;
+  // Runs once, when the tick is first simulated.
+  std::function<void(sim::Frame&)> script;
+};
+
+class ExtrasHarness {
+ public:
+  ExtrasHarness(const MatchFrameOptions& options, std::vector<std::unique_ptr<sim::System>> systems,
+                int32_t syncTestTicks = 0) {
+    sim::SessionSetup s;
+    s.layout = MatchFrameLayout(options);
+    auto script = std::make_unique<ExtrasScript>();
+    script_ = script.get();
+    s.systems.push_back(std::move(script));
+    for (auto& system : systems) s.systems.push_back(std::move(system));
+    s.inputBytes = Input::kWireBytes;
+    s.syncTestTicks = syncTestTicks;
+    s.setPlayerInput = [](sim::Frame& f, int32_t slot, std::span<const uint8_t> input) {
+      SetPlayerInput(f, slot, DecodeInputWire(input));
+    };
+    session_ = std::make_unique<sim::LocalSession>(std::move(s));
+    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) { OnEvent(e); });
+  }
+
+  void Tick(const std::function<void(sim::Frame&)>& script = {}) {
+    script_->script = script;
+    const bool ran = session_->Tick();
+    script_->script = nullptr;
+    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+  }
+  void EveryTick(std::function<void(sim::Frame&)> fn) { script_->everyTick = std::move(fn); }
+  const sim::Frame& Frame() const { return session_->Verified(); }
+  sim::LocalSession& Session() { return *session_; }
+
+  // Texts of the events delivered since the last call.
+  std::vector<std::string> TakeEvents() {
+    std::vector<std::string> out;
+    out.swap(events_);
+    return out;
+  }
+
+ private:
+  void OnEvent(const sim::EventBase& e) {
+    auto name = [](sim::EntityRef r) { return "e" + std::to_string(r.index); };
+    auto raw = [](sim::FP v) { return std::to_string(v.raw); };
+    std::string text;
+    if (e.id == EventOnModifierAdded::ID || e.id == EventOnModifierUpdated::ID || e.id == EventOnModifierRemoved::ID) {
+      const auto& m = static_cast<const EventModifierEvent&>(e);
+      const char* what = e.id == EventOnModifierAdded::ID ? "added" : e.id == EventOnModifierUpdated::ID ? "updated" : "removed";
+      text = std::string(what) + " " + name(m.entity) + " " + std::to_string(static_cast<int>(m.modifier)) + "/" +
+             std::to_string(static_cast<int>(m.source)) + " v" + raw(m.sourceData.value) + " d" +
+             raw(m.sourceData.duration);
+    } else if (e.id == EventOnHealthChanged::ID) {
+      const auto& h = static_cast<const EventOnHealthChanged&>(e);
+      text = "health " + name(h.entity) + " " + raw(h.oldHealth) + "->" + raw(h.newHealth);
+    } else if (e.id == EventOnAbilityActivated::ID) {
+      text = "activated " + std::to_string(static_cast<const EventOnAbilityActivated&>(e).ability.slot);
+    } else if (e.id == EventOnAbilityDeactivated::ID) {
+      const auto& a = static_cast<const EventOnAbilityDeactivated&>(e).ability;
+      text = "deactivated " + std::to_string(a.slot) + " cooldown " + raw(a.data.cooldownTimer);
+    } else {
+      return;
+    }
+    events_.push_back("t" + std::to_string(e.tick) + " " + text);
+  }
+
+  ExtrasScript* script_ = nullptr;
+  std::unique_ptr<sim::LocalSession> session_;
+  std::vector<std::string> events_;
+};
+
+}  // namespace ts::test
