@@ -20,6 +20,7 @@ using ::testing::HasSubstr;
 std::string LoadErrors(const std::string& file, const std::string& from, const std::string& to) {
   sim::AssetRegistry types;
   RegisterAssetTypes(types);
+  bot_nodes::RegisterAssetTypes(types);
   RegisterExtrasAssets(types);
   std::vector<content::ContentFile> files;
   const std::filesystem::path root = std::filesystem::path(TURFSTORM_SOURCE_DIR) / "content";
