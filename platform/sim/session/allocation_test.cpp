@@ -93,13 +93,14 @@ TEST(Allocation, NonePerTickAfterWarmUp) {
 }
 
 // Colliders spread apart that all come together at tick 40: that step meets
-// more pairs, solid and trigger, than any before it.
+// more pairs, solid and trigger, than any before it. Two of them touch the
+// wall from the start, so that every notice has been heard once before.
 class Gathering : public System {
  public:
   Gathering() : System("Gathering") {}
   void Init(Frame& f) override {
     for (int32_t i = 0; i < 12; ++i)
-      test::AddCollider(f, test::V(FP::FromInt(10 * i), 0_fp), {.trigger = i % 3 == 0});
+      test::AddCollider(f, test::V(FP::FromInt(i < 2 ? 3 * i - 2 : 10 * i), 0_fp), {.trigger = i % 3 == 0});
   }
   void Update(Frame& f) override {
     if (f.Tick() != 40) return;
