@@ -138,6 +138,7 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   local.syncTest = options.syncTest;
   local.maxTicks = options.maxTicks > 0 ? options.maxTicks : kDefaultMaxTicks;
   local.trace = trace.get();
+  local.checksums = options.predict;
   if (progress.On()) {
     local.progressTicks = 256;
     local.progress = [&](const sim::Frame& f) { progress.Show(MatchProgress(f, log)); };

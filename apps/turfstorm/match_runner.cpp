@@ -37,16 +37,21 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
   LocalRun run;
   sim::SessionSetup setup = ts::MakeExtrasSessionSetup(match.setup);
   setup.syncTestTicks = options.syncTest;
-  setup.checksumInterval = 1;
-  setup.onVerifiedChecksum = [&run, trace = options.trace](int32_t tick, uint64_t checksum) {
-    if (tick < 1) return;
-    if (static_cast<size_t>(tick) > run.checksums.size()) run.checksums.resize(static_cast<size_t>(tick));
-    run.checksums[static_cast<size_t>(tick - 1)] = checksum;
-    if (trace != nullptr) std::fprintf(trace, "%d %016" PRIx64 "\n", tick, checksum);
-  };
+  const bool keep = options.checksums;
+  if (keep || options.trace != nullptr) {
+    setup.checksumInterval = 1;
+    setup.onVerifiedChecksum = [&run, keep, trace = options.trace](int32_t tick, uint64_t checksum) {
+      if (tick < 1) return;
+      if (keep) {
+        if (static_cast<size_t>(tick) > run.checksums.size()) run.checksums.resize(static_cast<size_t>(tick));
+        run.checksums[static_cast<size_t>(tick - 1)] = checksum;
+      }
+      if (trace != nullptr) std::fprintf(trace, "%d %016" PRIx64 "\n", tick, checksum);
+    };
+  }
   if (options.setUp) options.setUp(setup);
   const int32_t maxTicks = options.maxTicks;
-  run.checksums.reserve(static_cast<size_t>(std::min(maxTicks, 1 << 20)));
+  if (keep) run.checksums.reserve(static_cast<size_t>(std::min(maxTicks, 1 << 20)));
   sim::LocalSession session(std::move(setup), options.localSlots);
   log.Attach(session.Events(), options.eventLine);
   if (options.started) options.started(session);
@@ -74,7 +79,7 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.ticks = session.VerifiedTick();
   run.checksum = session.Verified().Checksum();
-  run.checksums.resize(static_cast<size_t>(run.ticks));
+  if (keep) run.checksums.resize(static_cast<size_t>(run.ticks));
   log.Finish(session.Verified());
   if (options.finished) options.finished(session);
   return run;

@@ -21,6 +21,10 @@ struct LocalOptions {
   int32_t syncTest = 0;
   int32_t maxTicks = 0;  // the run stops here when the match has not finished
   std::FILE* trace = nullptr;  // "tick checksum" per verified tick
+  // Keep every verified tick's checksum in LocalRun::checksums (the
+  // predictive run compares with them); without it and without a trace no
+  // tick's checksum is taken, only the last frame's.
+  bool checksums = true;
   // Every `progressTicks` ticks (0: never), with the verified frame.
   int32_t progressTicks = 0;
   std::function<void(const sim::Frame& verified)> progress;
@@ -40,7 +44,7 @@ struct LocalRun {
   int32_t ticks = 0;  // the last verified tick
   bool finished = false;  // reached MatchFinished
   uint64_t checksum = 0;  // of the last verified frame
-  std::vector<uint64_t> checksums;  // of tick t at index t - 1
+  std::vector<uint64_t> checksums;  // of tick t at index t - 1; empty unless asked for
   double seconds = 0;  // wall time of the ticks
   std::string error;  // the session stopped (a broken invariant or a sync-test mismatch)
 };

@@ -21,12 +21,13 @@ std::unique_ptr<PreparedMatch> Prepared(int32_t seed, bool privateMatch = false)
 }
 
 LocalRun PlayLocal(const PreparedMatch& match, const Humans& humans, int32_t ticks, int32_t syncTest = 0,
-                    std::FILE* trace = nullptr) {
+                    std::FILE* trace = nullptr, bool checksums = true) {
   MatchLog log(match.assets.FindAsset<ts::FootballGameMode>(match.setup.config.gameMode)->matchDuration);
   LocalOptions o;
   o.maxTicks = ticks;
   o.syncTest = syncTest;
   o.trace = trace;
+  o.checksums = checksums;
   return RunLocal(match, humans, o, log);
 }
 
@@ -71,6 +72,10 @@ TEST(RunLocal, TheSameMatchGivesTheSameFramesAlsoUnderTheSyncTest) {
   EXPECT_EQ(plain.checksums.back(), plain.checksum);
   EXPECT_EQ(plain.checksums, again.checksums);
   EXPECT_EQ(plain.checksums, synced.checksums);
+  // A run that keeps no checksums still ends with the last frame's.
+  const LocalRun bare = PlayLocal(*match, humans, 900, 0, nullptr, false);
+  EXPECT_TRUE(bare.checksums.empty());
+  EXPECT_EQ(bare.checksum, plain.checksum);
 
   // The humans' inputs reach the frames: another seed, other frames.
   const LocalRun otherHumans = PlayLocal(*match, Humans(6, 6, std::nullopt, false), 900);

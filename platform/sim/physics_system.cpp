@@ -123,7 +123,20 @@ PhysicsSystem2D::PhysicsSystem2D(std::vector<StaticCollider2D> mapColliders)
   }
 }
 
-void PhysicsSystem2D::Init(Frame& f) { PhysicsStateOf(f); }
+void PhysicsSystem2D::Init(Frame& f) {
+  PhysicsStateOf(f);
+  // The scratch lists get room for the most the frame can hold, so that a
+  // step meeting more pairs than any before it still allocates nothing.
+  const size_t entities = static_cast<size_t>(f.Layout().Store(ComponentIdOf<PhysicsCollider2D>()).capacity);
+  const size_t map = mapColliders_.size();
+  const size_t pairs = entities * (entities - (entities > 0 ? 1 : 0)) / 2 + entities * map;
+  colliders_.reserve(entities + map);
+  placed_.reserve(entities + map);
+  // A pair with a trigger on each side counts in both colliders' sets.
+  for (std::vector<ColliderPair2D>* list : {&triggers_, &exits_, &enters_, &stays_}) list->reserve(2 * pairs);
+  contacts_.reserve(pairs);
+  begins_.reserve(pairs);
+}
 
 void PhysicsSystem2D::FindPairs(const Frame& f) {
   colliders_.clear();

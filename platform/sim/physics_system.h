@@ -40,7 +40,8 @@ class PhysicsSystem2D : public System {
  public:
   explicit PhysicsSystem2D(std::vector<StaticCollider2D> mapColliders = {});
 
-  // Creates the frame's PhysicsState2D with its two empty pair sets.
+  // Creates the frame's PhysicsState2D with its two empty pair sets, and
+  // room in the scratch lists for the most pairs the frame can hold.
   void Init(Frame& f) override;
   void Update(Frame& f) override;
 

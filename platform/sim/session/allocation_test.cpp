@@ -8,6 +8,8 @@
 #include <new>
 #include <optional>
 
+#include "platform/sim/physics_system.h"
+#include "platform/sim/physics_test_fixture.h"
 #include "platform/sim/session/allocation_counter.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/session/predictive_session.h"
@@ -88,6 +90,43 @@ TEST(Allocation, NonePerTickAfterWarmUp) {
   EXPECT_EQ(counted, 0);
   EXPECT_GT(devices[0]->Rollbacks(), 0);
   EXPECT_GT(predictedHeard, 0);
+}
+
+// Colliders spread apart that all come together at tick 40: that step meets
+// more pairs, solid and trigger, than any before it. Two of them touch the
+// wall from the start, so that every notice has been heard once before.
+class Gathering : public System {
+ public:
+  Gathering() : System("Gathering") {}
+  void Init(Frame& f) override {
+    for (int32_t i = 0; i < 12; ++i)
+      test::AddCollider(f, test::V(FP::FromInt(i < 2 ? 3 * i - 2 : 10 * i), 0_fp), {.trigger = i % 3 == 0});
+  }
+  void Update(Frame& f) override {
+    if (f.Tick() != 40) return;
+    for (auto [e, transform] : f.Filter<Transform2D>()) transform->position = {};
+  }
+};
+
+TEST(Allocation, NoneWhenThePhysicsMeetsMorePairsThanEver) {
+  SessionSetup setup;
+  setup.layout = test::PhysicsLayout(16);
+  setup.systems.push_back(std::make_unique<PhysicsSystem2D>(
+      std::vector<StaticCollider2D>{test::Wall(test::V(0_fp, 0_fp), test::V(2_fp, 2_fp))}));
+  setup.systems.push_back(std::make_unique<Gathering>());
+  setup.setPlayerInput = [](Frame&, int32_t, std::span<const uint8_t>) {};
+  LocalSession local(std::move(setup));
+  for (int32_t t = 1; t <= 30; ++t) ASSERT_TRUE(local.Tick());
+  sim::allocations::count = 0;
+  {
+    sim::allocations::Counting counting;
+    for (int32_t t = 31; t <= 50; ++t) ASSERT_TRUE(local.Tick());
+  }
+  EXPECT_EQ(sim::allocations::count.load(), 0);
+  Frame& f = const_cast<Frame&>(local.Verified());
+  const PhysicsState2D& state = f.GetSingleton<PhysicsState2D>();
+  EXPECT_GT(f.List(state.triggers).Count(), 20);
+  EXPECT_GT(f.List(state.contacts).Count(), 20);
 }
 
 }  // namespace
