@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/entity_prototype.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/extras_world_fixture.h"
 #include "simulation/prototype_config.h"
@@ -20,6 +21,7 @@ using ::testing::HasSubstr;
 std::string LoadErrors(const std::string& file, const std::string& from, const std::string& to) {
   sim::AssetRegistry types;
   RegisterAssetTypes(types);
+  bot_nodes::RegisterAssetTypes(types);
   RegisterExtrasAssets(types);
   std::vector<content::ContentFile> files;
   const std::filesystem::path root = std::filesystem::path(TURFSTORM_SOURCE_DIR) / "content";

@@ -18,6 +18,7 @@
 #include "platform/sim/physics_system.h"
 #include "platform/sim/session/local_session.h"
 #include "simulation/asset_types.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/character_system.h"
 #include "simulation/character_test_fixture.h"
 #include "simulation/extras/ability_system.h"
@@ -58,6 +59,7 @@ class AbilitySignalNotes : public sim::System,
 inline void LoadExtrasContent(sim::AssetDB& db, const std::function<void(sim::AssetDB&)>& edit = {}) {
   sim::AssetRegistry types;
   RegisterAssetTypes(types);
+  bot_nodes::RegisterAssetTypes(types);
   RegisterExtrasAssets(types);
   std::string errors;
   for (const sim::AssetError& e : content::LoadContent(std::filesystem::path(TURFSTORM_SOURCE_DIR) / "content", types, db))
