@@ -45,7 +45,7 @@ std::string LoadErrors(const std::string& file, const std::string& from, const s
   return errors;
 }
 
-TEST(ExtrasContentTest, TheLoaderRefusesAZeroRadiusAndInitialModifiers) {
+TEST(ExtrasContentTest, TheLoaderRefusesZeroDivisorsAndInitialModifiers) {
   struct Case {
     const char* file;
     const char* from;
@@ -55,6 +55,10 @@ TEST(ExtrasContentTest, TheLoaderRefusesAZeroRadiusAndInitialModifiers) {
   const Case cases[] = {
       {"extras/abilities/shockwave.json", R"("Radius": 5)", R"("Radius": 0)", "Radius"},
       {"extras/abilities/shockwave.json", R"("Radius": 5)", R"("Radius": -1)", "Radius"},
+      {"extras/abilities/brick.json", R"("MovementDuration": 0.6)", R"("MovementDuration": 0)", "MovementDuration"},
+      {"extras/abilities/brick.json", R"("MovementDuration": 0.6)", R"("MovementDuration": -0.5)", "MovementDuration"},
+      {"extras/abilities/banana.json", R"("MovementDuration": 0.5)", R"("MovementDuration": 0)", "MovementDuration"},
+      {"extras/abilities/banana.json", R"("MovementDuration": 0.5)", R"("MovementDuration": -1)", "MovementDuration"},
       {"extras/character.json", R"("Modifiers": {})",
        R"("Modifiers": { "categoriesRef": [{ "Key": "MovementSpeed", "Value": {} }] })", "must be empty"},
   };
