@@ -59,6 +59,12 @@ TEST(ExtrasContentTest, TheLoaderRefusesZeroDivisorsAndInitialModifiers) {
       {"extras/abilities/brick.json", R"("MovementDuration": 0.6)", R"("MovementDuration": -0.5)", "MovementDuration"},
       {"extras/abilities/banana.json", R"("MovementDuration": 0.5)", R"("MovementDuration": 0)", "MovementDuration"},
       {"extras/abilities/banana.json", R"("MovementDuration": 0.5)", R"("MovementDuration": -1)", "MovementDuration"},
+      {"extras/options.json", R"("hook": true)", R"("hook": false)", "abilities need the hook and items"},
+      {"extras/options.json", R"("items": true)", R"("items": false)", "abilities need the hook and items"},
+      {"extras/options_combos.json", R"("extras/prototypes_combos")", R"("extras/prototypes_hook")",
+       "carries Abilities but abilities is off"},
+      {"extras/options_field.json", R"("modifiers": true)", R"("modifiers": false)",
+       "carries Modifiers but modifiers is off"},
       {"extras/character.json", R"("Modifiers": {})",
        R"("Modifiers": { "categoriesRef": [{ "Key": "MovementSpeed", "Value": {} }] })", "must be empty"},
   };

@@ -17,6 +17,14 @@ class ExtrasOptions : public sim::Asset {
   sim::AssetRef prototypeConfig;  // PrototypeConfig; empty: the match's own
 
   void VisitFields(sim::FieldVisitor& v) override;
+  // Refuses options whose match could not run them:
+  //  - abilities without the hook or items: any slot may hold any kind (the
+  //    hook, brick, banana and deployable kinds make items), and an item
+  //    without its system is never moved or destroyed;
+  //  - a character prototype carrying a feature's component (Abilities,
+  //    Modifiers, Health, Combo) with that feature off: the frame has no
+  //    slots for it.
+  void Validate(sim::AssetValidation& v) const override;
 };
 
 }  // namespace ts
