@@ -41,8 +41,8 @@ class LooseBall final : public sim::System {
     if (b == nullptr) return;
     if (lostAt_ < 0) {
       const EntityRef holder = b->playerHeld;
-      if (!f.Exists(holder) || b->lastPlayerHeld != holder || !ts::TurfstormHelper::IsInTeam(f, holder, ts::TurfstormHelper::TEAM_RED))
-        return;
+      const bool red = f.Exists(holder) && ts::TurfstormHelper::IsInTeam(f, holder, ts::TurfstormHelper::TEAM_RED);
+      if (!red || b->lastPlayerHeld != holder) return;
       lostAt_ = f.Tick();
       if (looseTicks_ == 0) {
         Regain(f, ball, holder);

@@ -150,8 +150,8 @@ TEST(ExtrasMatch, TheOptionsAppendTheSystemsAndTheCommand) {
   EXPECT_EQ(error, "the content has no ExtrasOptions at extras/none");
   ASSERT_TRUE(ApplyExtras(*match, "extras/options", error)) << error;
   std::vector<std::string> expected = ordinary;
-  for (const char* extra : {"AbilitySystem", "AbilityDriverSystem", "HookSystem", "BrickSystem", "BananaSystem", "DeployableSystem",
-                            "ModifierSystem", "HealthSystem"})
+  for (const char* extra : {"AbilitySystem", "AbilityDriverSystem", "HookSystem", "BrickSystem", "BananaSystem",
+                            "DeployableSystem", "ModifierSystem", "HealthSystem"})
     expected.push_back(extra);
   EXPECT_EQ(names(), expected);
   const auto commands = ts::MakeExtrasSessionSetup(match->setup).commands;

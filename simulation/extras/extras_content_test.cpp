@@ -65,6 +65,8 @@ TEST(ExtrasContentTest, TheLoaderRefusesZeroDivisorsAndInitialModifiers) {
        "carries Abilities but abilities is off"},
       {"extras/options_field.json", R"("modifiers": true)", R"("modifiers": false)",
        "carries Modifiers but modifiers is off"},
+      {"extras/options_field.json", R"("fieldColor": true)", R"("fieldColor": false)",
+       "its entity 15 carries FieldColor but fieldColor is off"},
       {"extras/character.json", R"("Modifiers": {})",
        R"("Modifiers": { "categoriesRef": [{ "Key": "MovementSpeed", "Value": {} }] })", "must be empty"},
   };
