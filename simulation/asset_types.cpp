@@ -8,6 +8,7 @@
 #include "simulation/game_mode.h"
 #include "simulation/on_fire_behaviour.h"
 #include "simulation/prototype_assets.h"
+#include "simulation/training/training_assets.h"
 
 namespace ts {
 
@@ -20,6 +21,7 @@ void RegisterAssetTypes(sim::AssetRegistry& registry) {
   RegisterOnFireAssets(registry);
   RegisterCharacterAssets(registry);
   RegisterBallAssets(registry);
+  RegisterTrainingAssets(registry);
 }
 
 }  // namespace ts

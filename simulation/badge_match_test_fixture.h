@@ -24,6 +24,7 @@
 #include "simulation/game_systems.h"
 #include "simulation/match_session.h"
 #include "simulation/on_fire_behaviour.h"
+#include "simulation/training/training_tutorial.h"
 
 namespace ts::test {
 
@@ -87,7 +88,7 @@ class BadgeMatch {
     auto ball = std::make_unique<ASBall>();
     ball->BallInterpolationSpeedCatchup = sim::fp::One;  // a divisor
     assets_.Add("ball/test", "ASBall", std::move(ball));
-    if (options.tutorial) setup_.config.trainingMode = assets_.Add("training/tutorial", "GameMode", std::make_unique<GameMode>());
+    if (options.tutorial) setup_.config.trainingMode = assets_.Add("training/tutorial", "TrainingTutorial", std::make_unique<TrainingTutorial>());
     const auto errors = assets_.Freeze();
     EXPECT_TRUE(errors.empty()) << errors.front().Text();
     setup_.assets = &assets_;

@@ -24,7 +24,7 @@ const ASCharacter& CharacterTuning(const sim::Frame& f, sim::EntityRef e) {
   const Character* character = f.TryGet<Character>(e);
   if (system == nullptr || character == nullptr)
     throw sim::SimError("contact rules: entity " + std::to_string(e.index) + " is no character of the match");
-  const auto* tuning = dynamic_cast<const ASCharacter*>(&system->BehaviourOf(*character, e));
+  const auto* tuning = sim::AssetAs<ASCharacter>(&system->BehaviourOf(*character, e));
   if (tuning == nullptr)
     throw sim::SimError("contact rules: the character of entity " + std::to_string(e.index) +
                         " names no ASCharacter (asset " + sim::AssetIdText(character->Behaviour) + ")");

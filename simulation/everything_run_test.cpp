@@ -17,6 +17,8 @@
 #include "platform/sim/system_list.h"
 #include "simulation/events.h"
 #include "simulation/game_systems.h"
+#include "simulation/training/training_system.h"
+#include "simulation/training/waypoint_system.h"
 #include "simulation/match_test_fixture.h"
 #include "simulation/signals.h"
 #include "simulation/turfstorm_helper.h"

@@ -10,6 +10,8 @@
 #include "simulation/game_systems.h"
 #include "simulation/prototype_config.h"
 #include "simulation/signals.h"
+#include "simulation/training/training_system.h"
+#include "simulation/training/waypoint_system.h"
 
 namespace ts {
 namespace {

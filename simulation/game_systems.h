@@ -1,4 +1,5 @@
-// The game's systems of the fixed list (positions 4 to 22), in list order.
+// The game's systems of the fixed list (positions 4 to 20), in list order;
+// the tutorial's two (21 and 22) are in simulation/training.
 // Each says whether it runs every tick or only reacts to signals, and whether
 // it starts enabled (WaypointSystem and TrainingSystem start disabled; the
 // game enables both in a tutorial match). Their behaviour comes with the
@@ -463,16 +464,6 @@ class OnFireSystem : public sim::System, public OnFireSystemHandlers {
                        sim::FP duration, sim::FP friction, bool applyOppositeForceToInstigator) override;
   void CharacterGotTackled(sim::Frame& f, sim::EntityRef tackled, bool withBall) override;
   void OnGoal(sim::Frame& f, sim::EntityRef goalEntity, sim::EntityRef ballEntity, sim::EntityRef scorerEntity) override;
-};
-class WaypointSystem : public sim::System, public WaypointSystemHandlers {
- public:
-  static constexpr SystemKind kKind = SystemKind::PerTick;
-  WaypointSystem() : System("WaypointSystem", false) {}
-};
-class TrainingSystem : public sim::System, public TrainingSystemHandlers {
- public:
-  static constexpr SystemKind kKind = SystemKind::PerTick;
-  TrainingSystem() : System("TrainingSystem", false) {}
 };
 
 }  // namespace ts

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "simulation/match_flow_test_fixture.h"
+#include "simulation/training/training_system.h"
+#include "simulation/training/waypoint_system.h"
 
 namespace ts {
 namespace {

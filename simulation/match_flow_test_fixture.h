@@ -296,7 +296,7 @@ inline void SignalRecorder::SwitchCharacterState(sim::Frame& f, sim::EntityRef e
 inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
   // The script drives the characters: the bots take their seats and idle.
   mode_ = SetUpContentMatch(assets_, setup_, {.privateMatch = options.privateMatch, .tune = options.tune, .idleBots = true});
-  if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("modes/tutorial");
+  if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("tutorial/tutorial");
 
   sim::SessionSetup s = MakeSessionSetup(setup_);
   s.syncTestTicks = options.syncTestTicks;

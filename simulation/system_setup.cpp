@@ -7,6 +7,8 @@
 #include "simulation/controller_system.h"
 #include "simulation/emote_system.h"
 #include "simulation/game_systems.h"
+#include "simulation/training/training_system.h"
+#include "simulation/training/waypoint_system.h"
 
 namespace ts {
 

@@ -16,6 +16,7 @@
 #include "apps/turfstorm/match_runner.h"
 #include "apps/turfstorm/match_summary.h"
 #include "apps/turfstorm/remote_tuning.h"
+#include "apps/turfstorm/tutorial_command.h"
 #include "profile/match_progression.h"
 #include "platform/sim/session/session.h"
 #include "simulation/components.h"
@@ -86,6 +87,7 @@ std::string MatchProgress(const sim::Frame& f, const MatchLog& log) {
 }  // namespace
 
 int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err) {
+  if (options.tutorial) return RunTutorialCommand(options, out, err);
   if (std::string problem = CheckOptions(options); !problem.empty()) return BadInput(err, problem);
 
   std::optional<InputScript> script;

@@ -29,6 +29,8 @@ struct MatchOptions {
   // The first scripted human is this device's player, and the match grants
   // its experience, rating and badges to the saved profile.
   bool progression = false;
+  // The shipped tutorial with the scripted learner instead of a match.
+  bool tutorial = false;
 };
 
 // The seeds the match client draws: 0 up to this bound, exclusive.

@@ -12,6 +12,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/sim/asset_fields.h"
 #include "platform/sim/asset_ref.h"
@@ -71,5 +73,17 @@ class Asset {
   std::string path_;
   std::string typeName_;
 };
+
+// The asset as a T, or null when it is null or neither a T nor derived from
+// one. An asset of exactly type T, the usual case in a tick, is told by its
+// type's identity alone, which costs far less than a dynamic_cast.
+template <class T>
+const T* AssetAs(const Asset* asset) {
+  if (asset == nullptr) return nullptr;
+  if constexpr (std::is_base_of_v<Asset, T>) {
+    if (&typeid(*asset) == &typeid(T)) return static_cast<const T*>(asset);
+  }
+  return dynamic_cast<const T*>(asset);
+}
 
 }  // namespace sim

@@ -36,7 +36,7 @@ class AssetDB {
   const Asset* Find(AssetRef ref) const;
   template <class T>
   const T* FindAsset(AssetRef ref) const {
-    return dynamic_cast<const T*>(Find(ref));
+    return AssetAs<T>(Find(ref));
   }
 
   // Assets in ascending id order.

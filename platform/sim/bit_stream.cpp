@@ -36,7 +36,11 @@ void BitWriter::WriteBits(uint64_t value, int count) {
     Fail(BitError::CapacityExceeded);
     return;
   }
-  bytes_.resize((bits_ + static_cast<size_t>(count) + 7) / 8, 0);
+  // A small record (a tick's input) gets its room at the first write rather
+  // than byte by byte.
+  if (bytes_.capacity() == 0) bytes_.reserve(std::min<size_t>(capacityBits_ / 8, 64));
+  const size_t bytes = (bits_ + static_cast<size_t>(count) + 7) / 8;
+  while (bytes_.size() < bytes) bytes_.push_back(0);
   for (int done = 0; done < count;) {
     size_t bit = bits_ % 8;
     int take = std::min(count - done, static_cast<int>(8 - bit));

@@ -19,10 +19,15 @@ void CheckSlot(int slot) {
     throw SimError("player slot " + std::to_string(slot) + " outside 0.." + std::to_string(kMaxPlayers - 1));
 }
 
-void CheckType(const FrameLayout& layout, ComponentTypeId type) {
-  if (type < 0 || type >= layout.TypeCount())
-    throw SimError("component type index " + std::to_string(type) + " outside 0.." +
-                   std::to_string(layout.TypeCount() - 1));
+[[noreturn]] void ThrowBadType(const FrameLayout& layout, ComponentTypeId type) {
+  throw SimError("component type index " + std::to_string(type) + " outside 0.." +
+                 std::to_string(layout.TypeCount() - 1));
+}
+
+// On every component access, so the message is built out of line.
+inline void CheckType(const FrameLayout& layout, ComponentTypeId type) {
+  if (type < 0 || type >= layout.TypeCount()) [[unlikely]]
+    ThrowBadType(layout, type);
 }
 
 }  // namespace

@@ -334,20 +334,14 @@ bool CastCircleVsBox(FPVector2 o, FP radius, FPVector2 t, const PlacedShape2D& b
 
 PlacedShape2D PlacedShape2D::At(const Shape2D& shape, FPVector2 center, FP rotation) {
   PlacedShape2D p{shape, center};
-  if (rotation.raw != 0) {
+  // A circle turns into itself: only a box needs its axes from the table.
+  if (rotation.raw != 0 && shape.type == ColliderShape::Box) {
     const FP c = FPMath::Cos(rotation);
     const FP s = FPMath::Sin(rotation);
     p.axisX = {c, s};
     p.axisY = {-s, c};
   }
   return p;
-}
-
-bool BoundsMeet(FPVector2 a, FP radiusA, FPVector2 b, FP radiusB) {
-  if (!InRange(a) || !InRange(b)) return false;
-  const FPVector2 d = a - b;
-  const FP reach = radiusA + radiusB + FP::FromRaw(2);
-  return RawDot(d, d) <= RawSquare(reach);
 }
 
 bool Overlap(const PlacedShape2D& shape, const PlacedShape2D& collider, Contact2D& contact) {

@@ -16,8 +16,9 @@ namespace sim {
 
 inline constexpr FP kMaxPhysicsCoordinate = FP::FromInt(16384);
 
-// A shape placed on the plane: its centre and the unit axes of its rotation
-// (cos, sin) and (-sin, cos), taken once from the sine table.
+// A shape placed on the plane: its centre and, for a box, the unit axes of
+// its rotation (cos, sin) and (-sin, cos), taken once from the sine table.
+// A circle keeps the plain axes, which nothing reads.
 struct PlacedShape2D {
   Shape2D shape;
   FPVector2 center;
@@ -30,7 +31,23 @@ struct PlacedShape2D {
 // Whether two circles around shapes can meet: the cheap test before an exact
 // one. It errs towards meeting by a couple of raw units, for the bounding
 // radii rounded down.
-bool BoundsMeet(FPVector2 a, FP radiusA, FPVector2 b, FP radiusB);
+// Inline: the physics asks it for every pair of colliders each tick.
+inline bool BoundsMeet(FPVector2 a, FP radiusA, FPVector2 b, FP radiusB) {
+  constexpr int64_t kMax = kMaxPhysicsCoordinate.raw;
+  const auto inRange = [](FPVector2 v) {
+    return v.x.raw > -kMax && v.x.raw < kMax && v.y.raw > -kMax && v.y.raw < kMax;
+  };
+  if (!inRange(a) || !inRange(b)) return false;
+  const FPVector2 d = a - b;
+  const FP reach = radiusA + radiusB + FP::FromRaw(2);
+  // Apart along one axis by more than the reach is apart for sure; most
+  // pairs end here, before the products.
+  if (reach.raw >= 0 && (d.x.raw > reach.raw || -d.x.raw > reach.raw || d.y.raw > reach.raw || -d.y.raw > reach.raw))
+    return false;
+  using i128 = __int128;
+  const i128 dot = static_cast<i128>(d.x.raw) * d.x.raw + static_cast<i128>(d.y.raw) * d.y.raw;
+  return dot <= static_cast<i128>(reach.raw) * reach.raw;
+}
 
 // How a shape overlaps a collider, seen from the shape: `normal` is the unit
 // direction that moves the shape out of the collider, `penetration` how far it

@@ -35,8 +35,8 @@ void Physics2D::OverlapShape(const Shape2D& shape, FPVector2 position, FP rotati
   hits.Clear();
   const PlacedShape2D placed = PlacedShape2D::At(shape, position, rotation);
   const FP reach = BoundingRadius(shape);
-  ForEachCollider(frame_, statics_, [&](const ColliderView2D& c) {
-    if (!Accepts(c, options) || !BoundsMeet(position, reach, c.position, BoundingRadius(c.shape))) return;
+  ForEachColliderNear(frame_, statics_, options.layers, position, reach, [&](const ColliderView2D& c) {
+    if (!Accepts(c, options)) return;
     Contact2D contact;
     if (!Overlap(placed, c.Placed(), contact)) return;
     Hit2D hit = HitOf(c);
@@ -68,10 +68,10 @@ void Physics2D::Cast(FP radius, bool segment, FPVector2 origin, FPVector2 transl
   hits.Clear();
   const FP length = Length(translation);
   const FPVector2 end = origin + translation;
-  ForEachCollider(frame_, statics_, [&](const ColliderView2D& c) {
+  ForEachColliderOn(frame_, statics_, options.layers, [&](const ColliderView2D& c) {
     if (!Accepts(c, options)) return;
     const FPVector2 nearest = NearestPointOnSegment(c.position, origin, end);
-    if (!BoundsMeet(nearest, radius, c.position, BoundingRadius(c.shape))) return;
+    if (!BoundsMeet(nearest, radius, c.position, c.reach)) return;
     CastContact2D contact;
     const PlacedShape2D placed = c.Placed();
     const bool found = segment ? CastSegment(origin, translation, placed, contact)

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/sim/physics_system.h"
 #include "platform/sim/physics_test_fixture.h"
 
 namespace sim::test {
@@ -210,6 +211,38 @@ TEST_F(PhysicsQueries, OverlapReportsContactsAgainstARotatedBox) {
   EXPECT_EQ(hits[0].normal, V(0_fp, -1_fp));
   EXPECT_EQ(hits[0].point, V(4_fp, -0.5_fp));
   EXPECT_EQ(hits[1].point, V(2_fp, -0.5_fp));
+}
+
+// The physics system works out its map's bounds and placed shapes once; a
+// query through them must find exactly what one through the raw map finds,
+// down to the far corners of a long turned wall.
+TEST(PhysicsMapColliders, TheSystemsMapAnswersAsTheRawMap) {
+  Frame frame(PhysicsLayout());
+  std::vector<StaticCollider2D> walls{Wall(V(0_fp, 0_fp), V(8_fp, 0.5_fp)), Wall(V(3_fp, 6_fp), V(0.25_fp, 4_fp))};
+  walls[0].rotation = FP::FromRaw(51471);  // about 45 degrees
+  walls.push_back(walls[1]);
+  walls[2].shape = Shape2D::Circle(1.5_fp);
+  const PhysicsSystem2D system(walls);
+  struct Probe {
+    FPVector2 at;
+    size_t hits;
+  };
+  for (const Probe& p : {Probe{V(5.6_fp, 5.6_fp), 1}, Probe{V(-5.6_fp, -5.6_fp), 1}, Probe{V(6.2_fp, 6.2_fp), 0},
+                         Probe{V(3_fp, 7.8_fp), 2}, Probe{V(4.7_fp, 6_fp), 2}, Probe{V(20_fp, 0_fp), 0}}) {
+    SCOPED_TRACE(testing::Message() << p.at.x.raw << "," << p.at.y.raw);
+    Hits2D raw, kept;
+    const QueryOptions o{.layers = LayerMask::Of(kArena)};
+    Physics2D(frame, walls).OverlapShape(Shape2D::Circle(0.5_fp), p.at, fp::Zero, o, raw);
+    Physics2D(frame, system.MapColliders()).OverlapShape(Shape2D::Circle(0.5_fp), p.at, fp::Zero, o, kept);
+    ASSERT_EQ(static_cast<size_t>(raw.Count()), p.hits);
+    ASSERT_EQ(kept.Count(), raw.Count());
+    for (int i = 0; i < raw.Count(); ++i) {
+      EXPECT_EQ(kept[i].staticIndex, raw[i].staticIndex);
+      EXPECT_EQ(kept[i].point, raw[i].point);
+      EXPECT_EQ(kept[i].normal, raw[i].normal);
+      EXPECT_EQ(kept[i].penetration, raw[i].penetration);
+    }
+  }
 }
 
 TEST(PhysicsHits, AFullCollectionKeepsTheNearest) {

@@ -60,6 +60,9 @@ struct StaticCollider2D {
   FP bottom;  // with hasVerticalSpan: the span [bottom, bottom + height]
   FP height;
   std::string tag;  // optional, e.g. "GoalTag"; queries report it with each hit
+  // BoundingRadius(shape), which the physics system works out once when it
+  // takes the map (a box's costs a square root); 0 leaves it to each use.
+  FP reach;
 
   VerticalSpan Span() const { return hasVerticalSpan ? VerticalSpan::Of(bottom, height) : VerticalSpan::Unbounded(); }
 };

@@ -109,15 +109,19 @@ PhysicsState2D& PhysicsStateOf(Frame& f) {
 }
 
 Physics2D Physics2D::Of(const Frame& f) {
-  const SystemList& list = SystemsOf(f);
-  // By the list's convention the physics system comes first.
-  const PhysicsSystem2D* physics = list.Count() > 0 ? dynamic_cast<const PhysicsSystem2D*>(&list.At(0)) : nullptr;
-  if (physics == nullptr) physics = list.Find<PhysicsSystem2D>();
+  const PhysicsSystem2D* physics = SystemsOf(f).Find<PhysicsSystem2D>();
   return Physics2D(f, physics != nullptr ? physics->MapColliders() : std::span<const StaticCollider2D>{});
 }
 
 PhysicsSystem2D::PhysicsSystem2D(std::vector<StaticCollider2D> mapColliders)
-    : System("PhysicsSystem2D"), mapColliders_(std::move(mapColliders)) {}
+    : System("PhysicsSystem2D"), mapColliders_(std::move(mapColliders)) {
+  // The map never moves: its bounds and placed shapes are worked out once.
+  mapPlaced_.reserve(mapColliders_.size());
+  for (StaticCollider2D& s : mapColliders_) {
+    s.reach = BoundingRadius(s.shape);
+    mapPlaced_.push_back(PlacedShape2D::At(s.shape, s.position, s.rotation));
+  }
+}
 
 void PhysicsSystem2D::Init(Frame& f) { PhysicsStateOf(f); }
 
@@ -128,18 +132,20 @@ void PhysicsSystem2D::FindPairs(const Frame& f) {
   contacts_.clear();
   ForEachCollider(f, mapColliders_, [&](const ColliderView2D& c) {
     colliders_.push_back(c);
-    placed_.push_back(c.Placed());
+    placed_.push_back(c.IsMapCollider() ? mapPlaced_[static_cast<size_t>(c.staticIndex)] : c.Placed());
   });
 
   // Entity colliders come first in `colliders_`, so `a` is always an entity's.
-  for (size_t i = 0; i < colliders_.size(); ++i) {
+  // Map colliders are static, so a static `a` stops at the first of them.
+  size_t firstMap = colliders_.size();
+  while (firstMap > 0 && colliders_[firstMap - 1].IsMapCollider()) --firstMap;
+  for (size_t i = 0; i < firstMap; ++i) {
     const ColliderView2D& a = colliders_[i];
-    if (a.IsMapCollider()) break;
-    const FP reachA = BoundingRadius(a.shape);
-    for (size_t j = i + 1; j < colliders_.size(); ++j) {
+    const size_t end = a.kind == ColliderKind::Static ? firstMap : colliders_.size();
+    for (size_t j = i + 1; j < end; ++j) {
       const ColliderView2D& b = colliders_[j];
       if (a.kind == ColliderKind::Static && b.kind == ColliderKind::Static) continue;
-      if (!a.span.Meets(b.span) || !BoundsMeet(a.position, reachA, b.position, BoundingRadius(b.shape))) continue;
+      if (!a.span.Meets(b.span) || !BoundsMeet(a.position, a.reach, b.position, b.reach)) continue;
       Contact2D contact;
       if (!Overlap(placed_[i], placed_[j], contact)) continue;
       if (a.isTrigger || b.isTrigger) {

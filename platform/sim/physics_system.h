@@ -56,6 +56,7 @@ class PhysicsSystem2D : public System {
   void FindPairs(const Frame& f);
 
   std::vector<StaticCollider2D> mapColliders_;
+  std::vector<PlacedShape2D> mapPlaced_;  // by map index
   // Scratch for one step, kept to spare the allocations; never state.
   std::vector<ColliderView2D> colliders_;
   std::vector<PlacedShape2D> placed_;

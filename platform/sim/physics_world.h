@@ -9,6 +9,7 @@
 
 #include "platform/sim/entity.h"
 #include "platform/sim/frame.h"
+#include "platform/sim/layer_mask.h"
 #include "platform/sim/physics_geometry.h"
 #include "platform/sim/physics_shapes.h"
 #include "platform/sim/transform.h"
@@ -22,6 +23,7 @@ struct ColliderView2D {
   Shape2D shape;
   FPVector2 position;
   FP rotation;
+  FP reach;  // BoundingRadius(shape)
   VerticalSpan span;
   int32_t layer = 0;
   ColliderKind kind = ColliderKind::Static;
@@ -38,18 +40,21 @@ inline VerticalSpan SpanOf(const Frame& frame, EntityRef e) {
   return v != nullptr ? VerticalSpan::Of(v->position, v->height) : VerticalSpan::Unbounded();
 }
 
-// Calls fn(const ColliderView2D&) for every enabled collider of an entity
-// with a 2D transform, in ascending entity index (entities marked for
-// destruction are left out), then for every map collider in map order.
-template <class Fn>
-void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> statics, Fn&& fn) {
+namespace world_detail {
+// Leaves out, before the rest of its view is built, a collider off `layers`
+// (every layer when null) and then one for which near(position, reach) fails.
+template <class Near, class Fn>
+void Walk(const Frame& frame, std::span<const StaticCollider2D> statics, const LayerMask* layers, Near&& near,
+          Fn&& fn) {
   // Filters are only offered on a writable frame; this walk writes nothing.
   Frame& f = const_cast<Frame&>(frame);
   for (auto [e, collider, transform] : f.Filter<PhysicsCollider2D, Transform2D>()) {
-    if (collider->enabled == 0) continue;
+    if (collider->enabled == 0 || (layers != nullptr && !layers->Contains(collider->layer))) continue;
     ColliderView2D view;
-    view.entity = e;
     view.shape = ShapeOf(*collider);
+    view.reach = BoundingRadius(view.shape);
+    if (!near(transform->position, view.reach)) continue;
+    view.entity = e;
     view.position = transform->position;
     view.rotation = transform->rotation;
     view.span = SpanOf(frame, e);
@@ -60,16 +65,47 @@ void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> stati
   }
   for (size_t i = 0; i < statics.size(); ++i) {
     const StaticCollider2D& s = statics[i];
+    if (layers != nullptr && !layers->Contains(s.layer)) continue;
+    const FP reach = s.reach.raw > 0 ? s.reach : BoundingRadius(s.shape);
+    if (!near(s.position, reach)) continue;
     ColliderView2D view;
     view.staticIndex = static_cast<int32_t>(i);
     view.tag = s.tag;
     view.shape = s.shape;
     view.position = s.position;
     view.rotation = s.rotation;
+    view.reach = reach;
     view.span = s.Span();
     view.layer = s.layer;
     fn(static_cast<const ColliderView2D&>(view));
   }
+}
+
+inline bool Anywhere(FPVector2, FP) { return true; }
+}  // namespace world_detail
+
+// Calls fn(const ColliderView2D&) for every enabled collider of an entity
+// with a 2D transform, in ascending entity index (entities marked for
+// destruction are left out), then for every map collider in map order.
+template <class Fn>
+void ForEachCollider(const Frame& frame, std::span<const StaticCollider2D> statics, Fn&& fn) {
+  world_detail::Walk(frame, statics, nullptr, world_detail::Anywhere, fn);
+}
+
+// The same for the colliders on one of `layers` only: a query's walk, which
+// spares building the views of colliders it would refuse anyway.
+template <class Fn>
+void ForEachColliderOn(const Frame& frame, std::span<const StaticCollider2D> statics, LayerMask layers, Fn&& fn) {
+  world_detail::Walk(frame, statics, &layers, world_detail::Anywhere, fn);
+}
+
+// The same again for those whose bounds also meet the circle of `reach`
+// around `center` (BoundsMeet).
+template <class Fn>
+void ForEachColliderNear(const Frame& frame, std::span<const StaticCollider2D> statics, LayerMask layers,
+                         FPVector2 center, FP reach, Fn&& fn) {
+  world_detail::Walk(
+      frame, statics, &layers, [&](FPVector2 position, FP r) { return BoundsMeet(center, reach, position, r); }, fn);
 }
 
 }  // namespace sim

@@ -7,6 +7,13 @@
 
 namespace sim {
 
+namespace system_detail {
+int32_t NextLookupSlot() {
+  static std::atomic<int32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace system_detail
+
 SystemList::SystemList(std::vector<std::unique_ptr<System>> systems) : systems_(std::move(systems)) {
   if (systems_.size() > static_cast<size_t>(kMaxSystems))
     throw SimError("system list: " + std::to_string(systems_.size()) + " systems, at most " +

@@ -5,6 +5,8 @@
 // dispatch then only walks that array and tests one enabled bit per system.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -15,6 +17,17 @@
 #include "platform/sim/system.h"
 
 namespace sim {
+
+namespace system_detail {
+// A small number per type asked for with SystemList::Find, the same for the
+// whole process, given in the order of first use.
+int32_t NextLookupSlot();
+template <class T>
+int32_t LookupSlot() {
+  static const int32_t slot = NextLookupSlot();
+  return slot;
+}
+}  // namespace system_detail
 
 struct SignalHandler {
   void* target;    // the system, as the signal's interface
@@ -33,11 +46,20 @@ class SystemList {
   System& At(int index) const { return *systems_[static_cast<size_t>(index)]; }
 
   // The first system of type T (or derived from it); null when there is none.
+  // Systems look each other up many times a tick and a dynamic_cast per
+  // system is slow, so the first answer for each type is kept: the list never
+  // changes. Safe to call from several threads at once.
   template <class T>
   T* Find() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    const auto slot = static_cast<size_t>(system_detail::LookupSlot<T>());
+    if (slot >= found_.size()) return Scan<T>();
+    const uintptr_t known = found_[slot].load(std::memory_order_relaxed);
+    if (known == kNotFound) return nullptr;
+    if (known != kUnknown) return static_cast<T*>(reinterpret_cast<void*>(known));
+    T* t = Scan<T>();
+    found_[slot].store(t != nullptr ? reinterpret_cast<uintptr_t>(static_cast<void*>(t)) : kNotFound,
+                       std::memory_order_relaxed);
+    return t;
   }
 
   // The systems implementing a signal interface, in list order.
@@ -66,6 +88,19 @@ class SystemList {
     int signal = -1;  // id of ISignalOnComponentAdded<T> or ...Removed<T>; -1 none
     void (*invoke)(void* target, Frame& f, EntityRef entity, void* component) = nullptr;
   };
+
+  template <class T>
+  T* Scan() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Find's answers by lookup slot: kUnknown until asked, kNotFound when no
+  // system has the type, else the system as T*. Types past the table scan.
+  static constexpr uintptr_t kUnknown = 0;
+  static constexpr uintptr_t kNotFound = 1;  // never a system's address
+  mutable std::array<std::atomic<uintptr_t>, 64> found_{};
 
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<SignalHandler> handlers_;

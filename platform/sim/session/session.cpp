@@ -1,6 +1,7 @@
 #include "platform/sim/session/session.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -263,8 +264,12 @@ bool Session::AfterVerified(int32_t tick) {
       Stop(TickFailure(tick, std::string("sync-test re-simulation: ") + e.what()));
       return false;
     }
-    const uint64_t expected = Ring(tick).Checksum();
-    const uint64_t got = check_->Checksum();
+    // Equal bytes have equal checksums: the hashes are taken only for a
+    // frame that differs, to tell whether the difference shows.
+    const Frame& simulated = Ring(tick);
+    const bool same = std::memcmp(simulated.StateData(), check_->StateData(), simulated.StateBytes()) == 0;
+    const uint64_t expected = same ? 0 : simulated.Checksum();
+    const uint64_t got = same ? 0 : check_->Checksum();
     if (expected != got) {
       SessionError e;
       e.kind = SessionErrorKind::SyncTestMismatch;
