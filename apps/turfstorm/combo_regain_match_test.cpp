@@ -28,10 +28,12 @@ using sim::EntityRef;
 // until a blue character outside its goal area takes it.
 class LooseBall final : public sim::System {
  public:
-  explicit LooseBall(int32_t looseTicks) : System("LooseBall"), looseTicks_(looseTicks) {}
+  // `counted` outlives the session: the blue team's multiplier total gained
+  // by the regain, -1 until it came.
+  LooseBall(int32_t looseTicks, int32_t& counted) : System("LooseBall"), looseTicks_(looseTicks), counted_(counted) {}
 
   void Update(sim::Frame& f) override {
-    if (counted >= 0) return;
+    if (counted_ >= 0) return;
     EntityRef ball;
     ts::Ball* b = nullptr;
     for (auto [e, component] : f.Filter<ts::Ball>()) {
@@ -59,20 +61,19 @@ class LooseBall final : public sim::System {
     Regain(f, ball, EntityRef::None());
   }
 
-  int32_t counted = -1;  // the blue team's multiplier total gained by the regain
-
  private:
   void Regain(sim::Frame& f, EntityRef ball, EntityRef from) {
     for (auto [e, character, link] : f.Filter<ts::Character, ts::TeamLink>()) {
       if (link->team != ts::TurfstormHelper::TEAM_BLU || character->InGoalArea) continue;
       const int32_t before = ts::ComboSystem::GetMultiplierTotal(f, ts::TurfstormHelper::TEAM_BLU);
       ts::signals::OnBallChangeOwner(f, ball, from, e);
-      counted = ts::ComboSystem::GetMultiplierTotal(f, ts::TurfstormHelper::TEAM_BLU) - before;
+      counted_ = ts::ComboSystem::GetMultiplierTotal(f, ts::TurfstormHelper::TEAM_BLU) - before;
       return;
     }
   }
 
   int32_t looseTicks_;
+  int32_t& counted_;
   int32_t lostAt_ = -1;
 };
 
@@ -90,15 +91,11 @@ TEST(ComboRegainMatch, ARegainCountsWhenItComesWithinASecondOfTheLoss) {
     MatchLog log(match->assets.FindAsset<ts::FootballGameMode>(match->setup.config.gameMode)->matchDuration);
     LocalOptions o;
     o.maxTicks = 3000;
-    LooseBall* loose = nullptr;
-    o.setUp = [&](sim::SessionSetup& s) {
-      auto system = std::make_unique<LooseBall>(r.looseTicks);
-      loose = system.get();
-      s.systems.push_back(std::move(system));
-    };
+    int32_t counted = -1;
+    o.setUp = [&](sim::SessionSetup& s) { s.systems.push_back(std::make_unique<LooseBall>(r.looseTicks, counted)); };
     const LocalRun run = RunLocal(*match, Humans(1, 0, std::nullopt, false), o, log);
     ASSERT_EQ(run.error, "");
-    EXPECT_EQ(loose->counted, r.counted);
+    EXPECT_EQ(counted, r.counted);
   }
 }
 
