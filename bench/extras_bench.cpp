@@ -1,7 +1,7 @@
 // One tick of a running 3-against-3 match of six scripted humans on the
 // authored content, with no extra gameplay (BM_Extras_None) and with every
 // extra on (BM_Extras_All, the options of content/extras/options_all.json,
-// with the field and the match-event holder placed on the first tick).
+// on its arena, with the match-event holder placed on the first tick).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -35,10 +35,9 @@ std::unique_ptr<runner::PreparedMatch> Prepare(bool extras) {
   return m;
 }
 
-// The pitch's map carries no field and no match-event holder.
+// The arena's map carries the field but no match-event holder.
 std::vector<sim::EntityPrototypeRef> PlacedExtras() {
-  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/field").id},
-          sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
+  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
 }
 
 bool Running(const sim::Frame& f) {

@@ -590,7 +590,9 @@ struct Modifiers {
 struct Combo {
   static constexpr const char* kTypeName = "Combo";
   Bool32 Active = {};
-  int32_t unused = {};
+  // The tick on which this character last lost the ball: the regain rule's
+  // clock (the ball's own Timer is 0 again by the time a new owner is heard).
+  int32_t LostBallTick = {};
   sim::FP Charge = {};
   sim::FP Multiplier = {};
   sim::FP TempScore = {};
@@ -600,6 +602,7 @@ struct Combo {
   template <class F>
   void ForEachField(F&& f) const {
     f("Active", Active);
+    f("LostBallTick", LostBallTick);
     f("Charge", Charge);
     f("Multiplier", Multiplier);
     f("TempScore", TempScore);

@@ -23,10 +23,9 @@
 namespace runner {
 namespace {
 
-// The pitch's map carries no field and no match-event holder.
+// The arena's map carries the field but no match-event holder.
 std::vector<sim::EntityPrototypeRef> PlacedExtras() {
-  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/field").id},
-          sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
+  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
 }
 
 struct AllRun {

@@ -1,5 +1,6 @@
-// A developer match with abilities, items, modifiers and health on the
-// authored extras content: every ability kind in turn, for 3,000 ticks.
+// A developer match with abilities, the hook, items, modifiers and health on
+// the authored extras content: every ability kind in turn, for 3,000 ticks.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "platform/sim/asset_ref.h"
 #include "simulation/events.h"
 #include "simulation/extras/ability_system.h"
+#include "simulation/extras/extras_options.h"
 #include "simulation/extras/extras_setup.h"
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
@@ -22,34 +24,10 @@
 namespace runner {
 namespace {
 
-constexpr std::array<const char*, 8> kKinds = {
+constexpr std::array<const char*, 9> kKinds = {
     "extras/abilities/brick",      "extras/abilities/shockwave", "extras/abilities/banana",
     "extras/abilities/frost_beam", "extras/abilities/deployable", "extras/abilities/punch",
-    "extras/abilities/adrenaline", "extras/abilities/wall_jump"};
-
-// Thrown and placed items live until their own systems end them. Without
-// those in the list, this keeps at most four of each kind, the lowest
-// entities going first, so that the match's item slots never run out.
-class ItemLimit : public sim::System {
- public:
-  ItemLimit() : System("ItemLimit") {}
-  void Update(sim::Frame& f) override {
-    Limit<ts::Brick>(f);
-    Limit<ts::Banana>(f);
-    Limit<ts::Deployable>(f);
-  }
-
- private:
-  template <class T>
-  static void Limit(sim::Frame& f) {
-    int32_t extra = f.ComponentCount(sim::ComponentIdOf<T>()) - 4;
-    for (auto [e, item] : f.Filter<T>()) {
-      (void)item;
-      if (extra-- <= 0) break;
-      f.Destroy(e);
-    }
-  }
-};
+    "extras/abilities/adrenaline", "extras/abilities/wall_jump",  "extras/abilities/hook"};
 
 struct Peak {
   int32_t entities = 0;
@@ -71,7 +49,6 @@ DevMatch Play(const PreparedMatch& match, int32_t syncTest) {
   LocalOptions o;
   o.maxTicks = 3000;
   o.syncTest = syncTest;
-  o.setUp = [](sim::SessionSetup& s) { s.systems.push_back(std::make_unique<ItemLimit>()); };
   sim::LocalSession* session = nullptr;
   o.started = [&](sim::LocalSession& s) {
     session = &s;
@@ -128,6 +105,32 @@ TEST(ExtrasMatch, EveryKindPlaysThreeThousandTicksTheSameWayWithinItsCapacities)
   EXPECT_LE(first.peak.heapBytes * 4, first.heapCapacity * 3);
 }
 
+// Every options asset the content ships plays a long match of scripted
+// humans, whose abilities throw, to the end of its ticks: the frame has
+// slots for what its characters carry and for every item they make.
+TEST(ExtrasMatch, EveryShippedOptionSetPlaysOn) {
+  std::string error;
+  auto content = PrepareMatch(DefaultContentFolder(), "modes/football", 1, false, error);
+  ASSERT_TRUE(content) << error;
+  std::vector<std::string> shipped;
+  for (size_t i = 0; i < content->assets.Count(); ++i)
+    if (dynamic_cast<const ts::ExtrasOptions*>(&content->assets.At(i)) != nullptr)
+      shipped.push_back(content->assets.At(i).Path());
+  EXPECT_THAT(shipped, ::testing::Contains("extras/options_all"));
+  for (const std::string& path : shipped) {
+    SCOPED_TRACE(path);
+    auto match = PrepareMatch(DefaultContentFolder(), "modes/football", 1, false, error);
+    ASSERT_TRUE(match) << error;
+    ASSERT_TRUE(ApplyExtras(*match, path, error)) << error;
+    MatchLog log(match->assets.FindAsset<ts::FootballGameMode>(match->setup.config.gameMode)->matchDuration);
+    LocalOptions o;
+    o.maxTicks = 6000;
+    const LocalRun run = RunLocal(*match, Humans(1, 6, std::nullopt, false), o, log);
+    EXPECT_EQ(run.error, "");
+    EXPECT_TRUE(run.finished || run.ticks == 6000) << run.ticks;
+  }
+}
+
 // An ordinary match keeps its 23 systems and commands 1 to 12; the options
 // append the extra systems in their order and register id 13.
 TEST(ExtrasMatch, TheOptionsAppendTheSystemsAndTheCommand) {
@@ -147,8 +150,8 @@ TEST(ExtrasMatch, TheOptionsAppendTheSystemsAndTheCommand) {
   EXPECT_EQ(error, "the content has no ExtrasOptions at extras/none");
   ASSERT_TRUE(ApplyExtras(*match, "extras/options", error)) << error;
   std::vector<std::string> expected = ordinary;
-  for (const char* extra : {"AbilitySystem", "AbilityDriverSystem", "BrickSystem", "BananaSystem", "DeployableSystem",
-                            "ModifierSystem", "HealthSystem"})
+  for (const char* extra : {"AbilitySystem", "AbilityDriverSystem", "HookSystem", "BrickSystem", "BananaSystem",
+                            "DeployableSystem", "ModifierSystem", "HealthSystem"})
     expected.push_back(extra);
   EXPECT_EQ(names(), expected);
   const auto commands = ts::MakeExtrasSessionSetup(match->setup).commands;

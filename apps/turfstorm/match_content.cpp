@@ -111,6 +111,15 @@ bool ApplyExtras(PreparedMatch& match, const std::string& optionsPath, std::stri
   }
   match.setup.frameOptions = options->features;
   if (!options->prototypeConfig.IsEmpty()) match.setup.config.prototypeConfig = options->prototypeConfig;
+  if (!options->map.IsEmpty()) {
+    const ts::Map* map = match.assets.FindAsset<ts::Map>(options->map);
+    if (map == nullptr) {
+      error = optionsPath + " names no Map";
+      return false;
+    }
+    match.setup.config.Map = options->map;
+    match.setup.mapColliders = map->StaticColliders();
+  }
   return true;
 }
 

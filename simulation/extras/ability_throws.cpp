@@ -25,7 +25,7 @@ void AbilityBehaviourBrick::VisitFields(sim::FieldVisitor& v) {
   AbilityBehaviour::VisitFields(v);
   v.Field("brickPrototype", brickPrototype);
   v.Field("Baselength", Baselength);
-  v.Field("MovementDuration", MovementDuration);
+  v.Field("MovementDuration", MovementDuration, {.min = FP::FromRaw(1)});
   v.Field("StunTime", StunTime);
   v.Field("AimAssistMaxAngle", AimAssistMaxAngle);
 }
@@ -61,7 +61,7 @@ void AbilityBehaviourBanana::VisitFields(sim::FieldVisitor& v) {
   AbilityBehaviour::VisitFields(v);
   v.Field("bananaPrototype", bananaPrototype);
   v.Field("Baselength", Baselength);
-  v.Field("MovementDuration", MovementDuration);
+  v.Field("MovementDuration", MovementDuration, {.min = FP::FromRaw(1)});
   v.Field("Lifetime", Lifetime);
 }
 

@@ -34,12 +34,24 @@ sim::FPVector2 Facing(const sim::Frame& f, EntityRef e) {
   return TurfstormHelper::ToDirection(t != nullptr ? t->rotation : sim::fp::Zero);
 }
 
-// A regain by the other team counts when it came quickly after the ball's
-// last change; a keeper in its own goal area has longer.
+// Every character that loses the ball notes the tick: by the time a new
+// owner is heard, the ball's Timer is 0 again (BallSignalsSystem, ahead of
+// the combos, has handed it over), so the regain rule keeps its own clock.
+void NoteLoss(sim::Frame& f, EntityRef oldOwner) {
+  if (!f.Exists(oldOwner)) return;
+  if (Combo* c = f.TryGet<Combo>(oldOwner)) c->LostBallTick = f.Tick();
+}
+
+// A regain by the other team counts when it came quickly after the last
+// holder lost the ball (at once for a steal); a keeper in its own goal area
+// has longer. A last holder without a Combo leaves the ball's Timer to say.
 bool QuickRegain(const sim::Frame& f, const Ball& ball, EntityRef newOwner) {
   const Character* c = f.TryGet<Character>(newOwner);
-  const bool inGoalArea = c != nullptr && c->InGoalArea;
-  return ball.Timer < (inGoalArea ? kKeeperRegainTime : kRegainTime);
+  const FP limit = c != nullptr && c->InGoalArea ? kKeeperRegainTime : kRegainTime;
+  const Combo* lost = f.TryGet<Combo>(ball.lastPlayerHeld);
+  if (lost == nullptr) return ball.Timer < limit;
+  const int64_t loose = static_cast<int64_t>(f.Tick() - lost->LostBallTick) * f.DeltaTime().raw;
+  return loose < limit.raw;
 }
 
 void ResetTeam(sim::Frame& f, int32_t team, bool offEvents) {
@@ -175,7 +187,9 @@ void ChainComboSystem::Update(sim::Frame& f) {
   }
 }
 
-void ChainComboSystem::OnBallChangeOwner(sim::Frame& f, EntityRef ballEntity, EntityRef, EntityRef newOwner) {
+void ChainComboSystem::OnBallChangeOwner(sim::Frame& f, EntityRef ballEntity, EntityRef oldOwner,
+                                         EntityRef newOwner) {
+  NoteLoss(f, oldOwner);
   const Ball* ball = f.TryGet<Ball>(ballEntity);
   if (ball == nullptr || !f.Exists(newOwner) || !f.Exists(ball->lastPlayerHeld)) return;
   if (TurfstormHelper::AreInSameTeam(f, ball->lastPlayerHeld, newOwner)) {
@@ -224,7 +238,9 @@ void ActionComboSystem::Update(sim::Frame& f) {
   }
 }
 
-void ActionComboSystem::OnBallChangeOwner(sim::Frame& f, EntityRef ballEntity, EntityRef, EntityRef newOwner) {
+void ActionComboSystem::OnBallChangeOwner(sim::Frame& f, EntityRef ballEntity, EntityRef oldOwner,
+                                          EntityRef newOwner) {
+  NoteLoss(f, oldOwner);
   const Ball* ball = f.TryGet<Ball>(ballEntity);
   if (ball == nullptr || !f.Exists(newOwner) || !f.Exists(ball->lastPlayerHeld)) return;
   const EntityRef passer = ball->lastPlayerHeld;

@@ -86,10 +86,11 @@ struct ComboFixture {
     });
   }
 
-  // The ball goes from `from` to `to`, as its signal says it.
+  // The ball goes from `from` to `to`, as its signal says it; `from` none:
+  // a loose ball, last held by whoever held it before.
   void Pass(EntityRef from, EntityRef to) {
     h->Tick([=, this](sim::Frame& f) {
-      f.Get<Ball>(ball).lastPlayerHeld = from;
+      if (from.IsValid()) f.Get<Ball>(ball).lastPlayerHeld = from;
       signals::OnBallChangeOwner(f, ball, from, to);
     });
   }
@@ -131,27 +132,34 @@ TEST(PassComboTest, AnOwnGoalResetsOnlyTheScorersTeam) {
   EXPECT_EQ(t->GoalsOf(kRed) + t->GoalsOf(kBlue), 0);
 }
 
+// The clock is the time since red lost the ball (a tick is raw 1092): 60
+// ticks are just under 1 s, 120 just under the keeper's 2 s. A steal comes
+// at once.
 TEST(PassComboTest, ARegainCountsOnlyWhenQuick) {
   struct Row {
     const char* name;
-    int64_t ballTimer;
+    int32_t looseTicks;  // 0: taken straight from red's feet
     bool inGoalArea;
     int32_t counted;
   };
   const Row rows[] = {
-      {"quick steal", 65535, false, 1},
-      {"slow steal", 65536, false, 0},
-      {"keeper, slower", 131071, true, 1},
-      {"keeper, too slow", 131072, true, 0},
+      {"steal", 0, false, 1},
+      {"quick regain", 60, false, 1},
+      {"slow regain", 61, false, 0},
+      {"keeper, slower", 120, true, 1},
+      {"keeper, too slow", 121, true, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     std::unique_ptr<ComboFixture> t(ComboFixture::Make<PassComboSystem>());
-    t->h->Tick([&](sim::Frame& f) {
-      f.Get<Ball>(t->ball).Timer = FP::FromRaw(r.ballTimer);
-      f.Get<Character>(t->blue[0]).InGoalArea = r.inGoalArea;
-    });
-    t->Pass(t->red[0], t->blue[0]);
+    t->h->Tick([&](sim::Frame& f) { f.Get<Character>(t->blue[0]).InGoalArea = r.inGoalArea; });
+    if (r.looseTicks == 0) {
+      t->Pass(t->red[0], t->blue[0]);
+    } else {
+      t->Pass(t->red[0], EntityRef::None());
+      for (int32_t i = 1; i < r.looseTicks; ++i) t->h->Tick();
+      t->Pass(EntityRef::None(), t->blue[0]);
+    }
     EXPECT_EQ(ComboSystem::GetMultiplierTotal(t->h->Frame(), kBlue), r.counted);
     EXPECT_EQ(ComboSystem::GetMultiplierTotal(t->h->Frame(), kRed), 0);
   }

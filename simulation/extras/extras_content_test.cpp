@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/entity_prototype.h"
+#include "simulation/bots/asset_types.h"
 #include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/extras_world_fixture.h"
 #include "simulation/prototype_config.h"
@@ -44,7 +45,7 @@ std::string LoadErrors(const std::string& file, const std::string& from, const s
   return errors;
 }
 
-TEST(ExtrasContentTest, TheLoaderRefusesAZeroRadiusAndInitialModifiers) {
+TEST(ExtrasContentTest, TheLoaderRefusesZeroDivisorsAndInitialModifiers) {
   struct Case {
     const char* file;
     const char* from;
@@ -54,6 +55,18 @@ TEST(ExtrasContentTest, TheLoaderRefusesAZeroRadiusAndInitialModifiers) {
   const Case cases[] = {
       {"extras/abilities/shockwave.json", R"("Radius": 5)", R"("Radius": 0)", "Radius"},
       {"extras/abilities/shockwave.json", R"("Radius": 5)", R"("Radius": -1)", "Radius"},
+      {"extras/abilities/brick.json", R"("MovementDuration": 0.6)", R"("MovementDuration": 0)", "MovementDuration"},
+      {"extras/abilities/brick.json", R"("MovementDuration": 0.6)", R"("MovementDuration": -0.5)", "MovementDuration"},
+      {"extras/abilities/banana.json", R"("MovementDuration": 0.5)", R"("MovementDuration": 0)", "MovementDuration"},
+      {"extras/abilities/banana.json", R"("MovementDuration": 0.5)", R"("MovementDuration": -1)", "MovementDuration"},
+      {"extras/options.json", R"("hook": true)", R"("hook": false)", "abilities need the hook and items"},
+      {"extras/options.json", R"("items": true)", R"("items": false)", "abilities need the hook and items"},
+      {"extras/options_combos.json", R"("extras/prototypes_combos")", R"("extras/prototypes_hook")",
+       "carries Abilities but abilities is off"},
+      {"extras/options_field.json", R"("modifiers": true)", R"("modifiers": false)",
+       "carries Modifiers but modifiers is off"},
+      {"extras/options_field.json", R"("fieldColor": true)", R"("fieldColor": false)",
+       "its entity 15 carries FieldColor but fieldColor is off"},
       {"extras/character.json", R"("Modifiers": {})",
        R"("Modifiers": { "categoriesRef": [{ "Key": "MovementSpeed", "Value": {} }] })", "must be empty"},
   };

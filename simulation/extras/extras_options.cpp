@@ -1,6 +1,11 @@
 #include "simulation/extras/extras_options.h"
 
+#include <string>
+
+#include "platform/sim/asset_db.h"
 #include "platform/sim/asset_fields.h"
+#include "platform/sim/entity_prototype.h"
+#include "simulation/map.h"
 #include "simulation/prototype_config.h"
 
 namespace ts {
@@ -17,6 +22,33 @@ void ExtrasOptions::VisitFields(sim::FieldVisitor& v) {
   v.Field("extraEntities", features.extraEntities, {.min = 0, .max = 4096});
   v.Field("extraHeapBytes", features.extraHeapBytes, {.max = 1 << 20});
   v.Field("prototypeConfig", prototypeConfig, {.kind = sim::KindOf<PrototypeConfig>("PrototypeConfig")});
+  v.Field("map", map, {.kind = sim::KindOf<Map>("Map")});
+}
+
+void ExtrasOptions::Validate(sim::AssetValidation& v) const {
+  if (features.abilities && !(features.hook && features.items))
+    v.Fail("abilities", "abilities need the hook and items on: their kinds make hooks and items");
+  const struct {
+    const char* component;
+    const char* feature;
+    bool on;
+  } needs[] = {{"Abilities", "abilities", features.abilities}, {"Modifiers", "modifiers", features.modifiers},
+               {"Health", "health", features.health},          {"Combo", "combos", features.combos},
+               {"FieldColor", "fieldColor", features.fieldColor}, {"MatchEvents", "matchEvents", features.matchEvents}};
+  auto check = [&](const char* field, const std::string& what, const sim::ComponentPrototypeSet& components) {
+    for (const auto& n : needs)
+      if (!n.on && components.Find(n.component) != nullptr)
+        v.Fail(field, what + " carries " + n.component + " but " + n.feature + " is off");
+  };
+  const sim::AssetDB& assets = v.Assets();
+  if (const auto* config = assets.FindAsset<PrototypeConfig>(prototypeConfig)) {
+    if (const auto* character = assets.FindAsset<sim::EntityPrototype>(config->characterPrototype.Asset()))
+      check("prototypeConfig", "its character", character->components);
+  }
+  if (const auto* arena = assets.FindAsset<Map>(map)) {
+    for (size_t i = 0; i < arena->entities.size(); ++i)
+      check("map", "its entity " + std::to_string(i), arena->entities[i].components);
+  }
 }
 
 }  // namespace ts

@@ -1,7 +1,7 @@
 // ExtrasOptions: an authored developer set-up of a match with extra
-// gameplay: which features it enables, the room it adds to the frame, and
-// the prototypes its characters come from (a variant that carries the
-// features' components). Every device of such a match starts with the same
+// gameplay: which features it enables, the room it adds to the frame, the
+// prototypes its characters come from (a variant that carries the features'
+// components) and the map it is played on. Every device of such a match starts with the same
 // options asset.
 #pragma once
 
@@ -15,8 +15,17 @@ class ExtrasOptions : public sim::Asset {
  public:
   MatchFrameOptions features;
   sim::AssetRef prototypeConfig;  // PrototypeConfig; empty: the match's own
+  sim::AssetRef map;              // Map; empty: the match's own (the ordinary pitch)
 
   void VisitFields(sim::FieldVisitor& v) override;
+  // Refuses options whose match could not run them:
+  //  - abilities without the hook or items: any slot may hold any kind (the
+  //    hook, brick, banana and deployable kinds make items), and an item
+  //    without its system is never moved or destroyed;
+  //  - a character prototype or a map entity carrying a feature's component
+  //    (Abilities, Modifiers, Health, Combo, FieldColor, MatchEvents) with
+  //    that feature off: the frame has no slots for it.
+  void Validate(sim::AssetValidation& v) const override;
 };
 
 }  // namespace ts
