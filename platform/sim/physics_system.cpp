@@ -132,30 +132,10 @@ void PhysicsSystem2D::Init(Frame& f) {
   const size_t pairs = entities * (entities - (entities > 0 ? 1 : 0)) / 2 + entities * map;
   colliders_.reserve(entities + map);
   placed_.reserve(entities + map);
-  sweep_.reserve(entities + map);
   // A pair with a trigger on each side counts in both colliders' sets.
   for (std::vector<ColliderPair2D>* list : {&triggers_, &exits_, &enters_, &stays_}) list->reserve(2 * pairs);
   contacts_.reserve(pairs);
   begins_.reserve(pairs);
-}
-
-// Colliders i < j; entity colliders come first in `colliders_`, so `a` is
-// always an entity's (two map colliders are both static).
-void PhysicsSystem2D::TestPair(size_t i, size_t j) {
-  const ColliderView2D& a = colliders_[i];
-  const ColliderView2D& b = colliders_[j];
-  if (a.kind == ColliderKind::Static && b.kind == ColliderKind::Static) return;
-  if (!a.span.Meets(b.span) || !BoundsMeet(a.position, a.reach, b.position, b.reach)) return;
-  Contact2D contact;
-  if (!Overlap(placed_[i], placed_[j], contact)) return;
-  if (a.isTrigger || b.isTrigger) {
-    if (a.isTrigger) triggers_.push_back(PairOf(a, b));
-    if (b.isTrigger) triggers_.push_back(PairOf(b, a));
-  } else {
-    // The middle of the overlap: the normal points from b into a.
-    contacts_.push_back({PairOf(a, b), contact.point - contact.normal * (contact.penetration * fp::Half),
-                         a.kind == ColliderKind::Static, b.kind == ColliderKind::Static});
-  }
 }
 
 void PhysicsSystem2D::FindPairs(const Frame& f) {
@@ -168,37 +148,28 @@ void PhysicsSystem2D::FindPairs(const Frame& f) {
     placed_.push_back(c.IsMapCollider() ? mapPlaced_[static_cast<size_t>(c.staticIndex)] : c.Placed());
   });
 
-  // Sweep and prune along x: two colliders whose bounds meet overlap there,
-  // so only pairs whose widened x extents overlap go on to the exact tests.
-  // Colliders outside the physics range meet nothing and stay out. Both
-  // sets are sorted below, so the order pairs are found in does not show.
-  constexpr int64_t kMax = kMaxPhysicsCoordinate.raw;
-  sweep_.clear();
-  bool sweep = true;
-  for (size_t i = 0; i < colliders_.size() && sweep; ++i) {
-    const ColliderView2D& c = colliders_[i];
-    // A negative reach would turn BoundsMeet's slack around: test every pair.
-    if (c.reach.raw < 0) sweep = false;
-    if (c.position.x.raw <= -kMax || c.position.x.raw >= kMax || c.position.y.raw <= -kMax ||
-        c.position.y.raw >= kMax)
-      continue;
-    // Any pair in range is closer than 2 kMax, so a longer reach changes nothing.
-    const int64_t r = std::min(c.reach.raw, 4 * kMax) + 1;
-    sweep_.push_back({c.position.x.raw - r, c.position.x.raw + r, static_cast<uint32_t>(i)});
-  }
-  if (sweep) {
-    std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& x, const SweepEntry& y) {
-      return x.lo != y.lo ? x.lo < y.lo : x.index < y.index;
-    });
-    for (size_t s = 0; s < sweep_.size(); ++s) {
-      for (size_t t = s + 1; t < sweep_.size() && sweep_[t].lo <= sweep_[s].hi; ++t) {
-        const uint32_t i = sweep_[s].index, j = sweep_[t].index;
-        TestPair(std::min(i, j), std::max(i, j));
+  // Entity colliders come first in `colliders_`, so `a` is always an entity's.
+  // Map colliders are static, so a static `a` stops at the first of them.
+  size_t firstMap = colliders_.size();
+  while (firstMap > 0 && colliders_[firstMap - 1].IsMapCollider()) --firstMap;
+  for (size_t i = 0; i < firstMap; ++i) {
+    const ColliderView2D& a = colliders_[i];
+    const size_t end = a.kind == ColliderKind::Static ? firstMap : colliders_.size();
+    for (size_t j = i + 1; j < end; ++j) {
+      const ColliderView2D& b = colliders_[j];
+      if (a.kind == ColliderKind::Static && b.kind == ColliderKind::Static) continue;
+      if (!a.span.Meets(b.span) || !BoundsMeet(a.position, a.reach, b.position, b.reach)) continue;
+      Contact2D contact;
+      if (!Overlap(placed_[i], placed_[j], contact)) continue;
+      if (a.isTrigger || b.isTrigger) {
+        if (a.isTrigger) triggers_.push_back(PairOf(a, b));
+        if (b.isTrigger) triggers_.push_back(PairOf(b, a));
+      } else {
+        // The middle of the overlap: the normal points from b into a.
+        contacts_.push_back({PairOf(a, b), contact.point - contact.normal * (contact.penetration * fp::Half),
+                             a.kind == ColliderKind::Static, b.kind == ColliderKind::Static});
       }
     }
-  } else {
-    for (size_t i = 0; i < colliders_.size(); ++i)
-      for (size_t j = i + 1; j < colliders_.size(); ++j) TestPair(i, j);
   }
   std::sort(triggers_.begin(), triggers_.end(), PairBefore);
   std::sort(contacts_.begin(), contacts_.end(),

@@ -54,21 +54,13 @@ class PhysicsSystem2D : public System {
     bool ownerStatic, otherStatic;  // the colliders' kinds are static
   };
 
-  // A collider's extent along x, widened by the slack BoundsMeet allows.
-  struct SweepEntry {
-    int64_t lo, hi;
-    uint32_t index;  // into colliders_
-  };
-
   void FindPairs(const Frame& f);
-  void TestPair(size_t i, size_t j);
 
   std::vector<StaticCollider2D> mapColliders_;
   std::vector<PlacedShape2D> mapPlaced_;  // by map index
   // Scratch for one step, kept to spare the allocations; never state.
   std::vector<ColliderView2D> colliders_;
   std::vector<PlacedShape2D> placed_;
-  std::vector<SweepEntry> sweep_;
   std::vector<ColliderPair2D> triggers_;
   std::vector<Contact> contacts_;
   std::vector<ColliderPair2D> exits_, enters_, stays_;
