@@ -1,16 +1,21 @@
-// The match on the authored content, 3 against 3 with six scripted humans:
-//  - BM_Match_Tick: one tick of a running match in a LocalSession, with the
-//    allocations it makes (allocs_per_tick, which must be 0) and the ticks
-//    per second that gives (60 of them are one second of play);
-//  - BM_Match_Plain8: 8 ticks of a predicting device (humans 0 to 2 here,
-//    3 to 5 remote) whose remote inputs all arrive in time;
+// The default match on the authored content, 3 against 3 with six bots, a
+// stretch of play from shortly after the first kick-off:
+//  - BM_Match_Tick: one tick of it in a LocalSession, with the allocations
+//    it makes (allocs_per_tick, which must be 0) and the ticks per second
+//    that gives (60 of them are one second of play); after kStretch ticks
+//    the session goes back to the stretch's first frame;
+//  - BM_Match_TickHumans: the same with six scripted humans and no bot;
+//  - BM_Match_Plain8: 8 ticks of a predicting device watching a match of
+//    one remote human (slot 0) and five bots, whose remote input arrives in time;
 //  - BM_Match_Rollback8: one tick of that device at the edge of its 8-tick
 //    window on which a late remote input proves all 8 predicted ticks wrong:
 //    the 8 ticks simulated again from the verified frame (the late one,
 //    now verified, and the 7 predicted after it) and the new predicted tick;
+//    the predicting benchmarks start over on a new device after kStretch ticks;
 //  - BM_Match_FrameCopy next to BM_Match_Memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -30,8 +35,9 @@
 namespace {
 
 constexpr int32_t kSeed = 1;
-constexpr int32_t kHumans = 6;
 constexpr int32_t kWarmUpLimit = 3600;  // a minute of play to kick-off
+constexpr int32_t kSettle = 600;        // then ten seconds for the play to spread out
+constexpr int32_t kStretch = 3600;      // the minute of play measured
 
 const runner::PreparedMatch& Match() {
   static const std::unique_ptr<runner::PreparedMatch> match = [] {
@@ -46,15 +52,17 @@ const runner::PreparedMatch& Match() {
   return *match;
 }
 
-const runner::Humans& TheHumans() {
-  static const runner::Humans humans(kSeed, kHumans, std::nullopt, false);
-  return humans;
+// Slots 0 to count - 1 are scripted humans (one or six here); the others play as bots.
+const runner::Humans& HumansOf(int32_t count) {
+  static const runner::Humans one(kSeed, 1, std::nullopt, false);
+  static const runner::Humans six(kSeed, 6, std::nullopt, false);
+  return count == 1 ? one : six;
 }
 
 using Wire = std::array<uint8_t, ts::Input::kWireBytes>;
 Wire WireAt(int32_t slot, int32_t tick) {
   Wire wire{};
-  ts::EncodeInputWire(TheHumans().InputAt(slot, tick), wire);
+  ts::EncodeInputWire(HumansOf(6).InputAt(slot, tick), wire);
   return wire;
 }
 
@@ -64,13 +72,14 @@ bool Running(const sim::Frame& f) {
   return game != nullptr && game->state == ts::EGameState::RoundRunning;
 }
 
-void BM_Match_Tick(benchmark::State& state) {
+// One tick of a match in a LocalSession with `humans` scripted humans.
+void TickLocal(benchmark::State& state, int32_t humans) {
   sim::LocalSession s(ts::MakeSessionSetup(Match().setup));
-  for (int32_t slot = 0; slot < kHumans; ++slot) s.SetConnected(slot, true);
+  for (int32_t slot = 0; slot < humans; ++slot) s.SetConnected(slot, true);
   const auto feed = [&](int32_t tick) {
-    for (int32_t slot = 0; slot < kHumans; ++slot) {
+    for (int32_t slot = 0; slot < humans; ++slot) {
       s.SetInput(slot, WireAt(slot, tick));
-      if (tick == runner::Humans::kJoinTick) s.SetPlayerRecord(slot, TheHumans().RecordAt(slot, tick));
+      if (tick == runner::Humans::kJoinTick) s.SetPlayerRecord(slot, HumansOf(humans).RecordAt(slot, tick));
     }
   };
   // Into the first round, or as far as this build's rules go.
@@ -78,14 +87,22 @@ void BM_Match_Tick(benchmark::State& state) {
     feed(tick);
     s.Tick();
   }
-  for (int i = 0; i < 600; ++i) {  // the event lists grow to a tick's worth
+  for (int i = 0; i < kSettle; ++i) {  // the event lists grow to a tick's worth too
     feed(s.VerifiedTick() + 1);
     s.Tick();
   }
+  const sim::Frame first(s.Verified());
   sim::allocations::count = 0;
+  int32_t ticks = 0;
   for (auto _ : state) {
+    if (++ticks > kStretch) {
+      state.PauseTiming();
+      s.Resync(first);
+      ticks = 1;
+      state.ResumeTiming();
+    }
     const int32_t tick = s.VerifiedTick() + 1;
-    for (int32_t slot = 0; slot < kHumans; ++slot) s.SetInput(slot, WireAt(slot, tick));
+    for (int32_t slot = 0; slot < humans; ++slot) s.SetInput(slot, WireAt(slot, tick));
     sim::allocations::counting = true;
     s.Tick();
     sim::allocations::counting = false;
@@ -94,101 +111,121 @@ void BM_Match_Tick(benchmark::State& state) {
   state.counters["allocs_per_tick"] =
       static_cast<double>(sim::allocations::count.load()) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["ticks_per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["in_play"] = Running(s.Verified()) ? 1 : 0;
 }
+
+void BM_Match_Tick(benchmark::State& state) { TickLocal(state, 0); }
 BENCHMARK(BM_Match_Tick);
 
-constexpr uint8_t kLocal = 0b000111;
-constexpr uint8_t kRemote = 0b111000;
+void BM_Match_TickHumans(benchmark::State& state) { TickLocal(state, 6); }
+BENCHMARK(BM_Match_TickHumans);
+
+// The predicting device watches: its one remote slot is the human's.
+constexpr int32_t kHuman = 0;
 
 std::unique_ptr<sim::PredictiveSession> Device(int32_t window) {
   sim::PredictionOptions o;
-  o.localSlots = kLocal;
-  o.remoteSlots = kRemote;
+  o.localSlots = 0;
+  o.remoteSlots = 1u << kHuman;
   o.maxPrediction = window;
   return std::make_unique<sim::PredictiveSession>(ts::MakeSessionSetup(Match().setup), o);
 }
 
-void SetLocalInputs(sim::PredictiveSession& s) {
-  const int32_t tick = s.PredictedTick() + 1;
-  for (int32_t slot = 0; slot < 3; ++slot) {
-    s.SetLocalInput(slot, WireAt(slot, tick));
-    if (tick == runner::Humans::kJoinTick) s.SetPlayerRecord(slot, TheHumans().RecordAt(slot, tick));
-  }
-}
-
-// The remote humans' packets of one tick; `flip` turns their sticks around.
+// The remote human's packet of one tick; `flip` turns the stick around.
 void ReceiveRemote(sim::PredictiveSession& s, int32_t tick, bool flip) {
-  for (int32_t slot = 3; slot < 6; ++slot) {
-    sim::PlayerPacket p;
-    p.tick = tick;
-    p.slot = slot;
-    p.connected = true;
-    const Wire wire = WireAt(slot, tick);
-    std::copy(wire.begin(), wire.end(), p.input.begin());
-    if (flip) p.input[1] ^= 0x80;  // the move direction's byte, half a turn
-    if (tick == runner::Humans::kJoinTick) p.record = TheHumans().RecordAt(slot, tick);
-    s.Receive(p);
-  }
+  sim::PlayerPacket p;
+  p.tick = tick;
+  p.slot = kHuman;
+  p.connected = true;
+  const Wire wire = WireAt(kHuman, tick);
+  std::copy(wire.begin(), wire.end(), p.input.begin());
+  if (flip) p.input[1] ^= 0x80;  // the move direction's byte, half a turn
+  if (tick == runner::Humans::kJoinTick) p.record = HumansOf(1).RecordAt(kHuman, tick);
+  s.Receive(p);
 }
 
-// Ticks in time into the first round, or as far as this build's rules go.
-void WarmUp(sim::PredictiveSession& s) {
-  for (int32_t i = 0; i < kWarmUpLimit && !Running(s.Verified()); ++i) {
-    ReceiveRemote(s, s.PredictedTick() + 1, false);
-    SetLocalInputs(s);
-    s.Tick();
-    s.Outgoing().clear();
-  }
+void InTime(sim::PredictiveSession& s) {
+  ReceiveRemote(s, s.PredictedTick() + 1, false);
+  s.Tick();
+  s.Outgoing().clear();
+}
+
+// A device ticked in time into the first round (or as far as this build's
+// rules go) and on through the settling time.
+std::unique_ptr<sim::PredictiveSession> WarmDevice() {
+  auto s = Device(8);
+  for (int32_t i = 0; i < kWarmUpLimit && !Running(s->Verified()); ++i) InTime(*s);
+  for (int32_t i = 0; i < kSettle; ++i) InTime(*s);
+  return s;
 }
 
 void BM_Match_Plain8(benchmark::State& state) {
-  auto s = Device(8);
-  WarmUp(*s);
+  auto s = WarmDevice();
+  int32_t ticks = 0;
+  bool predicted = false;
   for (auto _ : state) {
-    for (int i = 0; i < 8; ++i) {
-      ReceiveRemote(*s, s->PredictedTick() + 1, false);
-      SetLocalInputs(*s);
-      s->Tick();
-      s->Outgoing().clear();
+    if ((ticks += 8) > kStretch) {
+      state.PauseTiming();
+      predicted = predicted || s->Stopped() || s->Rollbacks() != 0 || s->VerifiedTick() != s->PredictedTick();
+      s = WarmDevice();
+      ticks = 8;
+      state.ResumeTiming();
     }
+    for (int i = 0; i < 8; ++i) InTime(*s);
   }
-  if (s->Stopped() || s->Rollbacks() != 0 || s->VerifiedTick() != s->PredictedTick())
+  if (predicted || s->Stopped() || s->Rollbacks() != 0 || s->VerifiedTick() != s->PredictedTick())
     state.SkipWithError("ticks were predicted");
 }
 BENCHMARK(BM_Match_Plain8);
 
-void BM_Match_Rollback8(benchmark::State& state) {
-  auto s = Device(8);
-  WarmUp(*s);
-  for (int i = 0; i < 8; ++i) {  // to the edge of the window, predicting every remote input
-    SetLocalInputs(*s);
-    s->Tick();
-  }
+// A warm device at the edge of its window, every remote input predicted.
+std::unique_ptr<sim::PredictiveSession> DeviceAtEdge() {
+  auto s = WarmDevice();
+  for (int i = 0; i < 8; ++i) s->Tick();
   s->Outgoing().clear();
-  const int32_t rollbacksBefore = s->Rollbacks();
-  const int32_t resimulatedBefore = s->ResimulatedTicks();
+  return s;
+}
+
+void BM_Match_Rollback8(benchmark::State& state) {
+  auto s = DeviceAtEdge();
+  int64_t rollbacks = 0, resimulated = 0;
+  int32_t rollbacksBefore = s->Rollbacks(), resimulatedBefore = s->ResimulatedTicks();
+  const auto count = [&] {
+    rollbacks += s->Rollbacks() - rollbacksBefore;
+    resimulated += s->ResimulatedTicks() - resimulatedBefore;
+  };
+  int32_t ticks = 0;
   bool flip = true;
+  bool stopped = false;
   for (auto _ : state) {
+    if (++ticks > kStretch) {
+      state.PauseTiming();
+      count();
+      stopped = stopped || s->Stopped();
+      s = DeviceAtEdge();
+      flip = true;
+      rollbacksBefore = s->Rollbacks();
+      resimulatedBefore = s->ResimulatedTicks();
+      ticks = 1;
+      state.ResumeTiming();
+    }
     // Each late input differs from the one before it, which the prediction repeats.
     ReceiveRemote(*s, s->VerifiedTick() + 1, flip);
     flip = !flip;
-    SetLocalInputs(*s);
     s->Tick();
     s->Outgoing().clear();
   }
-  const int32_t rollbacks = s->Rollbacks() - rollbacksBefore;
-  if (s->Stopped() || rollbacks != state.iterations()) state.SkipWithError("a tick went by without a rollback");
+  count();
+  if (stopped || s->Stopped() || rollbacks != state.iterations())
+    state.SkipWithError("a tick went by without a rollback");
   state.counters["resimulated_per_rollback"] =
-      rollbacks > 0 ? static_cast<double>(s->ResimulatedTicks() - resimulatedBefore) / rollbacks : 0;
+      rollbacks > 0 ? static_cast<double>(resimulated) / static_cast<double>(rollbacks) : 0;
 }
 BENCHMARK(BM_Match_Rollback8);
 
 // A frame of a running match.
 const sim::Frame& RunningFrame() {
   static const std::unique_ptr<sim::Frame> frame = [] {
-    auto s = Device(8);
-    WarmUp(*s);
+    auto s = WarmDevice();
     return std::make_unique<sim::Frame>(s->Verified());
   }();
   return *frame;

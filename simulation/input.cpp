@@ -1,5 +1,7 @@
 #include "simulation/input.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -115,7 +117,9 @@ void EncodeInputWire(const Input& input, std::span<uint8_t, Input::kWireBytes> o
   for (size_t i = 0; i < out.size(); ++i) out[i] = i < bytes.size() ? bytes[i] : 0;
 }
 
-Input DecodeInputWire(std::span<const uint8_t> bytes) {
+namespace {
+
+Input ReadInputWire(std::span<const uint8_t> bytes) {
   sim::BitReader r(bytes);
   Input in;
   in.Read(r);
@@ -123,6 +127,18 @@ Input DecodeInputWire(std::span<const uint8_t> bytes) {
   // the zero input rather than as a half-filled one.
   if (!r.ok()) return Input{};
   return in;
+}
+
+}  // namespace
+
+Input DecodeInputWire(std::span<const uint8_t> bytes) {
+  // Every slot without a player sends zero bytes every tick: what they read
+  // as is worked out once.
+  if (bytes.size() == Input::kWireBytes && std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) {
+    static const Input zero = ReadInputWire(std::array<uint8_t, Input::kWireBytes>{});
+    return zero;
+  }
+  return ReadInputWire(bytes);
 }
 
 void SetPlayerInput(sim::Frame& f, int32_t slot, const Input& input) {

@@ -116,7 +116,11 @@ uint64_t Isqrt(u128 x) {
       r = next;
     }
   }
-  u128 r = u128{1} << ((BitWidth(x) + 1) / 2);
+  // Newton's method decreases to the floor from any start at or above it;
+  // the root of the top 64 bits, scaled back, is one within 2^s of it:
+  // x < (x / 4^s + 1) * 4^s <= (Isqrt(x / 4^s) + 1)^2 * 4^s.
+  const int s = (BitWidth(x) - 63) / 2;
+  u128 r = static_cast<u128>(Isqrt(x >> (2 * s)) + 1) << s;
   for (;;) {
     u128 next = (r + x / r) >> 1;
     if (next >= r) return static_cast<uint64_t>(r);

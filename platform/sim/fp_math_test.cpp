@@ -45,6 +45,35 @@ TEST(FPMathSqrt, IsTheExactFloor) {
   }
 }
 
+// The integer root under every length and distance, over the whole 128-bit
+// range: the floor, at the edges of each bit width and around squares.
+TEST(FPMathSqrt, IntegerRootIsTheFloorAtEveryWidth) {
+  using u128 = unsigned __int128;
+  auto exact = [](u128 x) {
+    const u128 r = detail::Isqrt(x);
+    // (2^64)^2 does not fit: the largest root is right for every x above its square.
+    const bool ok = r * r <= x && (r == UINT64_MAX || (r + 1) * (r + 1) > x);
+    EXPECT_TRUE(ok) << static_cast<uint64_t>(x >> 64) << ":" << static_cast<uint64_t>(x);
+    return ok;
+  };
+  const u128 max = ~u128{0};
+  EXPECT_EQ(detail::Isqrt(max), UINT64_MAX);
+  EXPECT_EQ(detail::Isqrt(0), 0u);
+  uint64_t s = 0x9E3779B97F4A7C15ULL;
+  for (int width = 1; width <= 128; ++width) {
+    const u128 top = width == 128 ? max : (u128{1} << width) - 1;
+    if (!exact(top) || !exact(u128{1} << (width - 1))) return;
+    for (int i = 0; i < 200; ++i) {
+      s ^= s << 13;
+      s ^= s >> 7;
+      s ^= s << 17;
+      const u128 x = ((static_cast<u128>(s) << 64 | (s * 0xD1B54A32D192ED03ULL)) & top) | u128{1} << (width - 1);
+      const u128 root = detail::Isqrt(x);
+      if (!exact(x) || !exact(root * root) || (root > 0 && !exact(root * root - 1))) return;
+    }
+  }
+}
+
 TEST(FPMathTrig, ExactAtTheRawConstants) {
   EXPECT_EQ(Sin(fp::Zero).raw, 0);
   EXPECT_EQ(Cos(fp::Zero).raw, 65536);
