@@ -144,6 +144,164 @@ TEST(Humans, TheGeneratedScriptRunsSprintsTacklesAndKicks) {
   }
 }
 
+// A pitch with red slot 0 at `me`, a red mate (slot 2) and a blue rival
+// (slot 1) standing still; the ball free at `ball` unless someone holds it.
+Scene Pitch(sim::FPVector2 me, sim::FPVector2 ball, int32_t holder = -1) {
+  Scene s;
+  s.tick = 100;
+  s.ball = ball;
+  s.ballInPlay = true;
+  s.holder = holder;
+  s.attackedGoal = {sim::FPVector2{sim::FP::FromInt(42), sim::fp::Zero}, sim::FPVector2{sim::FP::FromInt(-42), sim::fp::Zero}};
+  s.count = 3;
+  s.players[0] = {0, 0, me, {}, ts::ECharacterState::SeekBall, sim::fp::One};
+  s.players[1] = {1, 1, {sim::FP::FromInt(5), sim::FP::FromInt(20)}, {}, ts::ECharacterState::SeekBall, sim::fp::One};
+  s.players[2] = {2, 0, {sim::FP::FromInt(-30), sim::FP::FromInt(-20)}, {}, ts::ECharacterState::SeekBall, sim::fp::One};
+  return s;
+}
+
+sim::FPVector2 V(int32_t x, int32_t y) { return {sim::FP::FromInt(x), sim::FP::FromInt(y)}; }
+
+// What slot 0 does with the scene over two beats of play.
+struct Played {
+  int moveTowards = 0;  // ticks the stick pointed within 0.3 rad of `towards`
+  int dashDown = 0, taps = 0, longHolds = 0;
+  int kickDown = 0, kicks = 0, kicksAimed = 0;  // aimed: released with the aim towards `towards`
+};
+
+Played Play(const Scene& s, sim::FPVector2 towards, int32_t seed = 7) {
+  Played p;
+  int dashRun = 0;
+  bool kickWasDown = false;
+  bool aimed = false;
+  const sim::FPVector2 want = sim::Normalized(towards - s.players[0].at);
+  const sim::FP close = sim::FP::FromRaw(62259);  // cos 0.3
+  for (int32_t tick = 200; tick < 296; ++tick) {
+    const std::optional<ts::Input> played = PlayedInput(seed, 0, tick, s);
+    if (!played) {
+      ADD_FAILURE() << "slot 0 plays the scene";
+      break;
+    }
+    const ts::Input& in = *played;
+    if (sim::Dot(in.MoveDirection(), want) > close) ++p.moveTowards;
+    if (in.Dash.IsDown()) {
+      ++p.dashDown;
+      ++dashRun;
+    } else if (dashRun > 0) {
+      (dashRun < 12 ? p.taps : p.longHolds) += 1;
+      dashRun = 0;
+    }
+    if (in.Kick.IsDown()) {
+      ++p.kickDown;
+      aimed = sim::Dot(in.KickDirection(), want) > close && in.KickDirection().y != sim::fp::Zero;
+    } else if (kickWasDown) {
+      ++p.kicks;
+      if (aimed) ++p.kicksAimed;
+    }
+    kickWasDown = in.Kick.IsDown();
+  }
+  if (dashRun >= 12) ++p.longHolds;
+  return p;
+}
+
+TEST(PlayedInput, ChasesTheBallAndSprintsOnlyWhenFarWithStamina) {
+  const Played far = Play(Pitch(V(-20, 0), V(10, 5)), V(10, 5));
+  EXPECT_GT(far.moveTowards, 80);
+  EXPECT_GT(far.longHolds, 0) << "a sprint: Dash held past the tackle window";
+  EXPECT_EQ(far.taps, 0);
+  EXPECT_EQ(far.kickDown, 0) << "no kick without the ball";
+
+  Scene tired = Pitch(V(-20, 0), V(10, 5));
+  tired.players[0].stamina = sim::FP::FromRaw(6554);
+  EXPECT_EQ(Play(tired, V(10, 5)).dashDown, 0) << "no sprint into exhaustion";
+
+  const Played near = Play(Pitch(V(8, 5), V(10, 5)), V(10, 5));
+  EXPECT_GT(near.moveTowards, 80);
+  EXPECT_EQ(near.dashDown, 0);
+}
+
+TEST(PlayedInput, TapsDashToTackleARivalCarrierInReach) {
+  Scene s = Pitch(V(3, 18), V(5, 20), 1);  // the rival holds the ball, 2.8 units away
+  const Played p = Play(s, V(5, 20));
+  EXPECT_GT(p.taps, 3) << "each press let go within the tackle window";
+  EXPECT_EQ(p.longHolds, 0);
+  EXPECT_GT(p.moveTowards, 80);
+
+  s.players[0].at = V(-10, 0);  // out of reach: run and sprint, no tap
+  EXPECT_EQ(Play(s, V(5, 20)).taps, 0);
+}
+
+TEST(PlayedInput, TheCarrierDribblesAtTheGoalAndLetsAChargedKickGo) {
+  struct Case {
+    const char* what;
+    int32_t team;  // of slot 0
+    sim::FPVector2 me;
+  };
+  for (const Case& c : {Case{"red near blue's goal", 0, V(25, 3)}, Case{"blue near red's goal", 1, V(-25, -3)}}) {
+    SCOPED_TRACE(c.what);
+    Scene s = Pitch(c.me, c.me, 0);
+    s.players[0].team = c.team;
+    s.players[2].team = 1 - c.team;  // no mate to pass to
+    const sim::FPVector2 goal = s.attackedGoal[static_cast<size_t>(c.team)];
+    const Played p = Play(s, goal);
+    EXPECT_GE(p.kicks, 1);
+    EXPECT_EQ(p.kicksAimed, p.kicks) << "every kick aimed at the goal, both axes set";
+    EXPECT_GT(p.kickDown, 30) << "charged, not tapped";
+    EXPECT_GT(p.moveTowards, 60);
+    EXPECT_EQ(p.dashDown, 0) << "Dash with the ball would dodge";
+  }
+
+  // Far from the goal with no mate ahead: dribble on, no kick.
+  Scene far = Pitch(V(-30, 0), V(-30, 0), 0);
+  far.players[2].team = 1;
+  const Played dribble = Play(far, V(42, 0));
+  EXPECT_EQ(dribble.kickDown, 0);
+  EXPECT_GT(dribble.moveTowards, 80);
+}
+
+TEST(PlayedInput, PassesNowAndThenToAMateAhead) {
+  Scene s = Pitch(V(-30, 0), V(-30, 0), 0);
+  s.players[2].at = V(-15, 4);  // the mate, 15 units nearer blue's goal
+  int passes = 0;
+  for (int32_t seed = 1; seed <= 20; ++seed) passes += Play(s, V(-15, 4), seed).kicksAimed;
+  EXPECT_GT(passes, 3);
+  EXPECT_LT(passes, 40) << "most beats dribble on";
+}
+
+TEST(PlayedInput, OffTheBallSupportsTheCarrierAndPressesKickAtARivalClose) {
+  // The mate holds the ball: run to a spot ahead of it, not at it.
+  Scene s = Pitch(V(20, 0), V(0, 0), 2);
+  s.players[2].at = V(0, 0);
+  const Played support = Play(s, V(0, 0));
+  EXPECT_EQ(support.moveTowards, 0);
+  EXPECT_GT(Play(s, V(10, 8)).moveTowards, 20);
+  EXPECT_EQ(support.kickDown, 0) << "no rival close";
+
+  // A rival 4 units away, the ball far: short presses of Kick aimed at him.
+  Scene near = Pitch(V(5, 16), V(-30, 0), 2);
+  near.players[2].at = V(-30, 0);
+  const Played throws = Play(near, V(5, 20));
+  EXPECT_GE(throws.kicks, 2);
+  EXPECT_EQ(throws.kicksAimed, throws.kicks);
+  EXPECT_LT(throws.kickDown, 12);
+}
+
+TEST(PlayedInput, LeavesAScenePlayedBlindWithoutTheSlotOrWithTheBallOutOfPlay) {
+  Scene empty = Pitch(V(0, 0), V(10, 0));
+  empty.players[0].slot = 4;
+  Scene dead = Pitch(V(0, 0), V(10, 0));
+  dead.ballInPlay = false;
+  EXPECT_FALSE(PlayedInput(7, 0, 500, empty));
+  EXPECT_FALSE(PlayedInput(7, 0, 500, dead));
+
+  // Without a scene of tick - kReactionTicks the human plays blind.
+  const Sight nothingSeen;
+  EXPECT_EQ(nothingSeen.At(0), nullptr);
+  EXPECT_EQ(nothingSeen.At(-3), nullptr);
+  const Humans humans(7, 1, std::nullopt, false);
+  EXPECT_EQ(humans.WireAt(0, 500, &nothingSeen), humans.WireAt(0, 500));
+}
+
 TEST(Humans, RecordsAndThePrivateLobby) {
   std::string error;
   std::optional<InputScript> script = InputScript::Parse("10 5 dash", error);

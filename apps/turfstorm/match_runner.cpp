@@ -24,8 +24,8 @@ bool Finished(const sim::Frame& f) {
 
 // Hands a slot's part of `tick` to a session: input, player record, command.
 template <class Session, class SetInput>
-void Feed(Session& s, const Humans& humans, int32_t slot, int32_t tick, SetInput&& setInput) {
-  setInput(humans.WireAt(slot, tick));
+void Feed(Session& s, const Humans& humans, const Sight& sight, int32_t slot, int32_t tick, SetInput&& setInput) {
+  setInput(humans.WireAt(slot, tick, &sight));
   if (std::vector<uint8_t> record = humans.RecordAt(slot, tick); !record.empty()) s.SetPlayerRecord(slot, record);
   if (std::optional<LobbyCommand> command = humans.CommandAt(slot, tick))
     std::visit([&](const auto& c) { s.SendCommand(slot, c); }, *command);
@@ -58,16 +58,18 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
   for (int32_t slot = 0; slot < 8; ++slot)
     if (humans.IsHuman(slot)) session.SetConnected(slot, true);
 
+  Sight sight;
   const auto start = std::chrono::steady_clock::now();
   for (int32_t tick = 1; tick <= maxTicks; ++tick) {
     for (int32_t slot = 0; slot < 8; ++slot) {
       if (!humans.IsHuman(slot)) continue;
-      Feed(session, humans, slot, tick, [&](const std::vector<uint8_t>& wire) { session.SetInput(slot, wire); });
+      Feed(session, humans, sight, slot, tick, [&](const std::vector<uint8_t>& wire) { session.SetInput(slot, wire); });
     }
     if (!session.Tick()) {
       run.error = sim::Describe(session.Error());
       break;
     }
+    if (humans.Slots() != 0) sight.See(session.Verified());
     if (options.afterTick) options.afterTick();
     if (options.progress && options.progressTicks > 0 && tick % options.progressTicks == 0)
       options.progress(session.Verified());
@@ -98,6 +100,7 @@ PredictRun RunPredictive(const PreparedMatch& match, const Humans& humans, const
     uint8_t local = 0;
     int32_t delay = 0;
     std::vector<uint64_t> checksums;  // verified, of tick t at index t - 1
+    Sight sight;  // every verified frame, as its humans see them
     std::unique_ptr<sim::PredictiveSession> session;
   };
   std::vector<Device> devices(static_cast<size_t>(run.devices));
@@ -112,6 +115,7 @@ PredictRun RunPredictive(const PreparedMatch& match, const Humans& humans, const
     setup.checksumInterval = 1;
     setup.onVerifiedChecksum = [&device, target](int32_t tick, uint64_t checksum) {
       if (tick >= 1 && static_cast<size_t>(tick) <= target) device.checksums[static_cast<size_t>(tick - 1)] = checksum;
+      device.sight.See(device.session->Verified());  // the frame of `tick`
     };
     sim::PredictionOptions o;
     o.localSlots = device.local;
@@ -141,7 +145,8 @@ PredictRun RunPredictive(const PreparedMatch& match, const Humans& humans, const
       const int32_t stamped = s.PredictedTick() + 1 + devices[d].delay;
       for (int32_t slot = 0; slot < 8; ++slot) {
         if ((devices[d].local >> slot & 1) == 0) continue;
-        Feed(s, humans, slot, stamped, [&](const std::vector<uint8_t>& wire) { s.SetLocalInput(slot, wire); });
+        Feed(s, humans, devices[d].sight, slot, stamped,
+             [&](const std::vector<uint8_t>& wire) { s.SetLocalInput(slot, wire); });
       }
       s.Tick();
       if (s.Stopped()) {

@@ -123,6 +123,35 @@ TEST(RunPredictive, DevicesVerifyTheLocalRunsFramesWhateverTheHumans) {
   }
 }
 
+TEST(RunLocal, SixScriptedHumansPlayAWholeMatchTheSameWayEverywhere) {
+  const auto match = Prepared(7);
+  ASSERT_TRUE(match);
+  const Humans humans(7, 6, std::nullopt, false);
+  const int32_t cap = 30 * 60 * 60;
+  MatchLog log(match->assets.FindAsset<ts::FootballGameMode>(match->setup.config.gameMode)->matchDuration);
+  LocalOptions o;
+  o.maxTicks = cap;
+  const LocalRun local = RunLocal(*match, humans, o, log);
+  ASSERT_EQ(local.error, "");
+  EXPECT_TRUE(local.finished) << "ended by play, not by the cap";
+  EXPECT_LT(local.ticks, cap);
+  EXPECT_GE(log.Counts().goals, 2);
+  EXPECT_GE(log.Counts().passes, 2);
+  EXPECT_GE(log.Counts().tackles, 2);
+
+  // The humans read verified frames only: rolled back and re-simulated, or
+  // predicted on devices over a network, the frames stay the local run's.
+  const LocalRun synced = PlayLocal(*match, humans, local.ticks, 4);
+  ASSERT_EQ(synced.error, "");
+  EXPECT_EQ(synced.checksums, local.checksums);
+  PredictOptions p;
+  p.seed = 7;
+  const PredictRun predicted = RunPredictive(*match, humans, local, p);
+  ASSERT_EQ(predicted.error, "");
+  EXPECT_EQ(predicted.comparedTicks, local.ticks);
+  EXPECT_EQ(predicted.mismatchTick, 0) << "device " << predicted.mismatchDevice;
+}
+
 TEST(RunPredictive, NamesTheFirstTickThatDiffersFromTheLocalRun) {
   const auto match = Prepared(3);
   const Humans humans(3, 2, std::nullopt, false);
