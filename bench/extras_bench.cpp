@@ -1,7 +1,7 @@
 // One tick of a running 3-against-3 match of six scripted humans on the
 // authored content, with no extra gameplay (BM_Extras_None) and with every
 // extra on (BM_Extras_All, the options of content/extras/options_all.json,
-// on its arena, with the match-event holder placed on the first tick).
+// on its arena, with the match-event holder it places on the first tick).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,7 +14,6 @@
 #include "apps/turfstorm/match_content.h"
 #include "platform/sim/session/local_session.h"
 #include "simulation/components.h"
-#include "simulation/extras/extras_placement.h"
 #include "simulation/extras/extras_setup.h"
 #include "simulation/match_session.h"
 
@@ -35,11 +34,6 @@ std::unique_ptr<runner::PreparedMatch> Prepare(bool extras) {
   return m;
 }
 
-// The arena's map carries the field but no match-event holder.
-std::vector<sim::EntityPrototypeRef> PlacedExtras() {
-  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
-}
-
 bool Running(const sim::Frame& f) {
   const sim::EntityRef e = f.SingletonEntity<ts::Game>();
   const ts::Game* game = e.IsValid() ? f.TryGet<ts::Game>(e) : nullptr;
@@ -52,7 +46,6 @@ void TickMatch(benchmark::State& state, bool extras) {
   const runner::PreparedMatch& match = extras ? *all : *none;
   const runner::Humans humans(kSeed, kHumans, std::nullopt, false);
   sim::SessionSetup setup = extras ? ts::MakeExtrasSessionSetup(match.setup) : ts::MakeSessionSetup(match.setup);
-  if (extras) setup.systems.push_back(std::make_unique<ts::ExtrasPlacement>(match.assets, PlacedExtras()));
   sim::LocalSession s(std::move(setup));
   for (int32_t slot = 0; slot < kHumans; ++slot) s.SetConnected(slot, true);
   const auto feed = [&](int32_t tick) {

@@ -71,8 +71,8 @@ void ASBall::Validate(sim::AssetValidation& v) const {
 void ASBall::Update(sim::Frame& f, BallFilter& b) const {
   BallBehaviour::Update(f, b);
   b.ball->Timer += f.DeltaTime();
-  const sim::FPVector2 p = b.transform->position;
-  if (p.x < -kBallBoundsX || p.x > kBallBoundsX || p.y < -kBallBoundsY || p.y > kBallBoundsY) {
+  const Map& map = RequireAsset<Map>(f, f.Globals().map, "ASBall", "the match's map");
+  if (!map.BallInBounds(b.transform->position)) {
     signals::RespawnEntity(f, b.entity, 0);
     signals::BallEnterState(f, b.entity, EBallState::Idle);
   }

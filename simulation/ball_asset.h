@@ -3,7 +3,7 @@
 // kick with a curve steered by the kicker's aim stick, homes in on a pass
 // target, sweeps across the pitch bouncing off walls and solid backboards,
 // falls under gravity bouncing off the ground, slows by friction, and goes
-// back to kick-off spot 0 when it leaves the pitch.
+// back to kick-off spot 0 when it leaves the bounds of the match's map.
 //
 // Every field is authored (the code defaults are 0, an empty curve or an
 // empty mask). Speeds are units per second, distances pitch units, angles
@@ -23,9 +23,6 @@
 
 namespace ts {
 
-// The ball's pitch: x and y within these bounds, both ends included.
-inline constexpr sim::FP kBallBoundsX = sim::FP::FromInt(60);
-inline constexpr sim::FP kBallBoundsY = sim::FP::FromInt(35);
 // Passes of the horizontal sweep in one tick. Each wall contact takes one;
 // a ball wedged between walls gives up the rest of its move after the last.
 inline constexpr int32_t kMaxSweepPasses = 8;
@@ -63,8 +60,8 @@ class ASBall final : public BallBehaviour {
   // entity prototype: the sweep and the dribble treat every hit as a wall.
   void Validate(sim::AssetValidation& v) const override;
 
-  // The tick: the machine, Timer, then the bounds (outside them, RespawnEntity
-  // to spot 0 and BallEnterState Idle).
+  // The tick: the machine, Timer, then the bounds of the match's map (outside
+  // them, RespawnEntity to spot 0 and BallEnterState Idle).
   void Update(sim::Frame& f, BallFilter& b) const override;
   // At most one transition a tick: Kick -> Idle once Timer reaches
   // ballKickTime; Held -> Idle when the holder is none or gone; Idle -> Held

@@ -47,6 +47,8 @@ std::vector<sim::StaticCollider2D> Map::StaticColliders() const {
 void Map::VisitFields(sim::FieldVisitor& v) {
   v.Field("colliders", colliders);
   v.Field("entities", entities);
+  v.Field("ballBoundsMin", ballBoundsMin);
+  v.Field("ballBoundsMax", ballBoundsMax);
 }
 
 }  // namespace ts

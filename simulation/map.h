@@ -9,6 +9,9 @@
 //    the entity-prototype system before any game system starts. A prototype
 //    refers to another entry by its map entity id, its position plus one.
 //
+// and the ball's bounds: a ball outside them has left the field and goes
+// back to kick-off spot 0. They default to the ordinary pitch's.
+//
 // Validation holds a map to what the match's rules read of it; see Validate.
 #pragma once
 
@@ -49,6 +52,13 @@ class Map final : public sim::MapAsset {
  public:
   std::vector<MapCollider> colliders;
   std::vector<MapEntity> entities;
+  // The ball stays on the field while x and y lie within these, both ends included.
+  sim::FPVector2 ballBoundsMin{sim::FP::FromInt(-60), sim::FP::FromInt(-35)};
+  sim::FPVector2 ballBoundsMax{sim::FP::FromInt(60), sim::FP::FromInt(35)};
+
+  bool BallInBounds(sim::FPVector2 p) const {
+    return p.x >= ballBoundsMin.x && p.x <= ballBoundsMax.x && p.y >= ballBoundsMin.y && p.y <= ballBoundsMax.y;
+  }
 
   size_t MapEntityCount() const override { return entities.size(); }
   const sim::ComponentPrototypeSet& MapEntityPrototype(size_t index) const override {
@@ -61,6 +71,8 @@ class Map final : public sim::MapAsset {
   // Refuses a map that the match could not play on (map_validation.cpp):
   //  - a collider without exactly one layer, or with an empty shape;
   //  - a map entity id past the entity table;
+  //  - ball bounds that enclose nothing, or a ball spawn point outside them
+  //    (the ball would go back to spot 0 at once, or forever);
   //  - spawn points: a number outside 0 to 5 (characters, slot + team x 3)
   //    or 0 to 2 (the ball), one number twice, one missing, one without a
   //    place, a ball spawn point not above the ground (the kick-off pop-up

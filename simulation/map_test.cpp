@@ -203,6 +203,10 @@ TEST(PitchTest, MapsTheMatchCannotPlayOnAreRefused) {
        "entities[5].components.Transform2D.rotation", "must face +x (rotation 0) or -x (rotation pi)"},
       {"backboard without its behaviour", R"("Backboard": { "behaviour": "ball/backboard" })", R"("Backboard": {})",
        "entities[4].components.Backboard.behaviour", "must name an asset"},
+      {"ball bounds that enclose nothing", R"("$type": "Map",)", R"("$type": "Map", "ballBoundsMin": [0, 35],)",
+       "ballBoundsMax", "must lie above ballBoundsMin on both axes"},
+      {"ball spawn outside the ball bounds", R"("$type": "Map",)", R"("$type": "Map", "ballBoundsMax": [60, 11],)",
+       "entities[13].components.Transform2D.position", "puts ball spawn point 1 outside the ball bounds"},
       {"wall on two layers", R"("halfExtents": [62, 1], "layer": ["Arena"])",
        R"("halfExtents": [62, 1], "layer": ["Arena", "Ball"])", "colliders[0].layer", "exactly one layer"},
   };

@@ -34,6 +34,8 @@ class MapCheck {
   }
 
   void Run() {
+    if (map_.ballBoundsMin.x >= map_.ballBoundsMax.x || map_.ballBoundsMin.y >= map_.ballBoundsMax.y)
+      v_.Fail("ballBoundsMax", "must lie above ballBoundsMin on both axes");
     for (size_t i = 0; i < map_.colliders.size(); ++i) CheckCollider(i);
     for (size_t i = 0; i < map_.entities.size(); ++i) {
       CheckMapEntityIds(i);
@@ -103,8 +105,12 @@ class MapCheck {
     } else {
       spawns_.emplace(key, i);
     }
-    if (Components(i).Find("Transform2D") == nullptr) {
+    const auto* place = Find<sim::Transform2D_Prototype>(Components(i), "Transform2D");
+    if (place == nullptr) {
       v_.Fail(Entity(i) + ".components", std::string("holds a ") + kind + " spawn point without a Transform2D to place it");
+    } else if (ball && !map_.BallInBounds(place->position)) {
+      v_.Fail(At(i, "Transform2D") + ".position", "puts ball spawn point " + std::to_string(spawn->index) +
+                                                       " outside the ball bounds: the ball would leave the field there");
     }
     if (ball) {
       const auto* vertical = Find<sim::Transform2DVertical_Prototype>(Components(i), "Transform2DVertical");

@@ -16,17 +16,11 @@
 #include "apps/turfstorm/match_runner.h"
 #include "simulation/events.h"
 #include "simulation/extras/ability_system.h"
-#include "simulation/extras/extras_placement.h"
 #include "simulation/game_mode.h"
 #include "simulation/game_systems.h"
 
 namespace runner {
 namespace {
-
-// The arena's map carries the field but no match-event holder.
-std::vector<sim::EntityPrototypeRef> PlacedExtras() {
-  return {sim::EntityPrototypeRef{sim::AssetRefFromPath("extras/match_events").id}};
-}
 
 struct AllRun {
   LocalRun run;
@@ -44,9 +38,6 @@ AllRun Play(const PreparedMatch& match, int32_t syncTest) {
   LocalOptions o;
   o.maxTicks = 3000;
   o.syncTest = syncTest;
-  o.setUp = [&](sim::SessionSetup& s) {
-    s.systems.push_back(std::make_unique<ts::ExtrasPlacement>(match.assets, PlacedExtras()));
-  };
   sim::LocalSession* session = nullptr;
   o.started = [&](sim::LocalSession& s) {
     session = &s;

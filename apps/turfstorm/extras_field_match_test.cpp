@@ -1,13 +1,17 @@
 // A developer match of field colour (options_field) on the arena laid out
-// from the world origin, played by bots: the ball paints the field.
+// from the world origin, played by bots: the ball paints the field, and
+// shots score into both of the arena's goals.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_log.h"
 #include "apps/turfstorm/match_runner.h"
+#include "platform/sim/transform.h"
+#include "simulation/components.h"
 #include "simulation/events.h"
 #include "simulation/game_mode.h"
 
@@ -72,6 +76,63 @@ TEST(ExtrasFieldMatch, TheBallPaintsTheArenaInBothColoursTheSameWayUnderTheSyncT
   ASSERT_EQ(synced.run.error, "");
   EXPECT_EQ(synced.run.checksums, first.run.checksums);
   EXPECT_EQ(synced.refreshes, first.refreshes);
+}
+
+// In a running round, a free ball goes to the arena's blue goal mouth
+// (x = 70) and flies in, until red has scored; then to the red one (x = 10).
+// Both shots start past the ordinary pitch's bounds (x 60, and 35 across
+// is left alone): only the arena's own bounds keep the ball in play.
+class Shooter final : public sim::System {
+ public:
+  Shooter() : System("Shooter") {}
+  void Update(sim::Frame& f) override {
+    const ts::Game* game = f.TryGetSingleton<ts::Game>();
+    const ts::Goals* goals = f.TryGetSingleton<ts::Goals>();
+    const ts::BallManager* balls = f.TryGetSingleton<ts::BallManager>();
+    if (game == nullptr || goals == nullptr || balls == nullptr || game->state != ts::EGameState::RoundRunning) return;
+    const sim::EntityRef ball = balls->ballEntity;
+    const ts::Ball* b = f.TryGet<ts::Ball>(ball);
+    if (b == nullptr || (b->CurrentState != ts::EBallState::Idle && b->CurrentState != ts::EBallState::Kick)) return;
+    const bool atBlue = goals->scores[0] == 0;
+    if (!atBlue && goals->scores[1] != 0) return;
+    sim::Transform2D& place = f.Get<sim::Transform2D>(ball);
+    // Once placed, the ball flies on its own.
+    if (atBlue ? place.position.x >= kBlueShot.x : place.position.x <= kRedShot.x) return;
+    place.position = atBlue ? kBlueShot : kRedShot;
+    f.Get<sim::Transform2DVertical>(ball).position = {};
+    ts::Velocity& v = f.Get<ts::Velocity>(ball);
+    v.setHorizontalVelocity({sim::FP::FromInt(atBlue ? 30 : -30), {}});
+    v.setVerticalVelocity({});
+  }
+
+ private:
+  static constexpr sim::FPVector2 kBlueShot{sim::FP::FromInt(64), sim::FP::FromInt(18)};
+  static constexpr sim::FPVector2 kRedShot{sim::FP::FromInt(16), sim::FP::FromInt(18)};
+};
+
+TEST(ExtrasFieldMatch, ShotsScoreIntoBothOfTheArenasGoals) {
+  std::string error;
+  auto match = PrepareMatch(DefaultContentFolder(), "modes/football", 3, false, error);
+  ASSERT_TRUE(match) << error;
+  ASSERT_TRUE(ApplyExtras(*match, "extras/options_field", error)) << error;
+  MatchLog log(match->assets.FindAsset<ts::FootballGameMode>(match->setup.config.gameMode)->matchDuration);
+  LocalOptions o;
+  o.maxTicks = 6000;
+  o.setUp = [](sim::SessionSetup& s) { s.systems.push_back(std::make_unique<Shooter>()); };
+  sim::LocalSession* session = nullptr;
+  int32_t goals[2] = {0, 0};
+  o.started = [&](sim::LocalSession& s) {
+    session = &s;
+    s.Events().Listen<ts::EventOnGoal>([&](const ts::EventOnGoal& e) {
+      const ts::Goal* goal = session->Verified().TryGet<ts::Goal>(e.goalEntity);
+      ASSERT_NE(goal, nullptr);
+      ++goals[goal->scoringTeam];
+    });
+  };
+  const LocalRun run = RunLocal(*match, Humans(3, 0, std::nullopt, false), o, log);
+  ASSERT_EQ(run.error, "");
+  EXPECT_GE(goals[0], 1) << "into the blue goal at x = 70";
+  EXPECT_GE(goals[1], 1) << "into the red goal at x = 10";
 }
 
 }  // namespace

@@ -143,6 +143,19 @@ TEST_F(MatchCommand, RemoteTimingsChangeTheMatchTheDigestCovers) {
   EXPECT_EQ(digest("--remote-config " + outOfRange.string()), authored);
 }
 
+// The match-event options place their holder: the first round start
+// raises the events' deactivations, then activates both kinds.
+TEST_F(MatchCommand, AMatchEventDeveloperMatchRunsItsEvents) {
+  const Ran r = Match("--extras extras/options_events --seed 1 --max-ticks 1300 --events --quiet");
+  ASSERT_EQ(r.status, 0) << r.err;
+  size_t activated = 0;
+  for (size_t at = r.out.find("EventOnMatchEventActivated"); at != std::string::npos;
+       at = r.out.find("EventOnMatchEventActivated", at + 1))
+    ++activated;
+  EXPECT_GE(activated, 2u) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("EventOnMatchEventDeactivated"), std::string::npos);
+}
+
 TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
   const fs::path badScript = File("bad.txt", "1 0 move 1 0\n2 0 fly\n");
   const fs::path badContent = BrokenContent("modes/football.json", R"({"$type": "FootballGameMode", "winScore": "ten"})");

@@ -110,6 +110,7 @@ bool ApplyExtras(PreparedMatch& match, const std::string& optionsPath, std::stri
     return false;
   }
   match.setup.frameOptions = options->features;
+  match.setup.placedEntities = options->placedEntities;
   if (!options->prototypeConfig.IsEmpty()) match.setup.config.prototypeConfig = options->prototypeConfig;
   if (!options->map.IsEmpty()) {
     const ts::Map* map = match.assets.FindAsset<ts::Map>(options->map);

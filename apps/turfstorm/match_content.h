@@ -42,7 +42,8 @@ std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std
 
 // Makes the prepared match a developer match with extra gameplay, as the
 // ExtrasOptions asset at `optionsPath` sets it up: its features, its frame's
-// room, its prototypes and its map. False with `error` set when the asset is missing.
+// room, its prototypes, its map and the entities it places. False with `error`
+// set when the asset is missing.
 bool ApplyExtras(PreparedMatch& match, const std::string& optionsPath, std::string& error);
 
 }  // namespace runner

@@ -67,6 +67,13 @@ TEST(ExtrasContentTest, TheLoaderRefusesZeroDivisorsAndInitialModifiers) {
        "carries Modifiers but modifiers is off"},
       {"extras/options_field.json", R"("fieldColor": true)", R"("fieldColor": false)",
        "its entity 15 carries FieldColor but fieldColor is off"},
+      {"extras/options_events.json", R"("placedEntities": ["extras/match_events"],)", "",
+       "matchEvents is on but neither the map nor a placed entity carries MatchEvents"},
+      {"extras/options_all.json", R"(["extras/match_events"])", R"(["extras/match_events", "extras/match_events"])",
+       "2 entities carry MatchEvents: the frame has room for one"},
+      {"extras/options_events.json", R"("matchEvents": true)", R"("matchEvents": false)",
+       "its placed entity 0 carries MatchEvents but matchEvents is off"},
+      {"extras/options_events.json", R"(["extras/match_events"])", R"(["extras/none"])", "placedEntities"},
       {"extras/character.json", R"("Modifiers": {})",
        R"("Modifiers": { "categoriesRef": [{ "Key": "MovementSpeed", "Value": {} }] })", "must be empty"},
   };

@@ -7,6 +7,7 @@
 #include "simulation/extras/combo_system.h"
 #include "simulation/extras/deployable_system.h"
 #include "simulation/extras/extras_options.h"
+#include "simulation/extras/extras_placement.h"
 #include "simulation/extras/field_color_system.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/hook_system.h"
@@ -40,6 +41,7 @@ std::vector<std::unique_ptr<sim::System>> CreateExtraSystems(const MatchSetup& m
   if (o.fieldColor) s.push_back(std::make_unique<FieldColorSystem>(*match.assets));
   if (o.matchEvents) s.push_back(std::make_unique<MatchEventSystem>(*match.assets));
   if (o.health) s.push_back(std::make_unique<HealthSystem>(*match.assets));
+  if (!match.placedEntities.empty()) s.push_back(std::make_unique<ExtrasPlacement>(*match.assets, match.placedEntities));
   return s;
 }
 

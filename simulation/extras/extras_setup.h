@@ -4,7 +4,8 @@
 //   AbilitySystem, AbilityDriverSystem, HookSystem, BrickSystem, BananaSystem,
 //   DeployableSystem, ModifierSystem, PassComboSystem, GoalComboSystem,
 //   ActionComboSystem, SimpleComboSystem, FieldColorSystem, MatchEventSystem,
-//   HealthSystem.
+//   HealthSystem, then ExtrasPlacement when the match places entities of its
+//   own (MatchSetup.placedEntities).
 // With abilities on, CommandSetAbility is registered after the game's ten
 // (id 13); with match events on, CommandSetMatchEvent after it (id 14). An
 // ordinary match (no option set) gets exactly the fixed list and ids 1 to 12.
