@@ -25,7 +25,7 @@ std::span<const sim::EnumName> EnumNames(ParamSource);
 
 // Walks a node's fields for its parameters: resolves their function nodes
 // (when given the content) and lists the functions they are bound to.
-class ParamVisitor final : public sim::FieldVisitor {
+class ParamVisitor final : public sim::FieldWalker {
  public:
   explicit ParamVisitor(const sim::AssetDB* assets) : assets_(assets) {}
 
@@ -34,24 +34,6 @@ class ParamVisitor final : public sim::FieldVisitor {
   const std::vector<sim::AssetRef>& Inputs() const { return inputs_; }
 
  private:
-  void VisitFP(std::string_view, sim::FP&, const sim::FPRule&) override {}
-  void VisitBool(std::string_view, bool&) override {}
-  void VisitInt(std::string_view, int64_t&, int64_t, int64_t, const sim::IntRule&) override {}
-  void VisitUInt64(std::string_view, uint64_t&) override {}
-  void VisitText(std::string_view, std::string&, const sim::TextRule&) override {}
-  void VisitEnum(std::string_view, int32_t&, std::span<const sim::EnumName>) override {}
-  void VisitVector2(std::string_view, sim::FPVector2&) override {}
-  void VisitVector3(std::string_view, sim::FPVector3&) override {}
-  void VisitCurve(std::string_view, sim::FPCurve&) override {}
-  void VisitLayerMask(std::string_view, sim::LayerMask&) override {}
-  void VisitColor(std::string_view, sim::Color&) override {}
-  void VisitRef(std::string_view, sim::AssetRef&, const sim::RefRule&) override {}
-  void VisitComponents(std::string_view, sim::ComponentPrototypeSet&) override {}
-  void VisitRecord(std::string_view, sim::RecordAccess& record) override { record.VisitFields(*this); }
-  void VisitList(std::string_view, sim::ListAccess& list, const sim::ListRule&) override {
-    for (size_t i = 0; i < list.Count(); ++i) list.VisitElement(i, *this);
-  }
-
   const sim::AssetDB* assets_;
   std::vector<sim::AssetRef> inputs_;
 };

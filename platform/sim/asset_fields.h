@@ -199,6 +199,31 @@ class FieldVisitor {
   virtual void VisitComponents(std::string_view name, ComponentPrototypeSet& components) = 0;
 };
 
+// A visitor that looks at nothing but walks into every record and list: the
+// base of visitors that care about a few kinds of field only.
+class FieldWalker : public FieldVisitor {
+ protected:
+  ~FieldWalker() = default;
+
+  void VisitFP(std::string_view, FP&, const FPRule&) override {}
+  void VisitBool(std::string_view, bool&) override {}
+  void VisitInt(std::string_view, int64_t&, int64_t, int64_t, const IntRule&) override {}
+  void VisitUInt64(std::string_view, uint64_t&) override {}
+  void VisitText(std::string_view, std::string&, const TextRule&) override {}
+  void VisitEnum(std::string_view, int32_t&, std::span<const EnumName>) override {}
+  void VisitVector2(std::string_view, FPVector2&) override {}
+  void VisitVector3(std::string_view, FPVector3&) override {}
+  void VisitCurve(std::string_view, FPCurve&) override {}
+  void VisitLayerMask(std::string_view, LayerMask&) override {}
+  void VisitColor(std::string_view, Color&) override {}
+  void VisitRef(std::string_view, AssetRef&, const RefRule&) override {}
+  void VisitComponents(std::string_view, ComponentPrototypeSet&) override {}
+  void VisitRecord(std::string_view, RecordAccess& record) override { record.VisitFields(*this); }
+  void VisitList(std::string_view, ListAccess& list, const ListRule&) override {
+    for (size_t i = 0; i < list.Count(); ++i) list.VisitElement(i, *this);
+  }
+};
+
 // The name of an enumeration value, or empty when it has none.
 std::string_view EnumNameOf(std::span<const EnumName> names, int32_t value);
 

@@ -34,7 +34,7 @@ struct KeyUse {
 // Collects every parameter bound to the blackboard or the configuration set.
 // A typed parameter is a record with "source" and "key", and its value's
 // field ("value" or "default") tells its type; an entity parameter has none.
-class KeyUses final : public sim::FieldVisitor {
+class KeyUses final : public sim::FieldWalker {
  public:
   std::string node;
   std::vector<KeyUse> uses;
@@ -49,21 +49,11 @@ class KeyUses final : public sim::FieldVisitor {
     Typed(name, bots::ValueType::Int);
   }
   void VisitVector2(std::string_view name, sim::FPVector2&) override { Typed(name, bots::ValueType::Vector2); }
-  void VisitUInt64(std::string_view, uint64_t&) override {}
   void VisitText(std::string_view name, std::string& v, const sim::TextRule&) override {
     if (in_ && name == "key") current_.key = v;
   }
   void VisitEnum(std::string_view name, int32_t& v, std::span<const sim::EnumName>) override {
     if (in_ && name == "source") current_.source = static_cast<bots::ParamSource>(v);
-  }
-  void VisitVector3(std::string_view, sim::FPVector3&) override {}
-  void VisitCurve(std::string_view, sim::FPCurve&) override {}
-  void VisitLayerMask(std::string_view, sim::LayerMask&) override {}
-  void VisitColor(std::string_view, sim::Color&) override {}
-  void VisitRef(std::string_view, sim::AssetRef&, const sim::RefRule&) override {}
-  void VisitComponents(std::string_view, sim::ComponentPrototypeSet&) override {}
-  void VisitList(std::string_view, sim::ListAccess& list, const sim::ListRule&) override {
-    for (size_t i = 0; i < list.Count(); ++i) list.VisitElement(i, *this);
   }
   void VisitRecord(std::string_view name, sim::RecordAccess& record) override {
     if (in_) {  // a RequiredParam wraps its AIParam in a record of the same name

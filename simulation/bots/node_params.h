@@ -27,25 +27,12 @@
 namespace ts::bot_nodes {
 
 // Lists the required parameters of a node that are still unset.
-class UnsetParams final : public sim::FieldVisitor {
+class UnsetParams final : public sim::FieldWalker {
  public:
   void Unset() { names_.emplace_back(current_); }
   const std::vector<std::string>& Names() const { return names_; }
 
  private:
-  void VisitFP(std::string_view, sim::FP&, const sim::FPRule&) override {}
-  void VisitBool(std::string_view, bool&) override {}
-  void VisitInt(std::string_view, int64_t&, int64_t, int64_t, const sim::IntRule&) override {}
-  void VisitUInt64(std::string_view, uint64_t&) override {}
-  void VisitText(std::string_view, std::string&, const sim::TextRule&) override {}
-  void VisitEnum(std::string_view, int32_t&, std::span<const sim::EnumName>) override {}
-  void VisitVector2(std::string_view, sim::FPVector2&) override {}
-  void VisitVector3(std::string_view, sim::FPVector3&) override {}
-  void VisitCurve(std::string_view, sim::FPCurve&) override {}
-  void VisitLayerMask(std::string_view, sim::LayerMask&) override {}
-  void VisitColor(std::string_view, sim::Color&) override {}
-  void VisitRef(std::string_view, sim::AssetRef&, const sim::RefRule&) override {}
-  void VisitComponents(std::string_view, sim::ComponentPrototypeSet&) override {}
   void VisitRecord(std::string_view name, sim::RecordAccess& record) override {
     current_ = name;
     record.VisitFields(*this);
