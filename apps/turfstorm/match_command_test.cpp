@@ -126,7 +126,23 @@ TEST_F(MatchCommand, BotsOnlyMatchCountsThePlay) {
   EXPECT_EQ(c["emotes"], count(" EventShowEmote("));
   EXPECT_EQ(c["dodges"], count("newState=Dodging)"));
   EXPECT_GE(c["passes"].get<int>(), 1);
+  EXPECT_LE(c["passesReceived"].get<int>(), c["passes"].get<int>());
+  EXPECT_EQ(c["shots"].get<int>() + c["passes"].get<int>(), count(" EventCharacterDidKick("));
+  int charged = 0;
+  for (const auto& n : c["shotCharge"]) charged += n.get<int>();
+  EXPECT_EQ(charged, c["shots"].get<int>());
+  EXPECT_EQ(c["perfectKicks"], count("perfectKick=true"));
   EXPECT_NE(text.out.find("Play: " + std::to_string(c["goals"].get<int>()) + " goal"), std::string::npos);
+
+  // Each bot names its personality, and the players' counts add up to the match's.
+  nlohmann::json sums = nlohmann::json::object();
+  for (const auto& p : j["players"]) {
+    EXPECT_TRUE(p["personality"].is_string()) << p.dump();
+    for (const auto& [key, value] : p["play"].items())
+      if (value.is_number()) sums[key] = sums.value(key, 0) + value.get<int>();
+  }
+  for (const char* key : {"shots", "passes", "passesReceived", "tackles", "steals", "dodges", "emotes"})
+    EXPECT_EQ(sums[key], c[key]) << key;
 }
 
 TEST_F(MatchCommand, RemoteTimingsChangeTheMatchTheDigestCovers) {

@@ -1,8 +1,11 @@
 #include "apps/turfstorm/match_log.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "apps/turfstorm/event_text.h"
+#include "platform/bots/agent.h"
+#include "platform/sim/transform.h"
 #include "simulation/components.h"
 #include "simulation/events.h"
 
@@ -13,6 +16,50 @@ template <class T>
 const T* Singleton(const sim::Frame& f) {
   const sim::EntityRef e = f.SingletonEntity<T>();
   return e.IsValid() ? f.TryGet<T>(e) : nullptr;
+}
+
+// The charge bucket of a kick's strength: quarters, and the full charge.
+size_t ChargeBucket(sim::FP strength) {
+  if (strength >= sim::fp::One) return PlayCounts::kChargeBuckets - 1;
+  const int64_t quarter = strength.raw / (sim::fp::One.raw / 4);
+  return static_cast<size_t>(std::clamp<int64_t>(quarter, 0, PlayCounts::kChargeBuckets - 2));
+}
+
+// A pass aimed by hand: within this angle of a team-mate, and nearer to it
+// than to the goal the kicker attacks.
+constexpr double kAimedPassDegrees = 20;
+
+double AngleDegrees(double ax, double ay, double bx, double by) {
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  if (la == 0 || lb == 0) return 180;
+  return std::acos(std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0)) * 180 / M_PI;
+}
+
+double ToDouble(sim::FP v) { return static_cast<double>(v.raw) / 65536.0; }
+
+// Whether a kick along `direction` from `kicker` went towards a team-mate
+// rather than towards the goal its team attacks.
+bool AimedAtMate(const sim::Frame& f, sim::EntityRef kicker, sim::FPVector2 direction) {
+  const ts::TeamLink* team = f.TryGet<ts::TeamLink>(kicker);
+  const auto* at = f.TryGet<sim::Transform2D>(kicker);
+  if (team == nullptr || at == nullptr) return false;
+  const double dx = ToDouble(direction.x), dy = ToDouble(direction.y);
+  const double x = ToDouble(at->position.x), y = ToDouble(at->position.y);
+  const auto angleTo = [&](const sim::Transform2D& t) {
+    return AngleDegrees(dx, dy, ToDouble(t.position.x) - x, ToDouble(t.position.y) - y);
+  };
+  double goal = 180, mate = 180;
+  for (int32_t i = 0; i < f.Layout().Config().entityCapacity; ++i) {
+    const sim::EntityRef e = f.EntityAt(i);
+    const auto* t = e.IsValid() && e != kicker ? f.TryGet<sim::Transform2D>(e) : nullptr;
+    if (t == nullptr) continue;
+    if (const ts::Goal* g = f.TryGet<ts::Goal>(e); g != nullptr && g->scoringTeam == team->team)
+      goal = std::min(goal, angleTo(*t));
+    const ts::TeamLink* link = f.TryGet<ts::TeamLink>(e);
+    if (link != nullptr && link->team == team->team && f.Has<ts::Character>(e)) mate = std::min(mate, angleTo(*t));
+  }
+  if (mate <= kAimedPassDegrees && mate < goal) return true;
+  return false;
 }
 
 std::string MinutesSeconds(int64_t seconds) {
@@ -55,20 +102,45 @@ void MatchLog::Note(const sim::EventBase& e, std::string what) {
   timeline_.push_back(std::move(m));
 }
 
+void MatchLog::Add(sim::EntityRef e, int32_t PlayCounts::*count) {
+  ++(counts_.*count);
+  if (e.IsValid()) ++(playByEntity_[e.index].*count);
+}
+
+void MatchLog::CountKick(const sim::Frame& f, sim::EntityRef kicker, bool perfect) {
+  const ts::Character* character = f.TryGet<ts::Character>(kicker);
+  if (character == nullptr) return;
+  if (perfect) Add(kicker, &PlayCounts::perfectKicks);
+  // The kicker is still in Kicking on the tick of the kick, with the target
+  // its kick went to; a kick aimed by hand is read from its direction.
+  const ts::Kick* kick = f.TryGet<ts::Kick>(kicker);
+  const bool targeted = f.Exists(character->Target) && f.Has<ts::Character>(character->Target);
+  if (targeted || (!f.Exists(character->Target) && kick != nullptr && AimedAtMate(f, kicker, kick->Direction))) {
+    Add(kicker, &PlayCounts::passes);
+    passer_ = kicker;
+    return;
+  }
+  passer_ = sim::EntityRef::None();
+  Add(kicker, &PlayCounts::shots);
+  const size_t bucket = ChargeBucket(kick != nullptr ? kick->Strength : sim::FP{});
+  ++counts_.shotCharge[bucket];
+  ++playByEntity_[kicker.index].shotCharge[bucket];
+}
+
 void MatchLog::CountPass(const sim::Frame& f, sim::EntityRef newOwner) {
-  const sim::EntityRef kicker = kicker_;
-  kicker_ = sim::EntityRef::None();
-  if (!kicker.IsValid() || newOwner == kicker) return;
-  const ts::TeamLink* from = f.TryGet<ts::TeamLink>(kicker);
+  const sim::EntityRef passer = passer_;
+  passer_ = sim::EntityRef::None();
+  if (!passer.IsValid() || newOwner == passer) return;
+  const ts::TeamLink* from = f.TryGet<ts::TeamLink>(passer);
   const ts::TeamLink* to = f.TryGet<ts::TeamLink>(newOwner);
-  if (from != nullptr && to != nullptr && from->team == to->team) ++counts_.passes;
+  if (from != nullptr && to != nullptr && from->team == to->team) Add(passer, &PlayCounts::passesReceived);
 }
 
 void MatchLog::Heard(const sim::EventBase& e) {
   switch (e.id) {
     case ts::EventCharacterDidKick::ID: {
       const auto& x = static_cast<const ts::EventCharacterDidKick&>(e);
-      if (e.frame != nullptr && e.frame->Has<ts::Character>(x.entity)) kicker_ = x.entity;
+      if (e.frame != nullptr) CountKick(*e.frame, x.entity, x.perfectKick);
       break;
     }
     case ts::EventOnBallOwnerChanged::ID: {
@@ -77,14 +149,18 @@ void MatchLog::Heard(const sim::EventBase& e) {
       break;
     }
     case ts::EventCharacterDidTackle::ID:
-      ++counts_.tackles;
+      Add(static_cast<const ts::EventCharacterDidTackle&>(e).entitySelf, &PlayCounts::tackles);
       break;
-    case ts::EventOnCharacterStateChanged::ID:
-      if (static_cast<const ts::EventOnCharacterStateChanged&>(e).newState == ts::ECharacterState::Dodging)
-        ++counts_.dodges;
+    case ts::EventCharacterSteal::ID:
+      Add(static_cast<const ts::EventCharacterSteal&>(e).entity, &PlayCounts::steals);
       break;
+    case ts::EventOnCharacterStateChanged::ID: {
+      const auto& x = static_cast<const ts::EventOnCharacterStateChanged&>(e);
+      if (x.newState == ts::ECharacterState::Dodging) Add(x.entity, &PlayCounts::dodges);
+      break;
+    }
     case ts::EventShowEmote::ID:
-      ++counts_.emotes;
+      Add(static_cast<const ts::EventShowEmote&>(e).entity, &PlayCounts::emotes);
       break;
     case ts::EventOnGameStateChanged::ID: {
       const auto& x = static_cast<const ts::EventOnGameStateChanged&>(e);
@@ -119,8 +195,8 @@ void MatchLog::Heard(const sim::EventBase& e) {
       const ts::TeamLink* link = e.frame != nullptr ? e.frame->TryGet<ts::TeamLink>(x.scorerEntity) : nullptr;
       if (link != nullptr && team >= 0 && link->team != team) scorer += ", own goal";
       Note(e, std::move(scorer));
-      ++counts_.goals;
-      kicker_ = sim::EntityRef::None();  // the ball goes back to the centre spot
+      Add(x.scorerEntity, &PlayCounts::goals);
+      passer_ = sim::EntityRef::None();  // the ball goes back to the centre spot
       timeline_.back().goal = true;
       timeline_.back().team = team;
       break;
@@ -145,14 +221,15 @@ void MatchLog::Heard(const sim::EventBase& e) {
       badgesByEntity_.clear();
       mvp_ = -1;
       counts_ = {};
-      kicker_ = sim::EntityRef::None();
+      playByEntity_.clear();
+      passer_ = sim::EntityRef::None();
       break;
     default:
       break;
   }
 }
 
-void MatchLog::Finish(const sim::Frame& f) {
+void MatchLog::Finish(const sim::Frame& f, const sim::AssetDB* assets) {
   if (const ts::TeamManager* teams = Singleton<ts::TeamManager>(f))
     for (size_t t = 0; t < 2; ++t)
       if (!teams->teams[static_cast<int32_t>(t)].teamName.View().empty())
@@ -181,6 +258,11 @@ void MatchLog::Finish(const sim::Frame& f) {
       for (int32_t s = 0; s < 4; ++s) p.stats[static_cast<size_t>(s)] = score->scoreboardStats[s];
     }
     if (auto it = badgesByEntity_.find(e.index); it != badgesByEntity_.end()) p.badges = it->second;
+    if (auto it = playByEntity_.find(e.index); it != playByEntity_.end()) p.play = it->second;
+    const ts::Bot* bot = f.TryGet<ts::Bot>(e);
+    const bots::StateMachineAgent* agent = f.TryGet<bots::StateMachineAgent>(e);
+    if (assets != nullptr && p.human < 0 && bot != nullptr && bot->Enabled && agent != nullptr)
+      if (const sim::Asset* config = assets->Find(agent->config)) p.personality = config->Path();
     players_.push_back(std::move(p));
   }
   std::sort(players_.begin(), players_.end(),

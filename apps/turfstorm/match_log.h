@@ -2,7 +2,7 @@
 // session delivers them and from the verified frame at the end: the
 // timeline (kick-off, goals with scorer, clock and score, the clock's end
 // rules, full time), the result, the scoreboard with each character's badges,
-// the MVP, and counts of the play: goals, passes, tackles, dodges, emotes.
+// the MVP, and counts of the play, for the match and for each character.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/asset_db.h"
 #include "platform/sim/event_dispatcher.h"
 #include "platform/sim/fp.h"
 #include "platform/sim/frame.h"
@@ -28,6 +29,31 @@ struct Moment {
   std::array<int32_t, 2> score{};  // after it
 };
 
+// What the characters did, counted from the delivered events. A pass is a
+// kick aimed at a team-mate (the kicker's automatic target was one, or the
+// kick left within 20 degrees of one and nearer to it than to the goal the
+// kicker attacks); it is received when the ball's next owner is one of the kicker's team-mates. Every
+// other kick is a shot, sorted by the strength it was charged to. A tackle is
+// a tackle that hit (EventCharacterDidTackle); a steal a tackle that took the
+// ball; a dodge is a character entering Dodging.
+struct PlayCounts {
+  // Shots by charged strength: below 0.25, 0.5, 0.75, 1, and the full charge.
+  static constexpr size_t kChargeBuckets = 5;
+
+  int32_t goals = 0;
+  int32_t passes = 0;
+  int32_t passesReceived = 0;
+  int32_t shots = 0;
+  std::array<int32_t, kChargeBuckets> shotCharge{};
+  int32_t perfectKicks = 0;
+  int32_t tackles = 0;
+  int32_t steals = 0;
+  int32_t dodges = 0;
+  int32_t emotes = 0;
+
+  int32_t FullCharge() const { return shotCharge[kChargeBuckets - 1]; }
+};
+
 struct PlayerLine {
   int32_t entity = 0;
   int32_t team = 0;
@@ -37,18 +63,8 @@ struct PlayerLine {
   int32_t points = 0;
   std::array<int32_t, 4> stats{};  // by EScoreboardStats
   std::array<int32_t, 16> badges{};  // by EBadges
-};
-
-// What the characters did, counted from the delivered events. A pass is a
-// kick by a character after which the ball's next owner is one of the
-// kicker's team-mates; a tackle is a tackle that hit (EventCharacterDidTackle);
-// a dodge is a character entering Dodging.
-struct PlayCounts {
-  int32_t goals = 0;
-  int32_t passes = 0;
-  int32_t tackles = 0;
-  int32_t dodges = 0;
-  int32_t emotes = 0;
+  std::string personality;  // a bot's configuration set (its asset path), empty for a human
+  PlayCounts play;
 };
 
 class MatchLog {
@@ -59,11 +75,13 @@ class MatchLog {
   // Listens to every event delivered to `events`; `line` (if set) hears each
   // as "<tick> <event text>".
   void Attach(sim::EventDispatcher& events, std::function<void(const std::string&)> line = {});
-  // Takes the result and the scoreboard from the last verified frame.
-  void Finish(const sim::Frame& f);
+  // Takes the result and the scoreboard from the last verified frame;
+  // `assets` (if given) names each bot's personality.
+  void Finish(const sim::Frame& f, const sim::AssetDB* assets = nullptr);
 
   // The clock as a player reads it: "4:05", and "5:00+0:12" in overtime.
   std::string Clock(sim::FP gameTime) const;
+  sim::FP MatchDuration() const { return matchDuration_; }
 
   const std::vector<Moment>& Timeline() const { return timeline_; }
   const std::vector<PlayerLine>& Players() const { return players_; }
@@ -83,7 +101,10 @@ class MatchLog {
   void Heard(const sim::EventBase& e);
   std::string Who(const sim::Frame& f, sim::EntityRef e) const;
   void Note(const sim::EventBase& e, std::string what);
+  void CountKick(const sim::Frame& f, sim::EntityRef kicker, bool perfect);
   void CountPass(const sim::Frame& f, sim::EntityRef newOwner);
+  // Adds one to a count of the match and of the character `e`.
+  void Add(sim::EntityRef e, int32_t PlayCounts::*count);
 
   sim::FP matchDuration_;
   std::vector<Moment> timeline_;
@@ -100,7 +121,8 @@ class MatchLog {
   int32_t mvp_ = -1;
   int32_t events_ = 0;
   PlayCounts counts_;
-  sim::EntityRef kicker_ = sim::EntityRef::None();  // the last kick's, until the ball's next owner
+  std::map<int32_t, PlayCounts> playByEntity_;  // by entity index
+  sim::EntityRef passer_ = sim::EntityRef::None();  // the last pass's kicker, until the ball's next owner
 };
 
 }  // namespace runner

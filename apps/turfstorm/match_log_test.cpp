@@ -149,15 +149,22 @@ TEST_F(MatchLogTest, ScoreboardBadgesAndMvpFromTheLastFrame) {
   EXPECT_EQ(log_.Players()[0].badges[static_cast<size_t>(ts::EBadges::Goal)], 0);
 }
 
-// A pass counts only when the ball's next owner after a character's kick is
-// one of the kicker's team-mates; releases (no new owner) do not end it.
-TEST_F(MatchLogTest, CountsPassesTacklesDodgesAndEmotes) {
+// A kick aimed at a team-mate is a pass, received when the ball's next owner
+// is one of the kicker's team-mates (releases do not end it); any other kick
+// is a shot, sorted by its charged strength. Every count is kept for the
+// match and for the character.
+TEST_F(MatchLogTest, CountsPassesShotsTacklesDodgesAndEmotes) {
   const sim::EntityRef striker = striker_, keeper = keeper_, blue = blue_, none = sim::EntityRef::None();
-  const auto kick = [&](sim::EntityRef who) {
+  frame_.Add<ts::Kick>(striker);
+  const auto kick = [&](sim::EntityRef who, sim::EntityRef target, FP strength, bool perfect = false) {
+    frame_.Get<ts::Character>(who).Target = target;
+    if (ts::Kick* k = frame_.TryGet<ts::Kick>(who)) k->Strength = strength;
     ts::EventCharacterDidKick k;
     k.entity = who;
+    k.perfectKick = perfect;
     Deliver(1, k);
   };
+  const auto pass = [&](sim::EntityRef who, sim::EntityRef to) { kick(who, to, FP::FromRaw(13107)); };
   const auto owner = [&](sim::EntityRef from, sim::EntityRef to) {
     ts::EventOnBallOwnerChanged o;
     o.oldOwnerEntity = from;
@@ -167,16 +174,23 @@ TEST_F(MatchLogTest, CountsPassesTacklesDodgesAndEmotes) {
   struct Case {
     const char* what;
     std::function<void()> play;
-    int32_t passes;
+    int32_t passes, received, shots;
   };
   const Case cases[] = {
-      {"kick, release, a team-mate takes it", [&] { kick(striker), owner(striker, none), owner(none, keeper); }, 1},
-      {"an opponent takes it", [&] { kick(striker), owner(striker, none), owner(none, blue); }, 0},
-      {"the kicker takes it back", [&] { kick(striker), owner(striker, none), owner(none, striker); }, 0},
-      {"a pickup without a kick", [&] { owner(none, keeper); }, 0},
-      {"only the first owner after the kick", [&] { kick(striker), owner(none, blue), owner(blue, keeper); }, 0},
-      {"a kick that scores", [&] { kick(striker), Scored(1, blueGoal_, striker, 0, 1), owner(none, keeper); }, 0},
-      {"two passes in a row", [&] { kick(striker), owner(none, keeper), kick(keeper), owner(none, striker); }, 2},
+      {"pass, release, a team-mate takes it", [&] { pass(striker, keeper), owner(striker, none), owner(none, keeper); },
+       1, 1, 0},
+      {"an opponent takes it", [&] { pass(striker, keeper), owner(striker, none), owner(none, blue); }, 1, 0, 0},
+      {"the kicker takes it back", [&] { pass(striker, keeper), owner(striker, none), owner(none, striker); }, 1, 0, 0},
+      {"a pickup without a kick", [&] { owner(none, keeper); }, 0, 0, 0},
+      {"only the first owner after the pass", [&] { pass(striker, keeper), owner(none, blue), owner(blue, keeper); },
+       1, 0, 0},
+      {"a pass that scores", [&] { pass(striker, keeper), Scored(1, blueGoal_, striker, 0, 1), owner(none, keeper); },
+       1, 0, 0},
+      {"a shot a team-mate picks up", [&] { kick(striker, none, FP::FromInt(1)), owner(none, keeper); }, 0, 0, 1},
+      {"a kick towards a goal is a shot", [&] { kick(striker, redGoal_, FP::FromRaw(16384)), owner(none, keeper); },
+       0, 0, 1},
+      {"two passes in a row", [&] { pass(striker, keeper), owner(none, keeper), pass(keeper, striker), owner(none, striker); },
+       2, 2, 0},
   };
   for (const Case& c : cases) {
     MatchLog log(FP::FromInt(300));
@@ -186,12 +200,20 @@ TEST_F(MatchLogTest, CountsPassesTacklesDodgesAndEmotes) {
     c.play();
     into_ = &events_;
     EXPECT_EQ(log.Counts().passes, c.passes) << c.what;
+    EXPECT_EQ(log.Counts().passesReceived, c.received) << c.what;
+    EXPECT_EQ(log.Counts().shots, c.shots) << c.what;
   }
 
+  // Shots by charge: a quarter short of 0.25, exactly 0.5, 0.99 and the full charge.
+  for (const int32_t raw : {16383, 32768, 64880, 65536, 70000}) kick(striker, none, FP::FromRaw(raw), raw == 64880);
+  pass(keeper, striker);
   ts::EventCharacterDidTackle tackle;
   tackle.entitySelf = blue;
   tackle.entityOther = striker;
   Deliver(2, tackle);
+  ts::EventCharacterSteal steal;
+  steal.entity = blue;
+  Deliver(2, steal);
   ts::EventOnCharacterStateChanged state;
   state.entity = striker;
   state.oldState = ts::ECharacterState::HoldBall;
@@ -205,10 +227,28 @@ TEST_F(MatchLogTest, CountsPassesTacklesDodgesAndEmotes) {
   Deliver(5, emote);
   Scored(6, blueGoal_, striker, 0, 1);
   const PlayCounts& c = log_.Counts();
+  EXPECT_EQ(c.shots, 5);
+  EXPECT_EQ(c.shotCharge, (std::array<int32_t, PlayCounts::kChargeBuckets>{1, 0, 1, 1, 2}));
+  EXPECT_EQ(c.FullCharge(), 2);
+  EXPECT_EQ(c.perfectKicks, 1);
+  EXPECT_EQ(c.passes, 1);
   EXPECT_EQ(c.tackles, 1);
+  EXPECT_EQ(c.steals, 1);
   EXPECT_EQ(c.dodges, 1) << "entering Dodging, not leaving it";
   EXPECT_EQ(c.emotes, 1);
   EXPECT_EQ(c.goals, 1);
+
+  log_.Finish(frame_);
+  const PlayerLine* s = log_.Player(striker.index);
+  const PlayerLine* b = log_.Player(blue.index);
+  ASSERT_TRUE(s != nullptr && b != nullptr);
+  EXPECT_EQ(s->play.shots, 5);
+  EXPECT_EQ(s->play.goals, 1);
+  EXPECT_EQ(s->play.dodges, 1);
+  EXPECT_EQ(s->play.tackles, 0);
+  EXPECT_EQ(b->play.tackles, 1);
+  EXPECT_EQ(b->play.steals, 1);
+  EXPECT_EQ(log_.Player(keeper.index)->play.passes, 1);
 }
 
 TEST(EventText, FieldsByKind) {

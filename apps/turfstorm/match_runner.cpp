@@ -82,7 +82,7 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
   run.ticks = session.VerifiedTick();
   run.checksum = session.Verified().Checksum();
   if (keep) run.checksums.resize(static_cast<size_t>(run.ticks));
-  log.Finish(session.Verified());
+  log.Finish(session.Verified(), &match.assets);
   if (options.finished) options.finished(session);
   return run;
 }

@@ -75,10 +75,21 @@ std::string Counted(int32_t n, const char* one, const char* many) {
 }
 
 std::string CountsLine(const PlayCounts& c) {
-  return Counted(c.goals, "goal", "goals") + ", " + Counted(c.passes, "pass", "passes") + ", " +
-         Counted(c.tackles, "tackle", "tackles") + ", " + Counted(c.dodges, "dodge", "dodges") + ", " +
-         Counted(c.emotes, "emote", "emotes");
+  return Counted(c.goals, "goal", "goals") + ", " + Counted(c.passes, "pass", "passes") + " (" +
+         std::to_string(c.passesReceived) + " received), " + Counted(c.shots, "shot", "shots") + " (" +
+         std::to_string(c.FullCharge()) + " at full charge, " + std::to_string(c.perfectKicks) + " perfect), " +
+         Counted(c.tackles, "tackle", "tackles") + " (" + std::to_string(c.steals) + " won the ball), " +
+         Counted(c.dodges, "dodge", "dodges") + ", " + Counted(c.emotes, "emote", "emotes");
 }
+
+nlohmann::json CountsJson(const PlayCounts& c) {
+  return {{"goals", c.goals},       {"passes", c.passes},   {"passesReceived", c.passesReceived},
+          {"shots", c.shots},       {"shotCharge", c.shotCharge}, {"perfectKicks", c.perfectKicks},
+          {"tackles", c.tackles},   {"steals", c.steals},   {"dodges", c.dodges},
+          {"emotes", c.emotes}};
+}
+
+double Seconds(sim::FP t) { return static_cast<double>(t.raw) / 65536.0; }
 
 }  // namespace
 
@@ -165,11 +176,13 @@ std::string SummaryJson(const RunReport& r) {
   j["state"] = log.HasGame() ? json(NameOf(log.State())) : json(nullptr);
   j["clock"] = log.HasGame() ? json(NameOf(log.ClockState())) : json(nullptr);
   j["gameTime"] = log.Clock(log.GameTime());
+  j["gameSeconds"] = Seconds(log.GameTime());
+  j["matchSeconds"] = Seconds(log.MatchDuration());
   j["teams"] = log.TeamNames();
   j["score"] = log.Score();
   json timeline = json::array();
   for (const Moment& m : log.Timeline()) {
-    json e{{"tick", m.tick}, {"clock", log.Clock(m.gameTime)}, {"score", m.score}};
+    json e{{"tick", m.tick}, {"clock", log.Clock(m.gameTime)}, {"seconds", Seconds(m.gameTime)}, {"score", m.score}};
     if (m.goal) {
       e["goal"] = true;
       e["team"] = m.team;
@@ -195,14 +208,14 @@ std::string SummaryJson(const RunReport& r) {
                        {"saves", p.stats[1]},
                        {"assists", p.stats[2]},
                        {"steals", p.stats[3]},
-                       {"badges", badges}});
+                       {"badges", badges},
+                       {"personality", p.personality.empty() ? json(nullptr) : json(p.personality)},
+                       {"play", CountsJson(p.play)}});
   }
   j["players"] = players;
   const PlayerLine* mvp = log.MvpEntity() >= 0 ? log.Player(log.MvpEntity()) : nullptr;
   j["mvp"] = mvp != nullptr ? json{{"entity", mvp->entity}, {"name", Who(*mvp)}} : json(nullptr);
-  const PlayCounts& c = log.Counts();
-  j["counts"] = {{"goals", c.goals}, {"passes", c.passes}, {"tackles", c.tackles}, {"dodges", c.dodges},
-                 {"emotes", c.emotes}};
+  j["counts"] = CountsJson(log.Counts());
   j["digest"] = Hex(r.digest);
   j["checksum"] = Hex(r.local.checksum);
   j["seconds"] = r.local.seconds;
