@@ -72,6 +72,8 @@ TEST(AuthoredPreset, PathsBecomeAssetIdsAndTheMultiplierIsExact) {
   EXPECT_EQ(made->gameMode, sim::AssetRefFromPath("modes/short"));
   EXPECT_TRUE(made->Map.IsEmpty());
   EXPECT_EQ(made->onFireScoreMultiplier.raw, 72089);  // 1.1 truncated, from its digits
+  ASSERT_EQ(made->aiData.BotPersonalities.size(), 2u);
+  EXPECT_EQ(made->aiData.BotPersonalities[0], sim::AssetRefFromPath("bots/calm"));
   EXPECT_TRUE(made->aiData.BotPersonalities[1].IsEmpty());
   authored.onFireScoreMultiplier = 1e300;
   EXPECT_FALSE(authored.ToRuntimeConfig().ok());
