@@ -4,14 +4,16 @@
 //  - a profile is in memory afterwards, repaired: a user name, one emote per
 //    wheel slot, every badge count, equipped indices inside their containers;
 //  - a text that does not read is kept byte for byte under a new corrupt key
-//    (the earlier copy with the same stamp stays as it was), and Load changes
-//    nothing else in the store: the stored text stays until the next save;
+//    (the earlier copy with the same stamp stays as it was) unless the earlier
+//    copy holds the same text, and Load changes nothing else in the store:
+//    the stored text stays until the next save;
 //  - a text that reads loses nothing the repair has no reason to change, and
 //    gives a profile whose saved text reads back and loads to the same text.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "platform/engine/json_record.h"
 #include "platform/engine/time.h"
 #include "profile/preference_store.h"
+#include "profile/user_name_text.h"
 #include "profile/user_profile.h"
 
 namespace {
@@ -43,6 +46,12 @@ class MemoryStore final : public ts::PreferenceStore {
   void SetString(std::string_view key, std::string_view value) override { values[std::string(key)] = value; }
   void DeleteKey(std::string_view key) override {
     if (auto it = values.find(key); it != values.end()) values.erase(it);
+  }
+  std::vector<std::string> KeysWithPrefix(std::string_view prefix) override {
+    std::vector<std::string> keys;
+    for (auto it = values.lower_bound(prefix); it != values.end() && it->first.starts_with(prefix); ++it)
+      keys.push_back(it->first);
+    return keys;
   }
   bool Save() override { return true; }
 
@@ -95,6 +104,9 @@ void CheckRepaired(const ts::UserData& d) {
   fuzz::Check(d.settings && d.flags && d.customization && d.score, "every record of the profile is present");
   const ts::UserCustomization& c = *d.customization;
   fuzz::Check(!c.username.empty(), "the profile has a user name");
+  fuzz::Check(c.username.size() <= ts::kMaxUserNameBytes && !ts::HasControlCharacters(c.username) &&
+                  fuzz::IsValidUtf8(c.username),
+              "the user name is short, valid UTF-8 and free of control characters");
   fuzz::Check(c.equippedEmotes.size() == ts::UserCustomization::kEmoteSlots, "one emote per wheel slot");
   for (int32_t emote : c.equippedEmotes) fuzz::Check(Inside(emote, kCounts.emotes), "an equipped emote exists");
   fuzz::Check(Inside(c.equippedCrowd, kCounts.crowds) && Inside(c.equippedCharacter, kCounts.characters) &&
@@ -112,14 +124,16 @@ void CheckKept(const ts::UserData& stored, const ts::UserData& loaded) {
   if (stored.score) {
     const ts::UserScore& s = *stored.score;
     const ts::UserScore& l = *loaded.score;
-    fuzz::Check(s.experience == l.experience && s.rating == l.rating, "experience and rating are kept");
+    fuzz::Check(l.experience == std::max(s.experience, 0) && l.rating == std::max(s.rating, 0),
+                "experience and rating are kept, brought up to 0");
     for (size_t i = 0; i < s.badgesEarned.size() && i < ts::UserScore::kBadgeCount; ++i)
       fuzz::Check(s.badgesEarned[i] == l.badgesEarned[i], "the badge counts are kept");
   }
   if (stored.customization) {
     const ts::UserCustomization& s = *stored.customization;
     const ts::UserCustomization& l = *loaded.customization;
-    if (!s.username.empty()) fuzz::Check(s.username == l.username, "the user name is kept");
+    if (!ts::StoredUserName(s.username).empty())
+      fuzz::Check(ts::StoredUserName(s.username) == l.username, "the user name is kept in its stored form");
     if (s.equippedEmotes.size() == ts::UserCustomization::kEmoteSlots) {
       for (size_t i = 0; i < s.equippedEmotes.size(); ++i)
         if (Inside(s.equippedEmotes[i], kCounts.emotes))
@@ -160,6 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reads) {
     fuzz::Check(store.values == before, "loading a readable profile changes nothing stored");
     if (!text.empty()) CheckKept(parsed.value(), *profile->userData);
+  } else if (text == kEarlierCopy) {
+    fuzz::Check(store.values == before, "a text the newest copy already holds is not kept again");
+    fuzz::Check(profile->LastKeptCopy().key == earlierKey, "the load names the copy kept before");
   } else {
     fuzz::Check(store.values.size() == before.size() + 1, "an unreadable text is kept under one new key");
     for (const auto& [key, value] : before) {
@@ -180,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(flushed, "the save is flushed");
   fuzz::Check(engine::FromJson<ts::UserData>(saved).ok(), "the saved profile reads back");
   fuzz::Check(engine::ToJson(*again->userData) == saved, "a saved profile loads to the same text");
-  fuzz::Check(store.values.size() == (reads ? before.size() + (text.empty() ? 1 : 0) : before.size() + 1),
+  const size_t keptNow = !reads && text != kEarlierCopy ? 1 : 0;
+  fuzz::Check(store.values.size() == before.size() + keptNow + (text.empty() ? 1 : 0),
               "loading a saved profile keeps nothing aside");
 
   ts::PreferenceStore::Override(nullptr);

@@ -45,14 +45,36 @@ struct UserProfileNames {
   }
 };
 
-TEST_F(ClientContentTest, RemoteConfigDataHoldsTheCodeDefaults) {
+// Every member of the authored file reaches its field, whatever its value
+// (the file is read apart from the mapper), and the kick-off schedule it
+// holds is one the schedule reader takes: seven days, each with a flag.
+TEST_F(ClientContentTest, RemoteConfigDataReadsEveryAuthoredMember) {
   auto data = Load<RemoteConfigData>("Systems/RemoteConfigData");
-  EXPECT_EQ(engine::ToJson(*data), engine::ToJson(RemoteConfigData{}));
-  EXPECT_EQ(data->KICK_OFF_CONFIG,
-            R"({"kick_off_schedule":{"sun":{"enabled":false,"hour":null},"mon":{"enabled":true,"hour":18},)"
-            R"("tue":{"enabled":false,"hour":null},"wed":{"enabled":true,"hour":18},)"
-            R"("thu":{"enabled":false,"hour":null},"fri":{"enabled":true,"hour":20},)"
-            R"("sat":{"enabled":true,"hour":19}}})");
+  std::ifstream in(std::string(TURFSTORM_SOURCE_DIR) + "/content/client/Systems/RemoteConfigData.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto file = engine::ParseJson(text.str());
+  ASSERT_TRUE(file.ok());
+  const engine::Json loaded = engine::ToJsonValue(*data);
+  EXPECT_EQ(file->size(), loaded.size()) << "every field is authored";
+  for (auto it = file->begin(); it != file->end(); ++it) {
+    SCOPED_TRACE(it.key());
+    ASSERT_TRUE(loaded.contains(it.key()));
+    if (it->is_number()) {
+      EXPECT_EQ(loaded[it.key()].get<double>(), it->get<double>());
+    } else {
+      EXPECT_EQ(loaded[it.key()], it.value());
+    }
+  }
+  auto schedule = engine::ParseJson(data->KICK_OFF_CONFIG);
+  ASSERT_TRUE(schedule.ok());
+  const engine::Json& days = schedule.value()["kick_off_schedule"];
+  ASSERT_EQ(days.size(), 7u);
+  for (const char* day : {"sun", "mon", "tue", "wed", "thu", "fri", "sat"}) {
+    SCOPED_TRACE(day);
+    ASSERT_TRUE(days.contains(day));
+    EXPECT_TRUE(days[day]["enabled"].is_boolean());
+  }
 }
 
 TEST_F(ClientContentTest, NamePartsAndTheTestWordList) {

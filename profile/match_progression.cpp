@@ -20,6 +20,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 }
 
+engine::Result<std::unique_ptr<MatchProgression>> MatchProgression::Create(bool privateMatch,
+                                                                         const TuningSource& tuning) {
+  std::unique_ptr<MatchProgression> progression(new MatchProgression(privateMatch));
+  if (auto started = progression->Start(tuning); !started.ok()) return started.error();
+  return progression;
+}
+
 MatchProgression::MatchProgression(bool privateMatch)
     : engine_(std::make_unique<engine::Engine>(engine::EngineOptions{engine::AudioOutput::Null})) {
   engine::SceneManager::SetBuildList({{"scn_startup", 1, {}},
@@ -33,6 +40,12 @@ MatchProgression::MatchProgression(bool privateMatch)
   client->room.roomName = "headless";
   time_ = services->AddComponent<LocalTimeTrackingSystem>();
   services->AddComponent<LocalAnalytics>();
+}
+
+engine::Result<void> MatchProgression::Start(const TuningSource& tuning) {
+  // Refilled before any consumer's first frame.
+  auto store = HostTuning(tuning);
+  if (!store.ok()) return store.error();
   engine::Object* systems = engine::Object::Create("Systems/GameSystems");
   systems->AddComponent<UserUnlocks>();
   AddProgressionSystems(*systems);
@@ -42,6 +55,7 @@ MatchProgression::MatchProgression(bool privateMatch)
   // The relay connection the match client would make: the kick-off window of now.
   if (KickOffSystem* kickOff = KickOffSystem::Instance()) kickOff->OnConnectedToMaster();
   before_ = Now();
+  return {};
 }
 
 MatchProgression::~MatchProgression() { MatchGame::Detach(); }
@@ -75,6 +89,11 @@ int MatchProgression::SavesWritten() const {
   return manager ? manager->SavesWritten() : 0;
 }
 
+int MatchProgression::SavesFailed() const {
+  const UserProfileManager* manager = UserProfileManager::Instance();
+  return manager ? manager->SavesFailed() : 0;
+}
+
 std::string MatchProgression::Summary() const {
   const Values now = Now();
   std::string badges;
@@ -93,7 +112,11 @@ std::string MatchProgression::Summary() const {
          "  rating " + signedText(static_cast<int64_t>(now.rating) - before_.rating) + ", now " +
          std::to_string(now.rating) + " (" + rank + ")\n" +
          "  badges " + (badges.empty() ? std::string("none") : badges) + "\n" +
-         "  profile saved " + std::to_string(SavesWritten()) + " time" + (SavesWritten() == 1 ? "" : "s") + "\n";
+         "  profile saved " + std::to_string(SavesWritten()) + " time" + (SavesWritten() == 1 ? "" : "s") +
+         (SavesFailed() == 0 ? std::string()
+                             : ", " + std::to_string(SavesFailed()) + " save" + (SavesFailed() == 1 ? "" : "s") +
+                                   " failed: the grant was not written") +
+         "\n";
 }
 
 }  // namespace ts

@@ -3,7 +3,9 @@
 // for the match client (in a public room unless private), the time tracking
 // and the analytics pipeline, puts the progression keepers on a kept systems
 // object, and builds and activates scn_field_basic with the granters, which
-// follow the attached session. Call Frame once per tick, after it: one engine
+// follow the attached session. The remote tuning store holds the hosted
+// values of the run's tuning file (or the defaults), so rating, ranks,
+// experience and the kick-off schedule read them as on a device. Call Frame once per tick, after it: one engine
 // frame, in which the grants of a match share one save.
 #pragma once
 
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/result.h"
 #include "platform/sim/session/session.h"
+#include "profile/hosted_tuning.h"
 #include "simulation/match_setup.h"
 
 namespace ts {
@@ -29,7 +33,8 @@ class MatchProgression {
     std::vector<int32_t> badges;  // totals by EBadges
   };
 
-  explicit MatchProgression(bool privateMatch);
+  // Null with the error when the tuning file can not be read.
+  static engine::Result<std::unique_ptr<MatchProgression>> Create(bool privateMatch, const TuningSource& tuning);
   ~MatchProgression();
   MatchProgression(const MatchProgression&) = delete;
   MatchProgression& operator=(const MatchProgression&) = delete;
@@ -43,11 +48,16 @@ class MatchProgression {
 
   const Values& Before() const { return before_; }
   Values Now() const;
+  // Saves that reached storage, and those that storage refused.
   int SavesWritten() const;
+  int SavesFailed() const;
   // What the match added, as lines for the run's summary.
   std::string Summary() const;
 
  private:
+  explicit MatchProgression(bool privateMatch);
+  engine::Result<void> Start(const TuningSource& tuning);
+
   std::unique_ptr<engine::Engine> engine_;
   LocalTimeTrackingSystem* time_ = nullptr;
   float matchSeconds_ = 0;

@@ -12,6 +12,9 @@ class LocalPreferences final : public PreferenceStore {
   bool HasKey(std::string_view key) override { return engine::Preferences::HasKey(key); }
   void SetString(std::string_view key, std::string_view value) override { engine::Preferences::SetString(key, value); }
   void DeleteKey(std::string_view key) override { engine::Preferences::DeleteKey(key); }
+  std::vector<std::string> KeysWithPrefix(std::string_view prefix) override {
+    return engine::Preferences::KeysWithPrefix(prefix);
+  }
   bool Save() override { return engine::Preferences::Save(); }
 };
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ts {
 
@@ -16,6 +17,8 @@ class PreferenceStore {
   virtual bool HasKey(std::string_view key) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+  // Every key that starts with the prefix, in byte order.
+  virtual std::vector<std::string> KeysWithPrefix(std::string_view prefix) = 0;
   // Writes the changes to storage at once, atomically; false when it could not.
   virtual bool Save() = 0;
 

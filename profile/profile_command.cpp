@@ -11,6 +11,7 @@
 #include "profile/profanity_filter.h"
 #include "profile/progression.h"
 #include "profile/rank_system.h"
+#include "profile/user_name_text.h"
 #include "profile/user_profile_manager.h"
 #include "profile/user_unlocks.h"
 #include "simulation/badges_config.h"
@@ -28,13 +29,21 @@ std::string Unlocked(const char* name, const std::shared_ptr<Container>& contain
   return std::string(name) + " " + std::to_string(unlocked) + "/" + std::to_string(total);
 }
 
+// The profile as loaded, repairs made: what the next save would store.
 void Show(std::FILE* out) {
   const std::string stored = PreferenceStore::Get().GetString(UserProfile::kSaveKey);
-  const UserProfileManager* manager = UserProfileManager::Instance();
+  const UserProfile& profile = *UserProfileManager::Instance()->userProfile;
+  const std::string loaded = engine::ToJson(*profile.userData);
+  const UserProfile::KeptCopy& kept = profile.LastKeptCopy();
   if (stored.empty()) {
-    std::fprintf(out, "profile: new, not saved yet\n%s\n", engine::ToJson(*manager->userProfile->userData).c_str());
+    std::fprintf(out, "profile: new, not saved yet\n%s\n", loaded.c_str());
+  } else if (!kept.key.empty()) {
+    std::fprintf(out, "profile: the stored text could not be read (%s); it is kept as \"%s\"%s; a new profile:\n%s\n",
+                 kept.why.c_str(), kept.key.c_str(), kept.storedNow ? "" : " (kept before)", loaded.c_str());
   } else {
-    std::fprintf(out, "profile:\n%s\n", stored.c_str());
+    std::fprintf(out, "profile:\n%s\n", loaded.c_str());
+    for (const std::string& line : profile.LastRepairs())
+      std::fprintf(out, "repaired at load (stored by the next save): %s\n", line.c_str());
   }
   const UserScore& score = *UserProfileManager::Score();
   const LevelSystem& levels = *LevelSystem::Instance();
@@ -78,8 +87,12 @@ int RunProfileCommand(const ProfileCommand& command, std::FILE* out, std::FILE* 
       Show(out);
       return 0;
     case ProfileCommand::Action::Rename: {
+      if (HasControlCharacters(command.name)) {
+        std::fprintf(err, "turfstorm profile: a user name may not hold control characters (newlines, tabs, ...)\n");
+        return 2;
+      }
       const std::string stored = UserProfileManager::TryUpdateUsername(command.name);
-      if (!manager.userProfile->Save()) {
+      if (!manager.SaveUserProfile()) {
         std::fprintf(err, "turfstorm: the profile could not be written\n");
         return 1;
       }

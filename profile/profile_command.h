@@ -14,7 +14,9 @@ struct ProfileCommand {
   std::string name;  // rename
 };
 
-// Exit status: 0 done, 1 the change could not be written.
+// Exit status: 0 done, 1 the change could not be written, 2 a name that can
+// not be taken as given (control characters). `show` writes nothing but the
+// one copy of an unreadable stored text that the load keeps aside.
 int RunProfileCommand(const ProfileCommand& command, std::FILE* out, std::FILE* err);
 
 }  // namespace ts

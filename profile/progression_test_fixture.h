@@ -54,6 +54,7 @@ class PreferencesSpy final : public PreferenceStore {
     local_.SetString(key, value);
   }
   void DeleteKey(std::string_view key) override { local_.DeleteKey(key); }
+  std::vector<std::string> KeysWithPrefix(std::string_view prefix) override { return local_.KeysWithPrefix(prefix); }
   bool Save() override {
     ++flushes;
     return local_.Save();

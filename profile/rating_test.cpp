@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 
+#include "profile/hosted_tuning.h"
 #include "profile/progression_test_fixture.h"
 #include "profile/rank_system.h"
 #include "simulation/bots/ai_rank_config.h"
@@ -101,7 +103,14 @@ const sim::AssetRef kThreeRatings = sim::AssetRefFromPath("bots/test_ranks");
 // "bots/test_ranks" holds 100, 200, 300.
 class RatingTest : public test::ProgressionTest {
  protected:
-  RatingTest() {
+  // With hosted values, the tuning store is refilled from them before the
+  // keepers wake, as the progression run does with its tuning file.
+  explicit RatingTest(const std::string& hostedJson = {}) {
+    if (!hostedJson.empty()) {
+      std::ofstream(tuningDir / "hosted.json") << hostedJson;
+      auto store = HostTuning({tuningDir / "hosted.json", "modes/football", TimingsOf(FootballGameMode{})});
+      EXPECT_TRUE(store.ok()) << store.error().message;
+    }
     AddSystems();
     time->SetTime(TimeTrackingSystem::ETimes::InMatch, 200);
     LoadContent([](sim::AssetDB& db) {
@@ -111,10 +120,10 @@ class RatingTest : public test::ProgressionTest {
       db.Add("bots/test_ranks", "AIRankConfig", std::move(three));
     });
   }
-  void Start() {
+  void Start(bool tuned = true) {
     EnterMatchScene();
     granter = engine::FindObjectOfType<RatingGranter>();
-    *granter->_RatingConfig = TunedConfig();
+    if (tuned) *granter->_RatingConfig = TunedConfig();
     game = std::make_unique<test::ScriptedGame>(0b1, &setup);
   }
   // The even match of the worked cases, on the frame.
@@ -131,9 +140,30 @@ class RatingTest : public test::ProgressionTest {
   }
   void End() { game->EndMatch(); }
 
+  engine::testing::TempDir tuningDir;
   RatingGranter* granter = nullptr;
   std::unique_ptr<test::ScriptedGame> game;
 };
+
+class HostedTuningTest : public RatingTest {
+ protected:
+  HostedTuningTest() : RatingTest(R"({"rating_base": "300", "points_to_rank_up": "100"})") {}
+};
+
+// The formula and the ranks read the store, not their assets' authored
+// values (a base of 100, 500 points a rank).
+TEST_F(HostedTuningTest, TheGrantAndTheRanksFollowTheRefilledStore) {
+  InPublicRoom();
+  Score().rating = 500;
+  Start(false);
+  EXPECT_EQ(granter->_RatingConfig->ratingBase, 300);
+  EXPECT_EQ(granter->_RatingConfig->minMatchTime, 15);
+  EXPECT_EQ(RankSystem::Instance()->GetRatingIntervalPerRank(), 100);
+  PlayEven(5, 2, 300);
+  End();
+  EXPECT_EQ(Score().rating, 665);  // 300 x 0.55
+  EXPECT_EQ(RankSystem::Instance()->GetLocalRankIndex(), 6);
+}
 
 TEST_F(RatingTest, APublicMatchMovesTheRatingOnceAndNeverBelowZero) {
   InPublicRoom();

@@ -133,12 +133,14 @@ void TurfstormRemoteConfig::Awake() {
   instance = engine::Weak<TurfstormRemoteConfig>(this);
   remoteConfigData = LoadClientAsset<RemoteConfigData>("Systems/RemoteConfigData", "[RemoteConfig]", this);
   authored_ = *remoteConfigData;
-  auto timings = ReadGameModeTimings(ContentFolder(), gameModePath);
-  if (timings.ok()) {
-    gameModeTimings_ = timings.value();
-  } else {
-    engine::Log::Error("[RemoteConfig] " + timings.error().message + "; using the game mode's code defaults", this);
-    gameModeTimings_ = TimingsOf(FootballGameMode());
+  if (!gameModeTimings) {
+    auto timings = ReadGameModeTimings(ContentFolder(), gameModePath);
+    if (timings.ok()) {
+      gameModeTimings = timings.value();
+    } else {
+      engine::Log::Error("[RemoteConfig] " + timings.error().message + "; using the game mode's code defaults", this);
+      gameModeTimings = TimingsOf(FootballGameMode());
+    }
   }
   // In place before any consumer's first frame.
   PutDefaults();
@@ -159,7 +161,7 @@ void TurfstormRemoteConfig::PutDefaults() {
       case Kind::Text: Put(spec.key, spec.text ? authored_.*spec.text : std::string()); break;
       case Kind::Int: Put(spec.key, authored_.*spec.integer); break;
       case Kind::Float: Put(spec.key, authored_.*spec.real); break;
-      case Kind::Timing: Put(spec.key, gameModeTimings_.*spec.timing); break;
+      case Kind::Timing: Put(spec.key, (*gameModeTimings).*spec.timing); break;
     }
   }
 }
@@ -261,7 +263,7 @@ void TurfstormRemoteConfig::Refill() {
       case Kind::Int: Put(spec.key, ReadNumber<int64_t>(hosted, spec, authored_.*spec.integer)); break;
       case Kind::Float: Put(spec.key, ReadNumber<double>(hosted, spec, authored_.*spec.real)); break;
       case Kind::Timing:
-        Put(spec.key, ReadNumber<double>(hosted, spec, FPToSeconds(gameModeTimings_.*spec.timing)));
+        Put(spec.key, ReadNumber<double>(hosted, spec, FPToSeconds((*gameModeTimings).*spec.timing)));
         break;
     }
   }
@@ -293,7 +295,7 @@ void TurfstormRemoteConfig::Refill() {
 }
 
 MatchTimings TurfstormRemoteConfig::StoredMatchTimings() const {
-  MatchTimings timings = gameModeTimings_;
+  MatchTimings timings = gameModeTimings.value_or(MatchTimings{});
   for (const KeySpec& spec : kKeys) {
     if (spec.kind != Kind::Timing) continue;
     const RemoteValue* value = Find(spec.key);

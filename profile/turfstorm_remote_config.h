@@ -44,6 +44,10 @@ class TurfstormRemoteConfig : public engine::Component {
   // The game mode whose four timings are remote-tunable.
   std::string gameModePath = "modes/football";
   sim::AssetRef gameMode = sim::AssetRefFromPath("modes/football");
+  // Its own timings, the defaults of the four timing keys. When not given
+  // before the store wakes, they are read from the game-mode file of the
+  // content folder (ContentFolder()).
+  std::optional<MatchTimings> gameModeTimings;
   std::shared_ptr<RemoteConfigData> remoteConfigData;
   // Key to value, in the order keys were first added.
   std::vector<std::pair<std::string, RemoteValue>> remoteVariables;
@@ -83,7 +87,6 @@ class TurfstormRemoteConfig : public engine::Component {
   void PutDefaults();
 
   RemoteConfigData authored_;    // the defaults as authored, before any write-back
-  MatchTimings gameModeTimings_;  // the game mode's own timings
   std::optional<engine::ListenerId> fetchListener_;
 };
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/engine/json_record.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "profile/preference_store.h"
+#include "profile/user_name_text.h"
 
 namespace ts {
 
@@ -60,6 +63,12 @@ UserData UserProfile::Repair(const UserData& parsed) {
     c = stored;
     if (stored.equippedEmotes.size() != UserCustomization::kEmoteSlots) c.equippedEmotes = UserCustomization{}.equippedEmotes;
   }
+  if (const std::string kept = StoredUserName(c.username); kept != c.username) {
+    Repaired("The stored user name of " + std::to_string(c.username.size()) +
+             " bytes held control characters or was over " + std::to_string(kMaxUserNameBytes) +
+             " bytes; kept as \"" + kept + "\"");
+    c.username = kept;
+  }
   if (c.username.empty()) {
     c.username = GenerateUsername();
     if (parsed.customization) Log::Warning("[USERPROFILE] The stored profile has no user name; generated " + c.username);
@@ -76,24 +85,66 @@ UserData UserProfile::Repair(const UserData& parsed) {
     UserScore& s = *out.score;
     const std::vector<int32_t>& stored = parsed.score->badgesEarned;
     std::copy_n(stored.begin(), std::min(stored.size(), UserScore::kBadgeCount), s.badgesEarned.begin());
-    s.experience = parsed.score->experience;
-    s.rating = parsed.score->rating;
+    s.experience = std::clamp(parsed.score->experience, 0, std::max(maxExperience, 0));
+    if (s.experience != parsed.score->experience)
+      Repaired("The stored experience " + std::to_string(parsed.score->experience) + " is outside 0 to " +
+               std::to_string(std::max(maxExperience, 0)) + "; set to " + std::to_string(s.experience));
+    s.rating = std::max(parsed.score->rating, 0);
+    if (s.rating != parsed.score->rating)
+      Repaired("The stored rating " + std::to_string(parsed.score->rating) + " is below 0; set to 0");
   }
   return out;
 }
 
+void UserProfile::Repaired(const std::string& line) {
+  Log::Warning("[USERPROFILE] " + line);
+  repairs_.push_back(line);
+}
+
+namespace {
+
+// The kept copies in the order they were made: by stamp, then by the number
+// a second copy of the same moment gets (".2", ".3", ...).
+std::string NewestKeptCopy(PreferenceStore& store) {
+  std::string newest;
+  auto order = [](const std::string& key) {
+    const std::string_view rest = std::string_view(key).substr(std::string_view(UserProfile::kCorruptKeyPrefix).size());
+    const size_t dot = rest.find('.');
+    const std::string_view stamp = rest.substr(0, dot);
+    long long n = 1;
+    if (dot != std::string_view::npos) n = std::atoll(std::string(rest.substr(dot + 1)).c_str());
+    return std::make_pair(std::string(stamp), n);
+  };
+  for (const std::string& key : store.KeysWithPrefix(UserProfile::kCorruptKeyPrefix))
+    if (newest.empty() || order(key) > order(newest)) newest = key;
+  return newest;
+}
+
+}  // namespace
+
 void UserProfile::KeepCorrupt(const std::string& text, const std::string& why) {
   PreferenceStore& store = PreferenceStore::Get();
+  keptCopy_.why = why;
+  if (std::string newest = NewestKeptCopy(store); !newest.empty() && store.GetString(newest) == text) {
+    keptCopy_.key = newest;
+    Log::Error("[USERPROFILE] The stored profile could not be read (" + why + "); it was kept before as \"" +
+               newest + "\" and a new profile was made");
+    return;
+  }
   const std::string base = kCorruptKeyPrefix + UtcStamp();
   std::string key = base;
   for (int n = 2; store.HasKey(key); ++n) key = base + "." + std::to_string(n);
   store.SetString(key, text);
   const bool flushed = store.Save();
+  keptCopy_.key = key;
+  keptCopy_.storedNow = true;
   Log::Error("[USERPROFILE] The stored profile could not be read (" + why + "); it is kept as \"" + key +
              "\" and a new profile was made" + (flushed ? "" : ", but the copy could not be flushed yet"));
 }
 
 bool UserProfile::Load() {
+  keptCopy_ = {};
+  repairs_.clear();
   const std::string text = PreferenceStore::Get().GetString(kSaveKey);
   if (text.empty()) {
     userData = NewUserData();

@@ -17,10 +17,12 @@
 //    run, which sends the values of the moment it starts.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -65,15 +67,32 @@ class UserProfile : public std::enable_shared_from_this<UserProfile> {
   // How user names are drawn (tests script it).
   UsernameGenerationData::Draw draw = UsernameGenerationData::SharedDraw;
   EquippableCounts equippable;
+  // The most experience the level table counts (its whole sum); a stored
+  // value above it, or below 0, is brought into range at load.
+  int32_t maxExperience = INT32_MAX;
   // The account routines end with this component.
   engine::Component* host = nullptr;
   // After every local load and after a successful merge.
   engine::Event<> onLoaded;
 
+  // What the last Load found of a text that does not read: the key its copy
+  // is kept under (empty when the text read) and whether this load stored
+  // that copy (false when the newest kept copy already held the same text).
+  struct KeptCopy {
+    std::string key;
+    bool storedNow = false;
+    std::string why;
+  };
+
   // Reads the stored document and repairs it; an empty text makes a new
   // profile, and a text that does not read is first kept aside under its
-  // own key (never over an earlier one) and flushed.
+  // own key (never over an earlier one) and flushed, unless the newest kept
+  // copy holds the same text, so repeated starts keep it once. Nothing else
+  // is written: the repaired profile reaches storage with the next save.
   bool Load();
+  const KeptCopy& LastKeptCopy() const { return keptCopy_; }
+  // The repairs of the last load's values, one line each (also logged).
+  const std::vector<std::string>& LastRepairs() const { return repairs_; }
   // Writes the document and flushes it; false when storage refused it (the
   // profile stays in memory for the next save). Then writes the account copy
   // when the merge has happened.
@@ -103,6 +122,10 @@ class UserProfile : public std::enable_shared_from_this<UserProfile> {
   static engine::Task<void> RunRemoteLoad(std::shared_ptr<UserProfile> self);
   static engine::Task<void> RunRemoteWrites(std::shared_ptr<UserProfile> self);
 
+  void Repaired(const std::string& line);
+
+  KeptCopy keptCopy_;
+  std::vector<std::string> repairs_;
   bool merged_ = false;
   bool merging_ = false;
   bool writing_ = false;

@@ -9,7 +9,9 @@
 #include "profile/asset_containers.h"
 #include "profile/client_asset.h"
 #include "profile/match_game.h"
+#include "profile/level_config.h"
 #include "profile/profanity_filter.h"
+#include "profile/user_name_text.h"
 #include "services/core/instance.h"
 #include "services/core/quillfern_plus_system.h"
 #include "social/party_system.h"
@@ -17,6 +19,9 @@
 namespace ts {
 
 namespace {
+
+// A stored name is never longer than what the screening of a new one reads.
+static_assert(kMaxUserNameBytes == ProfanityFilter::kMaxInputBytes);
 
 engine::Weak<UserProfileManager> instance;
 int batchDepth = 0;  // open SaveBatches
@@ -61,6 +66,8 @@ void UserProfileManager::Awake() {
                              CountOf<AssetContainerCharacters>("Containers/Characters"),
                              CountOf<AssetContainerTrails>("Containers/Trails"),
                              CountOf<AssetContainerBalls>("Containers/Balls")};
+  if (auto levels = engine::Resources::Load<LevelConfig>("Systems/LevelConfig"); levels.ok())
+    userProfile->maxExperience = levels.value()->GetTotalExperienceToReachLevel(levels.value()->maxLevel);
   loadedListener_ = userProfile->onLoaded.Add([this] { NotifyObservers(); });
   // Subscribed at once rather than on the first frame, so that a scene
   // activated in the frame the manager was made in is not missed.
@@ -72,7 +79,7 @@ void UserProfileManager::Awake() {
 
 void UserProfileManager::OnDestroy() {
   if (instance.get() != this) return;
-  if (savePending_) SaveUserProfile();
+  if (savePending_ || unsaved_) SaveUserProfile();
   engine::SceneManager::activeSceneChanged().Remove(sceneListener_);
   if (userProfile) userProfile->onLoaded.Remove(loadedListener_);
 }
@@ -95,14 +102,16 @@ void UserProfileManager::OnApplicationQuit() {
   quitting_ = true;
   // Quitting ends a running game: its grants come now, in the save below.
   MatchGame::EndForQuit();
-  if (savePending_) SaveUserProfile();
+  if (savePending_ || unsaved_) SaveUserProfile();
 }
 
-void UserProfileManager::SaveUserProfile() {
+bool UserProfileManager::SaveUserProfile() {
   savePending_ = false;
   engine::Log::Info("[UserProfileManager] Saving user profile", this);
-  ++savesWritten_;
-  if (userProfile) userProfile->Save();
+  const bool saved = userProfile && userProfile->Save();
+  ++(saved ? savesWritten_ : savesFailed_);
+  unsaved_ = !saved;
+  return saved;
 }
 
 // A request after this frame's LateUpdate, outside a batch, waits for the
@@ -156,7 +165,10 @@ std::string UserProfileManager::TryUpdateUsername(std::string_view newName) {
   UserProfile& profile = *manager->userProfile;
 
   std::string name;
-  if (ProfanityFilter* filter = ProfanityFilter::Instance()) {
+  if (HasControlCharacters(newName)) {
+    engine::Log::Warning("[UserProfileManager] A user name may not hold control characters; a generated name is used",
+                         manager);
+  } else if (ProfanityFilter* filter = ProfanityFilter::Instance()) {
     name = filter->CheckString(newName);
   } else {
     engine::Log::Warning("[UserProfileManager] No name screening is running; a generated name is used", manager);

@@ -52,13 +52,18 @@ class UserProfileManager : public engine::Component {
   static UserCustomization* Customization();
   static UserScore* Score();
 
-  // Writes the profile now.
-  void SaveUserProfile();
+  // Writes the profile now; false when storage refused it. What was not
+  // written stays in memory and goes with the next save: the one asked for
+  // next, or at the latest when the application quits or the manager goes.
+  bool SaveUserProfile();
   // One save, at the end of this frame, for every request made in it.
   void RequestSave();
   bool SavePending() const { return savePending_; }
-  // Saves made since the manager woke.
+  // Saves that reached storage since the manager woke, and those that did not.
   int SavesWritten() const { return savesWritten_; }
+  int SavesFailed() const { return savesFailed_; }
+  // Whether the profile in memory holds changes the last save did not write.
+  bool HasUnsavedChanges() const { return unsaved_; }
   void ClearUserProfile();
 
   // Requests made while a batch is open wait until the outermost one closes.
@@ -82,7 +87,7 @@ class UserProfileManager : public engine::Component {
   // the local one.
   static std::string GetUsername();
   // Screens the name; a result of 2 characters or fewer (blank, listed
-  // words) becomes a generated name. The screened or generated name, never
+  // words), or a name with control characters, becomes a generated name. The screened or generated name, never
   // the raw text, is stored in the profile, set on the account and sent to
   // the party; the profile is not saved. Returns the stored name.
   static std::string TryUpdateUsername(std::string_view newName);
@@ -103,6 +108,8 @@ class UserProfileManager : public engine::Component {
   engine::ListenerId sceneListener_ = 0;
   bool savePending_ = false;
   int savesWritten_ = 0;
+  int savesFailed_ = 0;
+  bool unsaved_ = false;
   long lateUpdateFrame_ = -1;  // the frame whose LateUpdate has run
   bool quitting_ = false;
 };

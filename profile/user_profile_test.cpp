@@ -117,7 +117,27 @@ TEST_F(ProfileStorage, LoadRepairsWhatIsMissingAndNothingElse) {
          EXPECT_EQ(d.customization->equippedBall, 0);
          EXPECT_EQ(d.customization->username, "Bo");
        }},
+      {"experience and rating below 0", R"({"score":{"experience":-2147483648,"rating":-2147483648}})",
+       [](const UserData& d) {
+         EXPECT_EQ(d.score->experience, 0);
+         EXPECT_EQ(d.score->rating, 0);
+       }},
+      {"experience beyond the level table", R"({"score":{"experience":2147483647,"rating":2147483647}})",
+       [](const UserData& d) {
+         EXPECT_EQ(d.score->experience, 90000);
+         EXPECT_EQ(d.score->rating, 2147483647);
+       }},
+      {"a name of a million bytes", R"({"customization":{"username":")" + std::string(1000000, 'x') + R"("}})",
+       [](const UserData& d) { EXPECT_EQ(d.customization->username, std::string(64, 'x')); }},
+      {"a name cut on a whole character",
+       R"({"customization":{"username":")" + std::string(63, 'x') + "\u00e9" + R"("}})",
+       [](const UserData& d) { EXPECT_EQ(d.customization->username, std::string(63, 'x')); }},
+      {"control characters in the name", R"({"customization":{"username":"Bo\n\tb\u0085\u001b[2Jy"}})",
+       [](const UserData& d) { EXPECT_EQ(d.customization->username, "Bob[2Jy"); }},
+      {"a name of control characters only", R"({"customization":{"username":"\n\r"}})",
+       [](const UserData& d) { EXPECT_EQ(d.customization->username, "AceKick42"); }},
   };
+  profile->maxExperience = 90000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Preferences::SetString(UserProfile::kSaveKey, c.stored);
@@ -129,6 +149,11 @@ TEST_F(ProfileStorage, LoadRepairsWhatIsMissingAndNothingElse) {
   engine::Preferences::SetString(UserProfile::kSaveKey, R"({"customization":{"username":"Bo","equippedCharacter":6}})");
   profile->Load();
   EXPECT_TRUE(log.Contains("[USERPROFILE] equippedCharacter 6 is outside the 6 items; reset to 0"));
+  engine::Preferences::SetString(UserProfile::kSaveKey, R"({"score":{"experience":-5,"rating":-7}})");
+  profile->Load();
+  EXPECT_TRUE(log.Contains("[USERPROFILE] The stored experience -5 is outside 0 to 90000; set to 0"));
+  EXPECT_EQ(profile->LastRepairs(), (std::vector<std::string>{"The stored experience -5 is outside 0 to 90000; set to 0",
+                                                               "The stored rating -7 is below 0; set to 0"}));
 }
 
 TEST_F(ProfileStorage, AnUnreadableTextIsKeptAsideUnderItsOwnKeyBeforeANewProfileIsMade) {
@@ -151,6 +176,26 @@ TEST_F(ProfileStorage, AnUnreadableTextIsKeptAsideUnderItsOwnKeyBeforeANewProfil
   engine::Preferences::Close();
   EXPECT_EQ(engine::Preferences::GetString(key), "{\"score\":{\"experience\":\"lots\"}}");
   EXPECT_EQ(engine::Preferences::GetString(key + ".2"), "{not json");
+  EXPECT_EQ(profile->LastKeptCopy().key, key + ".2");
+  EXPECT_TRUE(profile->LastKeptCopy().storedNow);
+
+  // Start after start on the same text keeps it once: the newest copy holds it.
+  for (int start = 0; start < 4; ++start) {
+    engine::Time::SetUtcNow(sys_days{2026y / 1 / 3} + seconds(start));
+    profile->Load();
+    EXPECT_EQ(profile->LastKeptCopy().key, key + ".2");
+    EXPECT_FALSE(profile->LastKeptCopy().storedNow);
+  }
+  EXPECT_EQ(engine::Preferences::KeysWithPrefix(UserProfile::kCorruptKeyPrefix).size(), 2u);
+  // Another text is kept again, after the newest; ".10" comes after ".2".
+  engine::Preferences::SetString(key + ".10", "{older");
+  engine::Preferences::SetString(UserProfile::kSaveKey, "{older");
+  profile->Load();
+  EXPECT_FALSE(profile->LastKeptCopy().storedNow);
+  engine::Preferences::SetString(UserProfile::kSaveKey, "[]");
+  profile->Load();
+  EXPECT_TRUE(profile->LastKeptCopy().storedNow);
+  EXPECT_EQ(engine::Preferences::KeysWithPrefix(UserProfile::kCorruptKeyPrefix).size(), 4u);
 }
 
 // A child process saves profile after profile and is killed at a random

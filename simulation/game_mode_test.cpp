@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 #include <fstream>
 #include <sstream>
@@ -34,6 +37,31 @@ void ExpectCodeDefaults(const FootballGameMode& m) {
   EXPECT_EQ(m.lastChanceWinControlTime, sim::FP::FromInt(3));
 }
 
+// Every member of an authored file reaches its field: the file's own
+// numbers, read apart from the loader, whatever values it is given.
+void ExpectTheFilesValues(const FootballGameMode& m, const std::string& text) {
+  const nlohmann::json file = nlohmann::json::parse(text);
+  const std::pair<const char*, sim::FP FootballGameMode::*> times[] = {
+      {"matchWarmupTime", &FootballGameMode::matchWarmupTime},
+      {"matchStartDelay", &FootballGameMode::matchStartDelay},
+      {"roundStartDelay", &FootballGameMode::roundStartDelay},
+      {"roundEndDelay", &FootballGameMode::roundEndDelay},
+      {"roundFinishedDelay", &FootballGameMode::roundFinishedDelay},
+      {"matchEndDelay", &FootballGameMode::matchEndDelay},
+      {"matchRestartDelay", &FootballGameMode::matchRestartDelay},
+      {"lateJoinDelay", &FootballGameMode::lateJoinDelay},
+      {"lastBallGameTime", &FootballGameMode::lastBallGameTime},
+      {"matchDuration", &FootballGameMode::matchDuration},
+      {"lastChanceWinControlTime", &FootballGameMode::lastChanceWinControlTime}};
+  for (const auto& [name, field] : times) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(file.contains(name));
+    EXPECT_EQ((m.*field).raw, std::llround(file[name].get<double>() * 65536));
+  }
+  EXPECT_EQ(m.winScore, file["winScore"].get<int32_t>());
+  EXPECT_EQ(m.numberOfBots, file["numberOfBots"].get<int32_t>());
+}
+
 TEST(GameModeAsset, AuthoredFileAndMissingFields) {
   sim::AssetRegistry types;
   RegisterGameModeAssets(types);
@@ -47,7 +75,7 @@ TEST(GameModeAsset, AuthoredFileAndMissingFields) {
 
   const auto* football = db.FindAsset<FootballGameMode>(sim::AssetRefFromPath("modes/football"));
   ASSERT_NE(football, nullptr);
-  ExpectCodeDefaults(*football);
+  ExpectTheFilesValues(*football, ReadRepoFile("content/modes/football.json"));
   EXPECT_EQ(football->GetTeamCount(), 2);
 
   ExpectCodeDefaults(*db.FindAsset<FootballGameMode>(sim::AssetRefFromPath("modes/empty")));

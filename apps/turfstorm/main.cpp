@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   ts::ProfileCommand profileCommand;
   auto* profile = app.add_subcommand("profile", "Show or change the saved profile of the data folder ($TURFSTORM_DATA_DIR)");
   profile->require_subcommand(1);
-  profile->add_subcommand("show", "Print the stored profile, level, rank, badge totals and unlocks")
+  profile->add_subcommand("show", "Print the loaded profile (as repaired), level, rank, badge totals and unlocks")
       ->callback([&] { profileCommand.action = ts::ProfileCommand::Action::Show; });
   auto* rename = profile->add_subcommand("rename", "Screen the name, store it and save");
   rename->add_option("name", profileCommand.name, "The new user name")->required();

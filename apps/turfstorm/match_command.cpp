@@ -17,6 +17,7 @@
 #include "apps/turfstorm/match_summary.h"
 #include "apps/turfstorm/remote_tuning.h"
 #include "apps/turfstorm/tutorial_command.h"
+#include "platform/engine/application.h"
 #include "profile/match_progression.h"
 #include "platform/sim/session/session.h"
 #include "simulation/components.h"
@@ -108,7 +109,9 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   }
   BeforeFreeze tune;
   if (!tuningFile.empty()) {
-    tune = [&](sim::AssetDB& assets, std::string& error) { return ApplyRemoteMatchTimings(tuningFile, assets, error); };
+    tune = [&](sim::AssetDB& assets, std::string& error) {
+      return ApplyRemoteMatchTimings(tuningFile, options.mode, assets, error);
+    };
   }
   std::unique_ptr<PreparedMatch> match =
       PrepareMatch(folder, options.mode, options.seed, options.privateMatch, problem, tune);
@@ -149,7 +152,10 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
     while (first < 8 && !humans.IsHuman(first)) ++first;
     if (first == 8) return BadInput(err, "--progress follows the first scripted human: give it --humans 1 or more");
     local.localSlots = static_cast<uint8_t>(1u << first);
-    progression = std::make_unique<ts::MatchProgression>(options.privateMatch);
+    auto made = ts::MatchProgression::Create(options.privateMatch,
+                                             {tuningFile, options.mode, ts::TimingsOf(*mode)});
+    if (!made.ok()) return BadInput(err, "remote config: " + made.error().message);
+    progression = std::move(made.value());
     local.started = [&](sim::LocalSession& session) { progression->Attach(session, match->setup); };
     local.afterTick = [&] { progression->Frame(); };
     local.finished = [&](sim::LocalSession& session) { progression->Finish(session); };
@@ -191,6 +197,11 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   const std::string summary = options.json ? SummaryJson(report) : SummaryText(report);
   std::fputs(summary.c_str(), out);
   if (progression && !options.json) std::fputs(progression->Summary().c_str(), out);
+  if (progression && progression->SavesFailed() > 0) {
+    std::fprintf(err, "turfstorm match: the profile could not be saved in %s; this match's grant is not stored\n",
+                 engine::Application::persistentDataPath().c_str());
+    status = 1;
+  }
   return status;
 }
 

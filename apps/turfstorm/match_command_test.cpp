@@ -2,6 +2,7 @@
 // good runs and for every kind of bad input.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -157,6 +158,14 @@ TEST_F(MatchCommand, RemoteTimingsChangeTheMatchTheDigestCovers) {
   EXPECT_NE(digest("--remote-config " + shorter.string()), authored);
   // A hosted value outside its range takes the default: the match is the authored one.
   EXPECT_EQ(digest("--remote-config " + outOfRange.string()), authored);
+
+  // A key the file leaves out keeps the match's own content's value, not
+  // the source tree's: an empty file changes nothing on other content.
+  const fs::path longer = BrokenContent("modes/football.json", R"({"$type": "FootballGameMode", "matchDuration": 200})");
+  const fs::path empty = File("empty.json", "{}");
+  const std::string own = digest("--content " + longer.string());
+  EXPECT_EQ(digest("--content " + longer.string() + " --remote-config " + empty.string()), own);
+  EXPECT_NE(digest("--content " + longer.string() + " --remote-config " + shorter.string()), own);
 }
 
 // The match-event options place their holder: the first round start
@@ -222,6 +231,35 @@ TEST_F(MatchCommand, ProgressSavesTheFirstHumansMatchOnce) {
   ASSERT_EQ(std::system(show.c_str()), 0);
   EXPECT_EQ(Slurp(dir_ / "show.txt").rfind("profile:\n{\"version\":\"0\",", 0), 0u) << Slurp(dir_ / "show.txt");
   EXPECT_EQ(Match("--humans 0 --progress --quiet").status, 2);
+}
+
+// Another process holding the profile store for the whole run: the save
+// fails, the run says so and exits 1, and nothing counts as saved.
+TEST_F(MatchCommand, ProgressWithTheStoreHeldSaysTheSaveFailedAndExitsOne) {
+  engine::testing::ScopedDataDir data;
+  ASSERT_EQ(Match("--humans 1 --progress --quiet --mode modes/short --max-ticks 600").status, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((fs::path(std::getenv("TURFSTORM_DATA_DIR")) / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Ran r = Match("--humans 1 --progress --quiet --mode modes/short --max-ticks 600");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("  profile saved 0 times, 1 save failed: the grant was not written\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("turfstorm match: the profile could not be saved in "), std::string::npos) << r.err;
+}
+
+// The progression reads the hosted tuning of the run: a rating base of 0
+// leaves only the smallest change a match makes.
+TEST_F(MatchCommand, ProgressGrantsWithTheHostedTuning) {
+  engine::testing::ScopedDataDir data;
+  const fs::path flat = File("flat.json", R"({"rating_base": "0"})");
+  const Ran r = Match("--seed 3 --humans 1 --progress --quiet --remote-config " + flat.string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.find("  rating +1, now 1 ") != std::string::npos ||
+              r.out.find("  rating -1, now 0 ") != std::string::npos)
+      << r.out;
 }
 
 }  // namespace

@@ -1,28 +1,27 @@
 #include "apps/turfstorm/remote_tuning.h"
 
 #include "platform/engine/engine.h"
-#include "platform/engine/object.h"
-#include "profile/turfstorm_remote_config.h"
-#include "services/core/local_hosted_remote_config.h"
-#include "services/core/local_quillfern_plus_system.h"
+#include "profile/hosted_tuning.h"
+#include "simulation/game_mode.h"
 
 namespace runner {
 
-bool ApplyRemoteMatchTimings(const std::string& file, sim::AssetDB& assets, std::string& error) {
+bool ApplyRemoteMatchTimings(const std::string& file, const std::string& modePath, sim::AssetDB& assets,
+                             std::string& error) {
+  const auto* mode = assets.FindAsset<ts::FootballGameMode>(sim::AssetRefFromPath(modePath));
+  if (!mode) {
+    error = "remote config: the content has no FootballGameMode at " + modePath;
+    return false;
+  }
   // The store lives on the engine's objects, so a short-lived engine hosts it
   // for the one fetch this run makes.
   engine::Engine host(engine::EngineOptions{engine::AudioOutput::Null});
-  engine::Object::Create("Services")->AddComponent<ts::LocalQuillfernPlusSystem>();
-  auto* hosted = engine::Object::Create("Hosted")->AddComponent<ts::LocalHostedRemoteConfig>();
-  auto* store = engine::Object::Create("Tuning")->AddComponent<ts::TurfstormRemoteConfig>();
-  host.Step(1.0f / 60);  // the store's first frame: it listens for fetches from now on
-
-  if (auto loaded = hosted->LoadFile(file); !loaded.ok()) {
-    error = "remote config: " + loaded.error().message;
+  auto store = ts::HostTuning({file, modePath, ts::TimingsOf(*mode)});
+  if (!store.ok()) {
+    error = "remote config: " + store.error().message;
     return false;
   }
-  hosted->Fetch();
-  if (auto applied = store->ApplyMatchTimings(assets); !applied.ok()) {
+  if (auto applied = store.value()->ApplyMatchTimings(assets); !applied.ok()) {
     error = "remote config: " + applied.error().message;
     return false;
   }

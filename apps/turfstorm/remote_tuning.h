@@ -11,8 +11,10 @@
 namespace runner {
 
 // Reads the hosted values of `file` (a JSON object of key to text) and applies
-// the match timings to `assets`. False with a one-line `error` when the file
-// can not be read or the timings can not be written.
-bool ApplyRemoteMatchTimings(const std::string& file, sim::AssetDB& assets, std::string& error);
+// the match timings to the game mode `modePath` of `assets`; a key the file
+// does not set keeps that game mode's own value. False with a one-line
+// `error` when the file can not be read or the timings can not be written.
+bool ApplyRemoteMatchTimings(const std::string& file, const std::string& modePath, sim::AssetDB& assets,
+                             std::string& error);
 
 }  // namespace runner

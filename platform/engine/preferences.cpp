@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 enum class Kind { String = 0, Int = 1, Float = 2 };
 
+constexpr int kBusyTimeoutMs = 2000;
+
 struct Value {
   Kind kind = Kind::String;
   std::string text;
@@ -183,6 +185,9 @@ void MoveAside(const std::string& path) {
 
 bool OpenDb(Store& s) {
   int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Another process on the same data folder holds the file for a moment
+  // (its own save): wait for it rather than fail.
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
   if (rc == SQLITE_OK) rc = Load(s);
   if (rc == SQLITE_OK) return true;
   std::string message = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
@@ -251,6 +256,14 @@ void Preferences::SetFloat(std::string_view key, float value) { Put(key, Value{K
 bool Preferences::HasKey(std::string_view key) {
   Store& s = Opened();
   return s.values.find(key) != s.values.end();
+}
+
+std::vector<std::string> Preferences::KeysWithPrefix(std::string_view prefix) {
+  Store& s = Opened();
+  std::vector<std::string> keys;
+  for (auto it = s.values.lower_bound(prefix); it != s.values.end() && it->first.starts_with(prefix); ++it)
+    keys.push_back(it->first);
+  return keys;
 }
 
 void Preferences::DeleteKey(std::string_view key) {

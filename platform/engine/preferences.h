@@ -4,6 +4,8 @@
 // Changes are held in memory until Save(), which writes all of them in one
 // transaction with synchronous=FULL, so a crash leaves either every old or
 // every new value. The engine also saves on pause, on focus loss and on quit.
+// A store that another process holds (its own save) is waited for up to 2 s
+// before an open or a save gives up.
 // A file that cannot be read is renamed aside to
 // "prefs.sqlite3.corrupt-<UTC stamp>", logged, and replaced by an empty store;
 // it is never deleted. Main thread only.
@@ -11,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +29,8 @@ class Preferences {
   static void SetFloat(std::string_view key, float value);
 
   static bool HasKey(std::string_view key);
+  // Every key that starts with the prefix, in byte order (unsaved changes included).
+  static std::vector<std::string> KeysWithPrefix(std::string_view prefix);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 

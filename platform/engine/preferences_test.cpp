@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
@@ -154,6 +156,41 @@ TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndReplacedByAnEmptyStore) {
   ASSERT_TRUE(Preferences::Save());
   Preferences::Close();
   EXPECT_EQ(Preferences::GetInt("fresh"), 1);
+}
+
+// Another process's connection holding the file: a save waits for it (up to
+// 2 s) and goes through once it lets go; one that holds on past that fails
+// the save, and the change stays held for the next one.
+TEST_F(PreferencesTest, ASaveWaitsForAnotherConnectionAndFailsCleanlyWhenItHoldsOn) {
+  Preferences::SetString("a", "1");
+  ASSERT_TRUE(Preferences::Save());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((Application::persistentDataPath() + "/prefs.sqlite3").c_str(), &other), SQLITE_OK);
+  auto run = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+
+  ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+  Preferences::SetString("a", "2");
+  {
+    LogCapture log;
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(log.Contains("[Preferences] Save failed (begin): database is locked"));
+  }
+  EXPECT_EQ(Preferences::GetString("a"), "2");
+  ASSERT_EQ(run("COMMIT"), SQLITE_OK);
+  EXPECT_TRUE(Preferences::Save());
+
+  ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run("COMMIT");
+  });
+  Preferences::SetString("b", "3");
+  EXPECT_TRUE(Preferences::Save());
+  release.join();
+  sqlite3_close(other);
+  Preferences::Close();
+  EXPECT_EQ(Preferences::GetString("a"), "2");
+  EXPECT_EQ(Preferences::GetString("b"), "3");
 }
 
 TEST_F(PreferencesTest, PauseFocusLossAndQuitSave) {
