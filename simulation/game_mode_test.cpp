@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/content/content_loader.h"
+#include "platform/sim/fp_decimal.h"
 #include "simulation/game_mode.h"
 
 namespace ts {
@@ -56,7 +55,9 @@ void ExpectTheFilesValues(const FootballGameMode& m, const std::string& text) {
   for (const auto& [name, field] : times) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(file.contains(name));
-    EXPECT_EQ((m.*field).raw, std::llround(file[name].get<double>() * 65536));
+    const sim::DecimalResult authored = sim::ParseDecimal(file[name].dump());
+    ASSERT_TRUE(authored.ok());
+    EXPECT_EQ(m.*field, authored.value);
   }
   EXPECT_EQ(m.winScore, file["winScore"].get<int32_t>());
   EXPECT_EQ(m.numberOfBots, file["numberOfBots"].get<int32_t>());
