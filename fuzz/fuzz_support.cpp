@@ -1,11 +1,30 @@
 #include "fuzz/fuzz_support.h"
 
+#include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace fuzz {
+
+QuietLog::QuietLog() {
+  setenv("TURFSTORM_DATA_DIR", "/dev/null/turfstorm-fuzz", 1);
+  stderr_ = dup(STDERR_FILENO);
+  null_ = open("/dev/null", O_WRONLY);
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(stderr_)));
+}
+
+void QuietLog::Mute() const { dup2(null_, STDERR_FILENO); }
+void QuietLog::Unmute() const { dup2(stderr_, STDERR_FILENO); }
+
+const QuietLog& Quiet() {
+  static const QuietLog quiet;
+  return quiet;
+}
 
 void Fail(const char* what, const char* file, int line) {
   std::fprintf(stderr, "property failed at %s:%d: %s\n", file, line, what);

@@ -40,6 +40,22 @@ bool IsValidUtf8(std::string_view text);
 // For valid UTF-8: the longest prefix of whole characters within maxBytes.
 std::string_view Utf8PrefixWithin(std::string_view valid, size_t maxBytes);
 
+// The code under test logs (to stderr and to the data folder's log file):
+// millions of lines in a run. The data folder is put where no folder can be
+// made, so there is no file, and stderr goes to /dev/null while muted;
+// sanitizer reports still reach the real stderr.
+class QuietLog {
+ public:
+  QuietLog();
+  void Mute() const;
+  void Unmute() const;
+
+ private:
+  int stderr_ = -1;
+  int null_ = -1;
+};
+const QuietLog& Quiet();
+
 // Whether `part` can be made from `whole` by deleting bytes.
 bool IsSubsequence(std::string_view part, std::string_view whole);
 

@@ -9,10 +9,6 @@
 //    the stored text stays until the next save;
 //  - a text that reads loses nothing the repair has no reason to change, and
 //    gives a profile whose saved text reads back and loads to the same text.
-#include <fcntl.h>
-#include <sanitizer/common_interface_defs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -70,32 +66,6 @@ std::shared_ptr<UserProfile> NewProfile() {
   profile->draw = [](int n) { return n > 1 ? 1 : 0; };
   profile->equippable = kCounts;
   return profile;
-}
-
-// The loader logs every unreadable text it keeps aside, to stderr and to the
-// data folder's log file: millions of lines in a run. The data folder is put
-// where no folder can be made, so there is no file, and stderr goes to
-// /dev/null while the profile runs; sanitizer reports still reach the real
-// stderr.
-class QuietLog {
- public:
-  QuietLog() {
-    setenv("TURFSTORM_DATA_DIR", "/dev/null/turfstorm-profile-fuzz", 1);
-    stderr_ = dup(STDERR_FILENO);
-    null_ = open("/dev/null", O_WRONLY);
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(stderr_)));
-  }
-  void Mute() const { dup2(null_, STDERR_FILENO); }
-  void Unmute() const { dup2(stderr_, STDERR_FILENO); }
-
- private:
-  int stderr_ = -1;
-  int null_ = -1;
-};
-
-const QuietLog& Quiet() {
-  static const QuietLog quiet;
-  return quiet;
 }
 
 bool Inside(int32_t index, int32_t count) { return index >= 0 && index < count; }
@@ -162,10 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!text.empty()) store.SetString(UserProfile::kSaveKey, text);
   const auto before = store.values;
 
-  Quiet().Mute();
+  fuzz::Quiet().Mute();
   auto profile = NewProfile();
   profile->Load();
-  Quiet().Unmute();
+  fuzz::Quiet().Unmute();
   fuzz::Check(profile->userData.has_value(), "a profile is in memory after a load");
   CheckRepaired(*profile->userData);
 
@@ -188,12 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The profile saves to a text that reads, and that text loads to itself.
-  Quiet().Mute();
+  fuzz::Quiet().Mute();
   const bool flushed = profile->Save();
   auto again = NewProfile();
   const std::string saved = store.GetString(UserProfile::kSaveKey);
   again->Load();
-  Quiet().Unmute();
+  fuzz::Quiet().Unmute();
   fuzz::Check(flushed, "the save is flushed");
   fuzz::Check(engine::FromJson<ts::UserData>(saved).ok(), "the saved profile reads back");
   fuzz::Check(engine::ToJson(*again->userData) == saved, "a saved profile loads to the same text");

@@ -72,7 +72,8 @@ void AnalyticsManager::Awake() {
   // nothing can carry the record yet.
   PreferenceStore& store = PreferenceStore::Get();
   if (store.HasKey(kSessionKey) && AnalyticsPipeline::Instance()) {
-    auto stored = engine::FromJson<SessionData>(store.GetString(kSessionKey));
+    constexpr engine::JsonLimits kSessionLimits{64 << 10};  // a few counters
+    auto stored = engine::FromJson<SessionData>(store.GetString(kSessionKey), kSessionLimits);
     if (stored.ok()) {
       SendSessionEnd(stored.value());
     } else {

@@ -97,7 +97,8 @@ void KickOffSystem::ApplyRemoteSchedule(const TurfstormRemoteConfig& remote) {
 }
 
 bool KickOffSystem::ApplyScheduleJson(std::string_view text) {
-  auto parsed = engine::ParseJson(text);
+  constexpr engine::JsonLimits kScheduleLimits{16 << 10};  // seven days of two members
+  auto parsed = engine::ParseJson(text, kScheduleLimits);
   if (!parsed.ok() || !parsed.value().is_object()) return false;
   const engine::Json& root = parsed.value();
   auto schedule = root.find("kick_off_schedule");

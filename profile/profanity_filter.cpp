@@ -125,7 +125,8 @@ void ProfanityFilter::ImportProfanityText(std::string_view encoded) {
   auto refuse = [this](const std::string& why) {
     engine::Log::Warning("[Profanity] encoded_profanity refused, the word list stays: " + why, this);
   };
-  engine::Result<engine::Json> parsed = engine::ParseJson(encoded);
+  constexpr engine::JsonLimits kWordListLimits{1 << 20};  // as much as the hosted configuration holds
+  engine::Result<engine::Json> parsed = engine::ParseJson(encoded, kWordListLimits);
   if (!parsed.ok()) return refuse(parsed.error().message);
   if (!parsed->is_array()) return refuse("not a JSON array");
   std::vector<std::string> words;

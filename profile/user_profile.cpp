@@ -148,7 +148,7 @@ bool UserProfile::Load() {
   const std::string text = PreferenceStore::Get().GetString(kSaveKey);
   if (text.empty()) {
     userData = NewUserData();
-  } else if (auto parsed = engine::FromJson<UserData>(text); parsed.ok()) {
+  } else if (auto parsed = engine::FromJson<UserData>(text, {kMaxStoredBytes}); parsed.ok()) {
     userData = Repair(parsed.value());
   } else {
     KeepCorrupt(text, parsed.error().message);

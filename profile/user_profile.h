@@ -60,6 +60,10 @@ class UserProfile : public std::enable_shared_from_this<UserProfile> {
   static constexpr const char* kCorruptKeyPrefix = "Turfstorm.UserSaveData.corrupt.";
   static constexpr const char* kExperienceItem = "experience";
   static constexpr const char* kRatingItem = "rating";
+  // A stored document beyond this does not read (it is kept aside as any
+  // unreadable text is). A profile takes well under a kilobyte; the room
+  // left lets a padded one load and be repaired.
+  static constexpr size_t kMaxStoredBytes = size_t{4} << 20;
 
   // None until the first load.
   std::optional<UserData> userData;

@@ -16,7 +16,9 @@ const engine::Json* CustomPartyData::Get(std::string_view key) const {
 }
 
 engine::Result<void> CustomPartyData::Replace(std::string_view json) {
-  engine::Result<engine::Json> parsed = engine::ParseJson(json);
+  // A member's data from a peer: a few names and values.
+  constexpr engine::JsonLimits kPartyDataLimits{64 << 10};
+  engine::Result<engine::Json> parsed = engine::ParseJson(json, kPartyDataLimits);
   if (!parsed.ok()) return parsed.error();
   if (!parsed->is_object()) return engine::Error{"party data must be a JSON object"};
   values_ = std::move(parsed).value();

@@ -323,8 +323,8 @@ Result<T> FromJsonValue(const Json& value) {
 }
 
 template <JsonRecord T>
-Result<T> FromJson(std::string_view text) {
-  auto parsed = ParseJson(text);
+Result<T> FromJson(std::string_view text, const JsonLimits& limits = {}) {
+  auto parsed = ParseJson(text, limits);
   if (!parsed.ok()) return parsed.error();
   return FromJsonValue<T>(parsed.value());
 }

@@ -16,7 +16,7 @@ std::optional<std::string> LocalHostedRemoteConfig::GetValue(std::string_view ke
 }
 
 engine::Result<void> LocalHostedRemoteConfig::LoadJson(std::string_view text) {
-  engine::Result<engine::Json> parsed = engine::ParseJson(text);
+  engine::Result<engine::Json> parsed = engine::ParseJson(text, {kMaxBytes});
   if (!parsed.ok()) return parsed.error();
   if (!parsed->is_object()) return engine::Error{"remote configuration must be a JSON object"};
   std::map<std::string, std::string, std::less<>> loaded;

@@ -20,6 +20,9 @@ namespace ts {
 
 class LocalHostedRemoteConfig final : public HostedRemoteConfig {
  public:
+  // The most a hosted configuration may hold: a few dozen keys and a word list.
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
+
   std::map<std::string, std::string, std::less<>> values;
 
   std::optional<std::string> GetValue(std::string_view key) const override;
