@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/input_script.h"
@@ -81,6 +85,49 @@ TEST(InputScript, RefusesBadLinesNamingTheLine) {
     EXPECT_FALSE(InputScript::Parse(c.text, error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+}
+
+// The index answers as the lines read in order would: each tick of each
+// slot takes the last line covering it. Asked in tick order (as a match
+// does), backwards and at random, on a script of overlapping lines.
+TEST(InputScript, TheIndexAnswersAsTheLastCoveringLine) {
+  constexpr int32_t kTicks = 20000;
+  std::mt19937 random(5);
+  std::string text;
+  // What each slot sends at each tick, painted line after line.
+  std::vector<std::vector<int>> painted(kScriptSlots, std::vector<int>(kTicks + 2, -1));
+  const char* words[] = {"idle", "dash", "move 1 0", "move 0 -1 dash", "kick 0.5 0.5", "move -0.6 0.8"};
+  for (int line = 0; line < 30000; ++line) {
+    const int32_t slot = static_cast<int32_t>(random() % kScriptSlots);
+    const int32_t first = 1 + static_cast<int32_t>(random() % kTicks);
+    const int32_t kind = static_cast<int32_t>(random() % 10);
+    const int32_t last = kind == 0 ? kTicks + 1 : std::min<int32_t>(kTicks + 1, first + static_cast<int32_t>(random() % 200));
+    const int word = static_cast<int>(random() % 6);
+    text += std::to_string(first) + (kind == 0 ? "+" : "-" + std::to_string(last)) + " " + std::to_string(slot) + " " +
+            words[word] + "\n";
+    for (int32_t t = first; t <= last; ++t) painted[slot][t] = word;
+  }
+  std::vector<std::vector<uint8_t>> wires;
+  for (const char* word : words) {
+    const ts::Input in = Parsed(std::string("1 0 ") + word).InputAt(0, 1);
+    std::vector<uint8_t> wire(ts::Input::kWireBytes);
+    ts::EncodeInputWire(in, std::span<uint8_t, ts::Input::kWireBytes>(wire.data(), wire.size()));
+    wires.push_back(wire);
+  }
+  const InputScript script = Parsed(text);
+  auto check = [&](int32_t slot, int32_t tick) {
+    std::vector<uint8_t> wire(ts::Input::kWireBytes);
+    ts::EncodeInputWire(script.InputAt(slot, tick), std::span<uint8_t, ts::Input::kWireBytes>(wire.data(), wire.size()));
+    const int want = painted[slot][tick];
+    const std::vector<uint8_t> none(ts::Input::kWireBytes, 0);
+    ASSERT_EQ(wire, want < 0 ? none : wires[static_cast<size_t>(want)]) << "slot " << slot << " tick " << tick;
+  };
+  for (int32_t tick = 1; tick <= kTicks + 1; ++tick)
+    for (int32_t slot = 0; slot < kScriptSlots; ++slot) check(slot, tick);
+  for (int32_t tick = kTicks + 1; tick >= 1; tick -= 7) check(3, tick);
+  for (int n = 0; n < 20000; ++n)
+    check(static_cast<int32_t>(random() % kScriptSlots), 1 + static_cast<int32_t>(random() % (kTicks + 1)));
+  EXPECT_EQ(script.InputAt(0, 0).EncodedMoveStrength, 0);
 }
 
 TEST(InputScript, AnUnreadableFileIsAnError) {

@@ -1,9 +1,14 @@
 #include "apps/turfstorm/input_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/sim/fp_decimal.h"
 
@@ -109,10 +114,57 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     script.slots_ |= static_cast<uint8_t>(1u << l.slot);
     script.lines_.push_back(l);
   }
+  script.BuildIndex();
   return script;
 }
 
+// For each slot, a sweep over the lines' starts and ends in tick order: at
+// every boundary the line that holds is the latest one still open.
+void InputScript::BuildIndex() {
+  const std::vector<Line>& lines = lines_;
+  std::vector<std::vector<uint32_t>> bySlot(kScriptSlots);
+  for (uint32_t i = 0; i < lines.size(); ++i) bySlot[static_cast<size_t>(lines[i].slot)].push_back(i);
+  for (int32_t slot = 0; slot < kScriptSlots; ++slot) {
+    const std::vector<uint32_t>& own = bySlot[static_cast<size_t>(slot)];
+    // (tick, line): the line opens at its first tick and closes after its last.
+    std::vector<std::pair<int64_t, uint32_t>> opens, closes;
+    for (uint32_t i : own) {
+      opens.emplace_back(lines[i].first, i);
+      closes.emplace_back(static_cast<int64_t>(lines[i].last) + 1, i);
+    }
+    std::sort(opens.begin(), opens.end());
+    std::sort(closes.begin(), closes.end());
+    std::vector<int64_t> bounds;
+    for (const auto& o : opens) bounds.push_back(o.first);
+    for (const auto& c : closes) bounds.push_back(c.first);
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+
+    std::set<uint32_t> open;
+    size_t o = 0, c = 0;
+    std::vector<Stretch>& out = stretches_[slot];
+    for (size_t b = 0; b + 1 < bounds.size(); ++b) {
+      for (; c < closes.size() && closes[c].first <= bounds[b]; ++c) open.erase(closes[c].second);
+      for (; o < opens.size() && opens[o].first <= bounds[b]; ++o) open.insert(opens[o].second);
+      if (open.empty()) continue;
+      const Line& holds = lines[*open.rbegin()];
+      const auto first = static_cast<int32_t>(bounds[b]);
+      const auto last = static_cast<int32_t>(bounds[b + 1] - 1);
+      if (!out.empty() && out.back().last + 1 == first && std::memcmp(&out.back().input, &holds.input, sizeof holds.input) == 0) {
+        out.back().last = last;
+      } else {
+        out.push_back({first, last, holds.input});
+      }
+    }
+  }
+}
+
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the input script " + path + " is a folder, not a file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "can not read the input script " + path;
@@ -120,14 +172,30 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    error = "can not read the input script " + path;
+    return std::nullopt;
+  }
   std::optional<InputScript> script = Parse(text.str(), error);
   if (!script) error = "input script " + path + ", " + error;
   return script;
 }
 
 ts::Input InputScript::InputAt(int32_t slot, int32_t tick) const {
-  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
-    if (it->slot == slot && tick >= it->first && tick <= it->last) return it->input;
+  if (slot >= 0 && slot < kScriptSlots) {
+    const std::vector<Stretch>& own = stretches_[slot];
+    size_t& at = cursor_[slot];
+    // A match asks tick after tick: the answer is in the stretch of the last
+    // lookup or in the next one. Anything else is searched for.
+    if (at >= own.size() || own[at].first > tick || (at + 1 < own.size() && own[at + 1].last < tick)) {
+      const auto after = std::upper_bound(own.begin(), own.end(), tick,
+                                          [](int32_t t, const Stretch& s) { return t < s.first; });
+      at = after == own.begin() ? 0 : static_cast<size_t>(after - own.begin()) - 1;
+    } else if (at + 1 < own.size() && own[at + 1].first <= tick) {
+      ++at;
+    }
+    if (at < own.size() && own[at].first <= tick && tick <= own[at].last) return own[at].input;
+  }
   ts::Input none;
   none.Dash = sim::Button::FromDown(false);
   none.Kick = sim::Button::FromDown(false);

@@ -45,11 +45,27 @@ class InputScript {
 
   // Bit per slot the script names.
   uint8_t Slots() const { return slots_; }
+  // The lines as read, in order.
+  const std::vector<Line>& Lines() const { return lines_; }
   // What the slot sends at the tick: the last line covering it, else nothing.
+  // Looked up in the slot's index of stretches, in constant time when the
+  // ticks come in order (as a match asks), in log time otherwise.
   ts::Input InputAt(int32_t slot, int32_t tick) const;
 
  private:
+  // A stretch of ticks over which one line holds for a slot.
+  struct Stretch {
+    int32_t first = 0;
+    int32_t last = 0;
+    ts::Input input;
+  };
+  void BuildIndex();
+
   std::vector<Line> lines_;
+  // By slot: the stretches some line covers, in tick order, disjoint.
+  std::vector<Stretch> stretches_[kScriptSlots];
+  // By slot: where the last lookup ended, where the next one starts looking.
+  mutable size_t cursor_[kScriptSlots] = {};
   uint8_t slots_ = 0;
 };
 

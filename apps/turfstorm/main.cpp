@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   match->add_option("--max-ticks", m.maxTicks, "Stop after this many ticks (default: 30 minutes of play)");
   match->add_flag("--tutorial", m.tutorial,
                   "Play the tutorial with the scripted learner and print its events (--seed, --content, --sync-test, "
-                  "--max-ticks apply)");
+                  "--max-ticks, --trace apply; others are refused)");
   bool quiet = false;
   match->add_flag("--quiet", quiet, "No progress line");
   match->add_flag("--progress", m.progression,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/turfstorm/error_line.h"
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/input_script.h"
 #include "apps/turfstorm/match_content.h"
@@ -27,17 +28,24 @@
 namespace runner {
 namespace {
 
-int BadInput(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "turfstorm match: %s\n", problem.c_str());
-  return 2;
-}
-
 std::string CheckOptions(const MatchOptions& o) {
   if (o.seed < 0 || o.seed >= kSeedBound) return "--seed must be 0 to " + std::to_string(kSeedBound - 1);
   if (o.humans < 0 || o.humans > 6) return "--humans must be 0 to 6";
   if (o.syncTest < 0 || o.syncTest > sim::kMaxSyncTestTicks)
     return "--sync-test must be 0 to " + std::to_string(sim::kMaxSyncTestTicks);
   if (o.maxTicks < 0) return "--max-ticks must not be negative";
+  if (!o.tutorial) return {};
+  // The tutorial plays its own mode, map and learner: what would set up
+  // another match is refused rather than ignored.
+  const MatchOptions plain;
+  const std::pair<bool, const char*> unused[] = {
+      {o.humans != plain.humans, "--humans"},   {o.privateMatch, "--private"},
+      {o.mode != plain.mode, "--mode"},         {!o.script.empty(), "--script"},
+      {!o.extras.empty(), "--extras"},          {!o.remoteConfig.empty(), "--remote-config"},
+      {o.predict, "--predict"},                 {o.json, "--json"},
+      {o.progression, "--progress"}};
+  for (const auto& [given, name] : unused)
+    if (given) return std::string(name) + " does not go with --tutorial (--seed, --content, --sync-test, --max-ticks and --trace do)";
   return {};
 }
 
@@ -88,8 +96,8 @@ std::string MatchProgress(const sim::Frame& f, const MatchLog& log) {
 }  // namespace
 
 int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err) {
-  if (options.tutorial) return RunTutorialCommand(options, out, err);
   if (std::string problem = CheckOptions(options); !problem.empty()) return BadInput(err, problem);
+  if (options.tutorial) return RunTutorialCommand(options, out, err);
 
   std::optional<InputScript> script;
   if (!options.script.empty()) {
@@ -164,7 +172,8 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   progress.Clear();
   int status = 0;
   if (trace && (std::ferror(trace.get()) != 0 || std::fclose(trace.release()) != 0)) {
-    std::fprintf(err, "turfstorm match: the trace file %s could not be written in full\n", options.trace.c_str());
+    std::fprintf(err, "turfstorm match: the trace file %s could not be written in full\n",
+                 EscapedLine(options.trace).c_str());
     status = 1;
   }
   if (!run.error.empty()) {
@@ -199,7 +208,7 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
   if (progression && !options.json) std::fputs(progression->Summary().c_str(), out);
   if (progression && progression->SavesFailed() > 0) {
     std::fprintf(err, "turfstorm match: the profile could not be saved in %s; this match's grant is not stored\n",
-                 engine::Application::persistentDataPath().c_str());
+                 EscapedLine(engine::Application::persistentDataPath()).c_str());
     status = 1;
   }
   return status;

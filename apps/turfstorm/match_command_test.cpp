@@ -183,6 +183,9 @@ TEST_F(MatchCommand, AMatchEventDeveloperMatchRunsItsEvents) {
 
 TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
   const fs::path badScript = File("bad.txt", "1 0 move 1 0\n2 0 fly\n");
+  // Quoted bytes come escaped: no terminal sequence, no line cut at the NUL.
+  const fs::path hostileScript = File("hostile.txt", std::string("1 0 fl\0y\x1b[2J\x9b\n", 14));
+  fs::create_directories(dir_ / "folder.txt");
   const fs::path badContent = BrokenContent("modes/football.json", R"({"$type": "FootballGameMode", "winScore": "ten"})");
   struct Case {
     std::string args;
@@ -205,6 +208,15 @@ TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
            Case{"--trace " + (dir_ / "no/such/dir/t.txt").string(), "can not write the trace file"},
            Case{"--remote-config " + (dir_ / "missing.json").string(), "remote config: "},
            Case{"--remote-config " + File("torn.json", "{\"match_duration\": ").string(), "remote config: "},
+           Case{"--remote-config " + File("deep.json", std::string(100000, '[') + std::string(100000, ']')).string(),
+                "remote config: " + (dir_ / "deep.json").string() + ": JSON nested deeper than 64 levels"},
+           Case{"--script " + hostileScript.string(), "line 1: unknown word 'fl\\x00y\\x1b[2J\\x9b'"},
+           Case{"--script " + (dir_ / "folder.txt").string(), "folder.txt is a folder, not a file"},
+           Case{"--tutorial --seed -1", "--seed must be 0 to"},
+           Case{"--tutorial --humans 99", "--humans must be 0 to 6"},
+           Case{"--tutorial --mode modes/none", "--mode does not go with --tutorial"},
+           Case{"--tutorial --extras extras/none", "--extras does not go with --tutorial"},
+           Case{"--tutorial --trace " + (dir_ / "no/such/dir/t.txt").string(), "can not write the trace file"},
        }) {
     SCOPED_TRACE(c.args);
     const Ran r = Match(c.args);
@@ -212,7 +224,19 @@ TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
   }
+}
+
+// The tutorial writes its trace as a match does: one line per tick.
+TEST_F(MatchCommand, TheTutorialHonoursTrace) {
+  const fs::path trace = dir_ / "tutorial.txt";
+  const Ran r = Match("--tutorial --max-ticks 200 --trace " + trace.string());
+  EXPECT_EQ(r.status, 1) << "not completed in 200 ticks";
+  const std::string text = Slurp(trace);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 200);
+  const std::string checksum = r.out.substr(r.out.rfind("checksum ") + 9, 16);
+  EXPECT_NE(text.find("\n200 " + checksum + "\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cinttypes>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "apps/turfstorm/error_line.h"
 #include "apps/turfstorm/match_content.h"
 #include "platform/content/content_loader.h"
 #include "platform/sim/session/local_session.h"
@@ -47,14 +49,11 @@ std::string UIName(ts::EUIToHide element) {
 int RunTutorialCommand(const MatchOptions& options, std::FILE* out, std::FILE* err) {
   const std::string folder = options.content.empty() ? DefaultContentFolder() : options.content;
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    std::fprintf(err, "turfstorm match: no content folder at %s\n", folder.c_str());
-    return 2;
-  }
-  if (options.maxTicks < 0 || options.syncTest < 0 || options.syncTest > sim::kMaxSyncTestTicks) {
-    std::fprintf(err, "turfstorm match: --max-ticks and --sync-test must not be negative (sync test at most %d)\n",
-                 sim::kMaxSyncTestTicks);
-    return 2;
+  if (!std::filesystem::is_directory(folder, ec)) return BadInput(err, "no content folder at " + folder);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+  if (!options.trace.empty()) {
+    trace.reset(std::fopen(options.trace.c_str(), "w"));
+    if (!trace) return BadInput(err, "can not write the trace file " + options.trace);
   }
   sim::AssetDB assets;
   sim::AssetRegistry types;
@@ -64,8 +63,7 @@ int RunTutorialCommand(const MatchOptions& options, std::FILE* out, std::FILE* e
   auto errors = content::LoadContent(folder, types, assets);
   if (errors.empty()) errors = assets.Freeze();
   if (!errors.empty()) {
-    std::fprintf(err, "turfstorm match: invalid content: %s\n", errors.front().Text().c_str());
-    return 2;
+    return BadInput(err, "invalid content: " + errors.front().Text());
   }
   ts::MatchSetup setup;
   setup.assets = &assets;
@@ -74,8 +72,7 @@ int RunTutorialCommand(const MatchOptions& options, std::FILE* out, std::FILE* e
   ts::ApplyTutorialSettings(setup.config);
   const auto* map = assets.FindAsset<ts::Map>(setup.config.Map);
   if (map == nullptr) {
-    std::fprintf(err, "turfstorm match: the content has no tutorial (no Map at tutorial/pitch)\n");
-    return 2;
+    return BadInput(err, "the content has no tutorial (no Map at tutorial/pitch)");
   }
   setup.mapColliders = map->StaticColliders();
 
@@ -83,13 +80,15 @@ int RunTutorialCommand(const MatchOptions& options, std::FILE* out, std::FILE* e
   try {
     s = ts::MakeSessionSetup(setup);
   } catch (const std::invalid_argument& e) {
-    std::fprintf(err, "turfstorm match: %s\n", e.what());
-    return 2;
+    return BadInput(err, e.what());
   }
   s.syncTestTicks = options.syncTest;
   s.checksumInterval = 1;
   uint64_t checksum = 0;
-  s.onVerifiedChecksum = [&checksum](int32_t, uint64_t c) { checksum = c; };
+  s.onVerifiedChecksum = [&checksum, &trace](int32_t tick, uint64_t c) {
+    checksum = c;
+    if (trace) std::fprintf(trace.get(), "%d %016" PRIx64 "\n", tick, c);
+  };
   sim::LocalSession session(std::move(s));
 
   bool completed = false;
@@ -127,6 +126,11 @@ int RunTutorialCommand(const MatchOptions& options, std::FILE* out, std::FILE* e
       std::fprintf(err, "turfstorm match: the simulation stopped: %s\n", sim::Describe(session.Error()).c_str());
       return 1;
     }
+  }
+  if (trace && (std::ferror(trace.get()) != 0 || std::fclose(trace.release()) != 0)) {
+    std::fprintf(err, "turfstorm match: the trace file %s could not be written in full\n",
+                 EscapedLine(options.trace).c_str());
+    return 1;
   }
   const int32_t ticks = session.VerifiedTick();
   std::fprintf(out, "tutorial %s after %d ticks (%d.%02d s), checksum %016" PRIx64 "\n",
