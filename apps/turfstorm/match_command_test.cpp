@@ -272,6 +272,13 @@ TEST_F(MatchCommand, ProgressWithTheStoreHeldSaysTheSaveFailedAndExitsOne) {
   EXPECT_NE(r.out.find("  profile saved 0 times, 1 save failed: the grant was not written\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.err.find("turfstorm match: the profile could not be saved in "), std::string::npos) << r.err;
+
+  // A data folder that can not be made: the same.
+  const std::string file = File("plain-file", "x").string();
+  setenv("TURFSTORM_DATA_DIR", (file + "/data").c_str(), 1);
+  const Ran nowhere = Match("--humans 1 --progress --quiet --mode modes/short --max-ticks 600");
+  EXPECT_EQ(nowhere.status, 1) << nowhere.err;
+  EXPECT_NE(nowhere.out.find("  profile saved 0 times, 1 save failed"), std::string::npos) << nowhere.out;
 }
 
 // The progression reads the hosted tuning of the run: a rating base of 0
