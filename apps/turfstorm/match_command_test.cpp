@@ -282,11 +282,12 @@ TEST_F(MatchCommand, ProgressWithTheStoreHeldSaysTheSaveFailedAndExitsOne) {
 }
 
 // The progression reads the hosted tuning of the run: a rating base of 0
-// leaves only the smallest change a match makes.
+// leaves only the smallest change a match makes. In seed 2 the human's side
+// wins (a loss from a rating of 0 would stay at 0 whatever the base).
 TEST_F(MatchCommand, ProgressGrantsWithTheHostedTuning) {
   engine::testing::ScopedDataDir data;
   const fs::path flat = File("flat.json", R"({"rating_base": "0"})");
-  const Ran r = Match("--seed 3 --humans 1 --progress --quiet --remote-config " + flat.string());
+  const Ran r = Match("--seed 2 --humans 1 --progress --quiet --remote-config " + flat.string());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.out.find("  rating +1, now 1 ") != std::string::npos ||
               r.out.find("  rating -1, now 0 ") != std::string::npos)
