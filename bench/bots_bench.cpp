@@ -24,10 +24,10 @@
 #include "platform/sim/tick_context.h"
 #include "apps/turfstorm/match_content.h"
 #include "simulation/bots/pass_decisions.h"
-#include "simulation/component_setup.h"
-#include "simulation/components.h"
-#include "simulation/controller_system.h"
-#include "simulation/match_session.h"
+#include "simulation/state/component_setup.h"
+#include "simulation/state/components.h"
+#include "simulation/character/controller_system.h"
+#include "simulation/session/match_session.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/match_content.h"
 #include "platform/sim/session/local_session.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "simulation/extras/extras_setup.h"
-#include "simulation/match_session.h"
+#include "simulation/session/match_session.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "platform/sim/session/allocation_counter.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/session/predictive_session.h"
-#include "simulation/components.h"
-#include "simulation/match_session.h"
+#include "simulation/state/components.h"
+#include "simulation/session/match_session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/sim/frame.h"
-#include "simulation/runtime_config.h"
+#include "simulation/wire/runtime_config.h"
 
 namespace ts {
 

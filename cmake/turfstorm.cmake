@@ -1,12 +1,20 @@
-# turfstorm_folder(<target> [DEPS lib...] [TEST_DEPS lib...])
+# turfstorm_folder(<target> [DEPS lib...] [TEST_DEPS lib...] [ROOMS folder...])
 #
 # Builds the folder's sources (every *.cpp that is not a *_test.cpp) into one
 # library named <target>, and its *_test.cpp files into <target>_tests,
-# registered with ctest. Globbing keeps adding a file to a folder a one-step job.
+# registered with ctest. ROOMS names subfolders whose files join the same
+# target (a folder split into topic folders stays one library). Globbing keeps
+# adding a file to a folder a one-step job.
 function(turfstorm_folder name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;ROOMS" ${ARGN})
+  set(source_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(test_globs ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(room IN LISTS ARG_ROOMS)
+    list(APPEND source_globs ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp)
+    list(APPEND test_globs ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*_test.cpp)
+  endforeach()
+  file(GLOB all_sources CONFIGURE_DEPENDS ${source_globs})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${test_globs})
   set(lib_sources ${all_sources})
   if(test_sources)
     list(REMOVE_ITEM lib_sources ${test_sources})

@@ -19,7 +19,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/sim/commands.h"
-#include "simulation/commands.h"
+#include "simulation/wire/commands.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #include "platform/sim/asset_registry.h"
 #include "platform/sim/testdata/fixture_assets.h"
 #include "platform/sim/testdata/fixture_prototypes.h"
-#include "simulation/asset_types.h"
+#include "simulation/session/asset_types.h"
 #include "simulation/bots/asset_types.h"
-#include "simulation/game_mode.h"
+#include "simulation/match/game_mode.h"
 
 namespace {
 

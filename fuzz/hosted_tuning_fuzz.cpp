@@ -18,7 +18,7 @@
 #include "platform/engine/object.h"
 #include "profile/hosted_tuning.h"
 #include "services/core/local_hosted_remote_config.h"
-#include "simulation/game_mode.h"
+#include "simulation/match/game_mode.h"
 
 namespace {
 

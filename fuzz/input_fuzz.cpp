@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/sim/fp_vector.h"
-#include "simulation/input.h"
+#include "simulation/state/input.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/wire_record.h"
-#include "simulation/runtime_config.h"
+#include "simulation/wire/runtime_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<ts::RuntimeConfig> config = fuzz::CheckByteArrayRecord<ts::RuntimeConfig>({data, size});

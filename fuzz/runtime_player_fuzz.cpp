@@ -9,7 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/wire_record.h"
 #include "platform/sim/bit_stream.h"
-#include "simulation/runtime_player.h"
+#include "simulation/wire/runtime_player.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "services/core/analytics_pipeline.h"
 #include "services/core/instance.h"
 #include "services/core/quillfern_plus_system.h"
-#include "simulation/components.h"
-#include "simulation/events.h"
-#include "simulation/game_systems.h"
+#include "simulation/state/components.h"
+#include "simulation/events/events.h"
+#include "simulation/match/game_systems.h"
 #include "social/party_system.h"
 
 namespace ts {

@@ -8,7 +8,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/sim/asset_ref.h"
-#include "simulation/enums.h"
+#include "simulation/state/enums.h"
 
 namespace ts {
 

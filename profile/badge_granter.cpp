@@ -7,8 +7,8 @@
 #include "profile/analytics_manager.h"
 #include "profile/badge_count_system.h"
 #include "services/core/quillfern_plus_system.h"
-#include "simulation/badges_config.h"
-#include "simulation/events.h"
+#include "simulation/match/badges_config.h"
+#include "simulation/events/events.h"
 
 namespace ts {
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "profile/match_game.h"
-#include "simulation/badges_config.h"
+#include "simulation/match/badges_config.h"
 
 namespace ts {
 

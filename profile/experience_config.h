@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/sim/asset_db.h"
-#include "simulation/enums.h"
+#include "simulation/state/enums.h"
 
 namespace ts {
 

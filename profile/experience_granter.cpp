@@ -9,8 +9,8 @@
 #include "profile/kick_off_system.h"
 #include "profile/level_system.h"
 #include "profile/user_profile_manager.h"
-#include "simulation/events.h"
-#include "simulation/game_systems.h"
+#include "simulation/events/events.h"
+#include "simulation/match/game_systems.h"
 #include "social/party_system.h"
 
 namespace ts {

@@ -12,7 +12,7 @@
 #include "profile/level_system.h"
 #include "profile/progression_test_fixture.h"
 #include "profile/turfstorm_remote_config.h"
-#include "simulation/badges_config.h"
+#include "simulation/match/badges_config.h"
 
 namespace ts {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/sim/session/session.h"
-#include "simulation/match_setup.h"
+#include "simulation/match/match_setup.h"
 
 namespace ts {
 

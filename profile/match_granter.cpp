@@ -1,7 +1,7 @@
 #include "profile/match_granter.h"
 
 #include "profile/user_profile_manager.h"
-#include "simulation/events.h"
+#include "simulation/events/events.h"
 
 namespace ts {
 

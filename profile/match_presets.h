@@ -11,7 +11,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/result.h"
-#include "simulation/runtime_config.h"
+#include "simulation/wire/runtime_config.h"
 
 namespace ts {
 

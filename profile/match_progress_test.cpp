@@ -12,7 +12,7 @@
 #include "profile/experience_granter.h"
 #include "profile/progression_test_fixture.h"
 #include "profile/rating_granter.h"
-#include "simulation/game_systems.h"
+#include "simulation/match/game_systems.h"
 
 namespace ts {
 namespace {

@@ -12,7 +12,7 @@
 #include "profile/user_profile_manager.h"
 #include "profile/user_unlocks.h"
 #include "services/core/analytics_pipeline.h"
-#include "simulation/badges_config.h"
+#include "simulation/match/badges_config.h"
 
 namespace ts {
 

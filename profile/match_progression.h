@@ -18,7 +18,7 @@
 #include "platform/engine/result.h"
 #include "platform/sim/session/session.h"
 #include "profile/hosted_tuning.h"
-#include "simulation/match_setup.h"
+#include "simulation/match/match_setup.h"
 
 namespace ts {
 

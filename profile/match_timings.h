@@ -8,7 +8,7 @@
 
 #include "platform/engine/result.h"
 #include "platform/sim/fp.h"
-#include "simulation/game_mode.h"
+#include "simulation/match/game_mode.h"
 
 namespace ts {
 

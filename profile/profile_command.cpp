@@ -14,7 +14,7 @@
 #include "profile/user_name_text.h"
 #include "profile/user_profile_manager.h"
 #include "profile/user_unlocks.h"
-#include "simulation/badges_config.h"
+#include "simulation/match/badges_config.h"
 
 namespace ts {
 

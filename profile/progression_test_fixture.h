@@ -31,12 +31,12 @@
 #include "profile/user_profile_manager.h"
 #include "services/core/analytics_pipeline.h"
 #include "services/core/local_quillfern_plus_system.h"
-#include "simulation/component_setup.h"
-#include "simulation/components.h"
-#include "simulation/content_test_fixture.h"
-#include "simulation/events.h"
-#include "simulation/match_session.h"
-#include "simulation/runtime_player.h"
+#include "simulation/state/component_setup.h"
+#include "simulation/state/components.h"
+#include "simulation/session/content_test_fixture.h"
+#include "simulation/events/events.h"
+#include "simulation/session/match_session.h"
+#include "simulation/wire/runtime_player.h"
 #include "social/local_party_system.h"
 
 namespace ts::test {

@@ -13,9 +13,9 @@
 #include "profile/rank_system.h"
 #include "profile/user_profile_manager.h"
 #include "simulation/bots/ai_rank_config.h"
-#include "simulation/components.h"
-#include "simulation/events.h"
-#include "simulation/runtime_player.h"
+#include "simulation/state/components.h"
+#include "simulation/events/events.h"
+#include "simulation/wire/runtime_player.h"
 
 namespace ts {
 

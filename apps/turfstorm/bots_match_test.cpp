@@ -9,7 +9,7 @@
 
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_runner.h"
-#include "simulation/game_mode.h"
+#include "simulation/match/game_mode.h"
 
 namespace runner {
 namespace {

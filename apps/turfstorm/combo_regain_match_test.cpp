@@ -13,9 +13,9 @@
 #include "apps/turfstorm/match_runner.h"
 #include "platform/sim/transform.h"
 #include "simulation/extras/combo_system.h"
-#include "simulation/game_mode.h"
-#include "simulation/signals.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/match/game_mode.h"
+#include "simulation/events/signals.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace runner {
 namespace {

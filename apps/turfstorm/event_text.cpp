@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "platform/sim/fp_decimal.h"
-#include "simulation/enum_names.h"
-#include "simulation/events.h"
+#include "simulation/map/enum_names.h"
+#include "simulation/events/events.h"
 
 namespace runner {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/sim/events.h"
-#include "simulation/enums.h"
+#include "simulation/state/enums.h"
 
 namespace runner {
 

@@ -14,10 +14,10 @@
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_log.h"
 #include "apps/turfstorm/match_runner.h"
-#include "simulation/events.h"
+#include "simulation/events/events.h"
 #include "simulation/extras/ability_system.h"
-#include "simulation/game_mode.h"
-#include "simulation/game_systems.h"
+#include "simulation/match/game_mode.h"
+#include "simulation/match/game_systems.h"
 
 namespace runner {
 namespace {

@@ -11,9 +11,9 @@
 #include "apps/turfstorm/match_log.h"
 #include "apps/turfstorm/match_runner.h"
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
-#include "simulation/events.h"
-#include "simulation/game_mode.h"
+#include "simulation/state/components.h"
+#include "simulation/events/events.h"
+#include "simulation/match/game_mode.h"
 
 namespace runner {
 namespace {

@@ -14,12 +14,12 @@
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_runner.h"
 #include "platform/sim/asset_ref.h"
-#include "simulation/events.h"
+#include "simulation/events/events.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/extras/extras_options.h"
 #include "simulation/extras/extras_setup.h"
-#include "simulation/game_mode.h"
-#include "simulation/game_systems.h"
+#include "simulation/match/game_mode.h"
+#include "simulation/match/game_systems.h"
 
 namespace runner {
 namespace {

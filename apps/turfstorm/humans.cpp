@@ -5,9 +5,9 @@
 #include "platform/sim/frame_random.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
-#include "simulation/runtime_player.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/state/components.h"
+#include "simulation/wire/runtime_player.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace runner {
 namespace {

@@ -23,9 +23,9 @@
 #include "apps/turfstorm/input_script.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
-#include "simulation/commands.h"
-#include "simulation/enums.h"
-#include "simulation/input.h"
+#include "simulation/wire/commands.h"
+#include "simulation/state/enums.h"
+#include "simulation/state/input.h"
 
 namespace runner {
 

@@ -9,7 +9,7 @@
 
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/input_script.h"
-#include "simulation/runtime_player.h"
+#include "simulation/wire/runtime_player.h"
 
 namespace runner {
 namespace {

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/input.h"
+#include "simulation/state/input.h"
 
 namespace runner {
 

@@ -21,9 +21,9 @@
 #include "platform/engine/application.h"
 #include "profile/match_progression.h"
 #include "platform/sim/session/session.h"
-#include "simulation/components.h"
-#include "simulation/enum_names.h"
-#include "simulation/game_mode.h"
+#include "simulation/state/components.h"
+#include "simulation/map/enum_names.h"
+#include "simulation/match/game_mode.h"
 
 namespace runner {
 namespace {

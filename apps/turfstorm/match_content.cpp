@@ -8,12 +8,12 @@
 
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_ref.h"
-#include "simulation/asset_types.h"
+#include "simulation/session/asset_types.h"
 #include "simulation/bots/asset_types.h"
 #include "simulation/extras/extras_options.h"
 #include "simulation/extras/extras_setup.h"
-#include "simulation/map.h"
-#include "simulation/prototype_config.h"
+#include "simulation/map/map.h"
+#include "simulation/map/prototype_config.h"
 
 namespace runner {
 namespace {

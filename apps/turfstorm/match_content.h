@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/sim/asset_db.h"
-#include "simulation/match_setup.h"
+#include "simulation/match/match_setup.h"
 
 namespace runner {
 

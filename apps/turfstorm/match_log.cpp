@@ -6,8 +6,8 @@
 #include "apps/turfstorm/event_text.h"
 #include "platform/bots/agent.h"
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
-#include "simulation/events.h"
+#include "simulation/state/components.h"
+#include "simulation/events/events.h"
 
 namespace runner {
 namespace {

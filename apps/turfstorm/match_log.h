@@ -16,7 +16,7 @@
 #include "platform/sim/event_dispatcher.h"
 #include "platform/sim/fp.h"
 #include "platform/sim/frame.h"
-#include "simulation/enums.h"
+#include "simulation/state/enums.h"
 
 namespace runner {
 

@@ -7,9 +7,9 @@
 
 #include "apps/turfstorm/event_text.h"
 #include "apps/turfstorm/match_log.h"
-#include "simulation/component_setup.h"
-#include "simulation/components.h"
-#include "simulation/events.h"
+#include "simulation/state/component_setup.h"
+#include "simulation/state/components.h"
+#include "simulation/events/events.h"
 
 namespace runner {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/session/predictive_session.h"
 #include "platform/sim/session/scripted_transport.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "simulation/extras/extras_setup.h"
-#include "simulation/match_session.h"
+#include "simulation/session/match_session.h"
 
 namespace runner {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/turfstorm/event_text.h"
-#include "simulation/enum_names.h"
+#include "simulation/map/enum_names.h"
 
 namespace runner {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "profile/hosted_tuning.h"
-#include "simulation/game_mode.h"
+#include "simulation/match/game_mode.h"
 
 namespace runner {
 

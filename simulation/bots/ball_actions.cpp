@@ -2,7 +2,7 @@
 
 #include "platform/sim/transform.h"
 #include "simulation/bots/selectors.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts::bot_nodes {
 namespace {

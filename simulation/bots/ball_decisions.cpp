@@ -2,8 +2,8 @@
 
 #include "platform/sim/transform.h"
 #include "simulation/bots/bot_functions.h"
-#include "simulation/enum_names.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/map/enum_names.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts::bot_nodes {
 namespace {

@@ -11,13 +11,13 @@
 #include "platform/bots/config_set.h"
 #include "platform/bots/nodes.h"
 #include "platform/bots/state_machine.h"
-#include "simulation/bot_config.h"
-#include "simulation/bot_names.h"
+#include "simulation/match/bot_config.h"
+#include "simulation/match/bot_names.h"
 #include "simulation/bots/ai_rank_config.h"
 #include "simulation/bots/ball_actions.h"
 #include "simulation/bots/blackboard_action.h"
 #include "simulation/bots/value_decisions.h"
-#include "simulation/content_test_fixture.h"
+#include "simulation/session/content_test_fixture.h"
 
 namespace ts::bot_nodes {
 namespace {

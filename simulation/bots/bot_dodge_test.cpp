@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "simulation/bots/dash_graph_test_fixture.h"
-#include "simulation/character_test_fixture.h"
-#include "simulation/controller_system.h"
+#include "simulation/character/character_test_fixture.h"
+#include "simulation/character/controller_system.h"
 
 namespace ts::bot_nodes::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "simulation/bots/bot_functions.h"
 
 #include "platform/sim/fp_vector.h"
-#include "simulation/components.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/state/components.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts::BotFunctions {
 

@@ -6,7 +6,7 @@
 #include "platform/sim/entity.h"
 #include "platform/sim/fp.h"
 #include "platform/sim/frame.h"
-#include "simulation/ai_context.h"
+#include "simulation/character/ai_context.h"
 #include "simulation/bots/selectors.h"
 
 namespace ts::BotFunctions {

@@ -8,15 +8,15 @@
 
 #include "platform/bots/state_machine.h"
 #include "platform/sim/session/local_session.h"
-#include "simulation/bot_setup.h"
+#include "simulation/match/bot_setup.h"
 #include "simulation/bots/arithmetic_functions.h"
 #include "simulation/bots/match_functions.h"
 #include "simulation/bots/node_test_fixture.h"
 #include "simulation/bots/timer_decisions.h"
 #include "simulation/bots/value_decisions.h"
-#include "simulation/controller_system.h"
-#include "simulation/game_mode.h"
-#include "simulation/match_session.h"
+#include "simulation/character/controller_system.h"
+#include "simulation/match/game_mode.h"
+#include "simulation/session/match_session.h"
 
 namespace ts::bot_nodes::test {
 namespace {

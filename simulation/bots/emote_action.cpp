@@ -1,6 +1,6 @@
 #include "simulation/bots/emote_action.h"
 
-#include "simulation/events.h"
+#include "simulation/events/events.h"
 
 namespace ts::bot_nodes {
 namespace {

@@ -1,7 +1,7 @@
 #include "simulation/bots/field_decisions.h"
 
 #include "simulation/bots/bot_functions.h"
-#include "simulation/enum_names.h"
+#include "simulation/map/enum_names.h"
 
 namespace ts::bot_nodes {
 namespace {

@@ -12,8 +12,8 @@
 #include "simulation/bots/emote_action.h"
 #include "simulation/bots/input_actions.h"
 #include "simulation/bots/node_test_fixture.h"
-#include "simulation/controller_system.h"
-#include "simulation/events_character.h"
+#include "simulation/character/controller_system.h"
+#include "simulation/events/events_character.h"
 
 namespace ts::bot_nodes::test {
 namespace {

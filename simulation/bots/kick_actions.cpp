@@ -2,7 +2,7 @@
 
 #include "platform/sim/fp_math.h"
 #include "simulation/bots/selectors.h"
-#include "simulation/facing.h"
+#include "simulation/state/facing.h"
 
 namespace ts::bot_nodes {
 namespace {

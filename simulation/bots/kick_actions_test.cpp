@@ -7,7 +7,7 @@
 #include "platform/sim/fp_math.h"
 #include "simulation/bots/kick_actions.h"
 #include "simulation/bots/node_test_fixture.h"
-#include "simulation/facing.h"
+#include "simulation/state/facing.h"
 
 namespace ts::bot_nodes::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/bots/nodes.h"
 #include "platform/content/content_loader.h"
-#include "simulation/asset_types.h"
+#include "simulation/session/asset_types.h"
 #include "simulation/bots/asset_types.h"
 #include "simulation/bots/value_decisions.h"
 #include "simulation/bots/field_decisions.h"

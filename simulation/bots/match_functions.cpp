@@ -3,7 +3,7 @@
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/transform.h"
 #include "simulation/bots/bot_functions.h"
-#include "simulation/enum_names.h"
+#include "simulation/map/enum_names.h"
 
 namespace ts::bot_nodes {
 

@@ -2,7 +2,7 @@
 
 #include "platform/content/field_reader.h"
 #include "platform/sim/transform.h"
-#include "simulation/bot_config.h"
+#include "simulation/match/bot_config.h"
 
 namespace ts::bot_nodes {
 

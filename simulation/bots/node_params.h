@@ -19,10 +19,10 @@
 #include "platform/sim/fp.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
-#include "simulation/ai_context.h"
-#include "simulation/components.h"
-#include "simulation/enums.h"
-#include "simulation/input.h"  // SetButton: every press and release a node makes
+#include "simulation/character/ai_context.h"
+#include "simulation/state/components.h"
+#include "simulation/state/enums.h"
+#include "simulation/state/input.h"  // SetButton: every press and release a node makes
 
 namespace ts::bot_nodes {
 

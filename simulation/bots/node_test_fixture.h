@@ -25,10 +25,10 @@
 #include "platform/sim/system_list.h"
 #include "platform/sim/tick_context.h"
 #include "platform/sim/transform.h"
-#include "simulation/ai_context.h"
-#include "simulation/component_setup.h"
-#include "simulation/components.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/character/ai_context.h"
+#include "simulation/state/component_setup.h"
+#include "simulation/state/components.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts::bot_nodes::test {
 

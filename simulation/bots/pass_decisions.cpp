@@ -5,7 +5,7 @@
 #include "platform/sim/physics_queries.h"
 #include "platform/sim/physics_world.h"
 #include "platform/sim/transform.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts::bot_nodes {
 namespace {

@@ -1,6 +1,6 @@
 #include "simulation/bots/selectors.h"
 
-#include "simulation/ai_context.h"
+#include "simulation/character/ai_context.h"
 
 namespace ts {
 namespace {

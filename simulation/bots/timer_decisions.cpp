@@ -1,6 +1,6 @@
 #include "simulation/bots/timer_decisions.h"
 
-#include "simulation/enum_names.h"
+#include "simulation/map/enum_names.h"
 
 namespace ts::bot_nodes {
 

@@ -4,12 +4,12 @@
 
 #include "platform/sim/physics_queries.h"
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
-#include "simulation/enum_names.h"
+#include "simulation/state/components.h"
+#include "simulation/map/enum_names.h"
 #include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/ability_system.h"
-#include "simulation/signals.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/events/signals.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 

@@ -11,7 +11,7 @@
 #include "platform/sim/fp.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
-#include "simulation/records.h"
+#include "simulation/state/records.h"
 
 namespace ts {
 

@@ -4,13 +4,13 @@
 
 #include "platform/sim/physics_queries.h"
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/modifier_system.h"
-#include "simulation/facing.h"
-#include "simulation/signals.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/state/facing.h"
+#include "simulation/events/signals.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 

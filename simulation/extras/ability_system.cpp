@@ -3,8 +3,8 @@
 #include "platform/sim/layer_table.h"
 #include "platform/sim/sim_error.h"
 #include "platform/sim/tick_context.h"
-#include "simulation/events.h"
-#include "simulation/signals.h"
+#include "simulation/events/events.h"
+#include "simulation/events/signals.h"
 
 namespace ts {
 

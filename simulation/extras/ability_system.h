@@ -14,7 +14,7 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/layer_mask.h"
 #include "platform/sim/system.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "simulation/extras/ability_behaviour.h"
 
 namespace ts {

@@ -1,7 +1,7 @@
 // The brick and the banana: both thrown when the button comes up.
 
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/extras/aim_assist.h"

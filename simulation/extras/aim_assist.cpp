@@ -4,10 +4,10 @@
 
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/transform.h"
-#include "simulation/character_asset.h"
-#include "simulation/components.h"
-#include "simulation/facing.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/character/character_asset.h"
+#include "simulation/state/components.h"
+#include "simulation/state/facing.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 

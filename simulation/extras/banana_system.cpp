@@ -2,9 +2,9 @@
 
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/transform.h"
-#include "simulation/character_asset.h"
+#include "simulation/character/character_asset.h"
 #include "simulation/extras/item_flight.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

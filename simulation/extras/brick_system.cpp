@@ -2,7 +2,7 @@
 
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/transform.h"
-#include "simulation/character_asset.h"
+#include "simulation/character/character_asset.h"
 #include "simulation/extras/item_flight.h"
 
 namespace ts {

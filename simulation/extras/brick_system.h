@@ -8,7 +8,7 @@
 #include "platform/sim/engine_signals.h"
 #include "platform/sim/frame.h"
 #include "platform/sim/system.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 
 namespace ts {
 

@@ -1,9 +1,9 @@
 #include "simulation/extras/combo_system.h"
 
 #include "platform/sim/transform.h"
-#include "simulation/events.h"
-#include "simulation/game_systems.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/events/events.h"
+#include "simulation/match/game_systems.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

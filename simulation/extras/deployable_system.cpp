@@ -1,8 +1,8 @@
 #include "simulation/extras/deployable_system.h"
 
 #include "platform/sim/physics_collider.h"
-#include "simulation/ball_behaviour.h"
-#include "simulation/events.h"
+#include "simulation/ball/ball_behaviour.h"
+#include "simulation/events/events.h"
 
 namespace ts {
 namespace {

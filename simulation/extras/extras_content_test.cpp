@@ -9,8 +9,8 @@
 #include "simulation/bots/asset_types.h"
 #include "simulation/extras/ability_kinds.h"
 #include "simulation/extras/extras_world_fixture.h"
-#include "simulation/prototype_config.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/map/prototype_config.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

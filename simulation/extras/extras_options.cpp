@@ -5,8 +5,8 @@
 #include "platform/sim/asset_db.h"
 #include "platform/sim/asset_fields.h"
 #include "platform/sim/entity_prototype.h"
-#include "simulation/map.h"
-#include "simulation/prototype_config.h"
+#include "simulation/map/map.h"
+#include "simulation/map/prototype_config.h"
 
 namespace ts {
 

@@ -10,7 +10,7 @@
 
 #include "platform/sim/asset.h"
 #include "platform/sim/asset_ref.h"
-#include "simulation/component_setup.h"
+#include "simulation/state/component_setup.h"
 
 namespace ts {
 

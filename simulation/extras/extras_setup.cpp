@@ -13,7 +13,7 @@
 #include "simulation/extras/hook_system.h"
 #include "simulation/extras/match_event_system.h"
 #include "simulation/extras/modifier_system.h"
-#include "simulation/match_session.h"
+#include "simulation/session/match_session.h"
 
 namespace ts {
 

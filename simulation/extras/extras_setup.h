@@ -17,8 +17,8 @@
 
 #include "platform/sim/asset_registry.h"
 #include "platform/sim/session/session.h"
-#include "simulation/commands.h"
-#include "simulation/match_setup.h"
+#include "simulation/wire/commands.h"
+#include "simulation/match/match_setup.h"
 
 namespace ts {
 

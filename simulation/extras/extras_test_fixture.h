@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/session/local_session.h"
-#include "simulation/component_setup.h"
-#include "simulation/events.h"
-#include "simulation/input.h"
+#include "simulation/state/component_setup.h"
+#include "simulation/events/events.h"
+#include "simulation/state/input.h"
 
 namespace ts::test {
 

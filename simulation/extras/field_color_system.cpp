@@ -2,7 +2,7 @@
 
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/transform.h"
-#include "simulation/events.h"
+#include "simulation/events/events.h"
 #include "simulation/extras/modifier_system.h"
 
 namespace ts {

@@ -9,7 +9,7 @@
 #include "platform/sim/transform.h"
 #include "simulation/extras/extras_test_fixture.h"
 #include "simulation/extras/modifier_system.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

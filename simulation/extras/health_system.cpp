@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/sim/transform.h"
-#include "simulation/character_behaviour.h"
-#include "simulation/character_filter.h"
-#include "simulation/events.h"
+#include "simulation/character/character_behaviour.h"
+#include "simulation/character/character_filter.h"
+#include "simulation/events/events.h"
 
 namespace ts {
 

@@ -3,13 +3,13 @@
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/transform.h"
-#include "simulation/character_asset.h"
+#include "simulation/character/character_asset.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/extras/aim_assist.h"
 #include "simulation/extras/item_flight.h"
-#include "simulation/facing.h"
-#include "simulation/signals.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/state/facing.h"
+#include "simulation/events/signals.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

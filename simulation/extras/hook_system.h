@@ -13,7 +13,7 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/system.h"
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "simulation/extras/ability_behaviour.h"
 
 namespace ts {

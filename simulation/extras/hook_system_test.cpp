@@ -6,11 +6,11 @@
 #include "platform/sim/physics_system.h"
 #include "platform/sim/platform_prototypes.h"
 #include "platform/sim/transform.h"
-#include "simulation/asset_types.h"
-#include "simulation/character_asset.h"
+#include "simulation/session/asset_types.h"
+#include "simulation/character/character_asset.h"
 #include "simulation/extras/extras_test_fixture.h"
 #include "simulation/extras/item_test_support.h"
-#include "simulation/signals.h"
+#include "simulation/events/signals.h"
 
 namespace ts {
 namespace {

@@ -1,9 +1,9 @@
 #include "simulation/extras/item_flight.h"
 
 #include "platform/sim/physics_shapes.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "platform/sim/layer_table.h"
-#include "simulation/signals.h"
+#include "simulation/events/signals.h"
 
 namespace ts::items {
 

@@ -3,7 +3,7 @@
 
 #include "platform/sim/physics_system.h"
 #include "platform/sim/transform.h"
-#include "simulation/character_asset.h"
+#include "simulation/character/character_asset.h"
 #include "simulation/extras/banana_system.h"
 #include "simulation/extras/brick_system.h"
 #include "simulation/extras/deployable_system.h"

@@ -7,10 +7,10 @@
 #include "platform/sim/platform_prototypes.h"
 #include "platform/sim/tick_context.h"
 #include "platform/sim/transform.h"
-#include "simulation/enum_names.h"
-#include "simulation/events.h"
+#include "simulation/map/enum_names.h"
+#include "simulation/events/events.h"
 #include "simulation/extras/modifier_system.h"
-#include "simulation/prototype_config.h"
+#include "simulation/map/prototype_config.h"
 
 namespace ts {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/sim/bit_stream.h"
 #include "platform/sim/frame.h"
 #include "platform/sim/system.h"
-#include "simulation/components.h"
-#include "simulation/signals.h"
+#include "simulation/state/components.h"
+#include "simulation/events/signals.h"
 
 namespace ts {
 

@@ -7,12 +7,12 @@
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/platform_prototypes.h"
 #include "platform/sim/transform.h"
-#include "simulation/asset_types.h"
+#include "simulation/session/asset_types.h"
 #include "simulation/extras/extras_setup.h"
 #include "simulation/extras/extras_test_fixture.h"
 #include "simulation/extras/modifier_system.h"
-#include "simulation/prototype_config.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/map/prototype_config.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

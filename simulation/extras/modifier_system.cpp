@@ -1,8 +1,8 @@
 #include "simulation/extras/modifier_system.h"
 
-#include "simulation/enum_names.h"
-#include "simulation/events.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/map/enum_names.h"
+#include "simulation/events/events.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

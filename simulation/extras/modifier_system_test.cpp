@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "simulation/extras/extras_test_fixture.h"
-#include "simulation/turfstorm_helper.h"
+#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

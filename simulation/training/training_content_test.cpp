@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/sim/session/local_session.h"
-#include "simulation/content_test_fixture.h"
-#include "simulation/match_session.h"
+#include "simulation/session/content_test_fixture.h"
+#include "simulation/session/match_session.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/training_tutorial.h"
 #include "simulation/training/tutorial_settings.h"

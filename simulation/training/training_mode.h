@@ -16,9 +16,9 @@
 #include "platform/sim/entity.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
-#include "simulation/enums.h"
-#include "simulation/record_prototypes.h"
-#include "simulation/records.h"
+#include "simulation/state/enums.h"
+#include "simulation/map/record_prototypes.h"
+#include "simulation/state/records.h"
 
 namespace ts {
 

@@ -6,7 +6,7 @@
 
 #include "platform/sim/sim_error.h"
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
+#include "simulation/state/components.h"
 #include "simulation/training/training_mode.h"
 #include "simulation/training/training_tutorial.h"
 #include "simulation/training/waypoint_system.h"

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/sim/system.h"
-#include "simulation/game_systems.h"
-#include "simulation/system_handlers.h"
+#include "simulation/match/game_systems.h"
+#include "simulation/events/system_handlers.h"
 
 namespace ts {
 

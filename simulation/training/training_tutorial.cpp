@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/sim/sim_error.h"
-#include "simulation/components.h"
-#include "simulation/events.h"
-#include "simulation/signals.h"
+#include "simulation/state/components.h"
+#include "simulation/events/events.h"
+#include "simulation/events/signals.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/waypoint_data.h"
 #include "simulation/training/waypoint_system.h"

@@ -1,8 +1,8 @@
 #include "simulation/training/tutorial_learner.h"
 
 #include "platform/sim/transform.h"
-#include "simulation/components.h"
-#include "simulation/runtime_player.h"
+#include "simulation/state/components.h"
+#include "simulation/wire/runtime_player.h"
 
 namespace ts {
 namespace {

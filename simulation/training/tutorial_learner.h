@@ -13,8 +13,8 @@
 
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
-#include "simulation/commands.h"
-#include "simulation/input.h"
+#include "simulation/wire/commands.h"
+#include "simulation/state/input.h"
 
 namespace ts {
 

@@ -3,7 +3,7 @@
 // graph, as content/tutorial/README.md describes them.
 #pragma once
 
-#include "simulation/runtime_config.h"
+#include "simulation/wire/runtime_config.h"
 
 namespace ts {
 

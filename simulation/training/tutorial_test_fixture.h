@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/sim/session/local_session.h"
-#include "simulation/content_test_fixture.h"
-#include "simulation/events.h"
-#include "simulation/map.h"
-#include "simulation/match_session.h"
+#include "simulation/session/content_test_fixture.h"
+#include "simulation/events/events.h"
+#include "simulation/map/map.h"
+#include "simulation/session/match_session.h"
 #include "simulation/training/tutorial_learner.h"
 #include "simulation/training/tutorial_settings.h"
 

@@ -1,8 +1,8 @@
 #include "simulation/training/waypoint_data.h"
 
 #include "platform/sim/asset_fields.h"
-#include "simulation/enum_names.h"
-#include "simulation/game_systems.h"
+#include "simulation/map/enum_names.h"
+#include "simulation/match/game_systems.h"
 
 namespace ts {
 

@@ -8,7 +8,7 @@
 #include "platform/sim/asset_ref.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/frame.h"
-#include "simulation/enums.h"
+#include "simulation/state/enums.h"
 
 namespace ts {
 
