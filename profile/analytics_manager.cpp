@@ -17,9 +17,11 @@
 #include "services/core/analytics_pipeline.h"
 #include "services/core/instance.h"
 #include "services/core/quillfern_plus_system.h"
-#include "simulation/state/components.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/score_system.h"
+#include "simulation/match/team_system.h"
+#include "simulation/state/components.h"
 #include "social/party_system.h"
 
 namespace ts {

@@ -10,7 +10,7 @@
 #include "profile/level_system.h"
 #include "profile/user_profile_manager.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/on_fire_system.h"
 #include "social/party_system.h"
 
 namespace ts {

@@ -12,7 +12,8 @@
 #include "profile/experience_granter.h"
 #include "profile/progression_test_fixture.h"
 #include "profile/rating_granter.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
 
 namespace ts {
 namespace {

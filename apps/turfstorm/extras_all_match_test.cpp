@@ -17,7 +17,7 @@
 #include "simulation/events/events.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/match/game_mode.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
 
 namespace runner {
 namespace {

@@ -19,7 +19,7 @@
 #include "simulation/extras/extras_options.h"
 #include "simulation/extras/extras_setup.h"
 #include "simulation/match/game_mode.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
 
 namespace runner {
 namespace {

@@ -1,11 +1,12 @@
 // BackboardSystem: the ball entering a backboard trigger.
+#include "simulation/ball/backboard_system.h"
+
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/transform.h"
-#include "simulation/ball/ball_assets.h"
 #include "simulation/ball/ball_behaviour.h"
 #include "simulation/events/events.h"
+#include "simulation/map/backboard_behaviour.h"
 #include "simulation/state/facing.h"
-#include "simulation/match/game_systems.h"
 
 namespace ts {
 

@@ -7,8 +7,12 @@
 #include "platform/sim/asset_db.h"
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/platform_prototypes.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/events/events.h"
+#include "simulation/map/backboard_behaviour.h"
+#include "simulation/map/goal_behaviour.h"
 #include "simulation/map/map.h"
+#include "simulation/map/map_config.h"
 #include "simulation/events/signals.h"
 
 namespace ts {
@@ -143,6 +147,14 @@ void ASBall::ApplyFriction(BallFilter& b) const {
   const bool airborne = b.vertical->position > sim::fp::Zero;
   const sim::FP factor = (airborne ? FrictionCurveAerial : FrictionCurveGround).Evaluate(b.ball->KickCharge);
   b.velocity->setHorizontalVelocity(b.velocity->horizontalVelocity() * factor);
+}
+
+void RegisterBallAssets(sim::AssetRegistry& registry) {
+  registry.RegisterAsset<ASBall>("ASBall");
+  registry.RegisterAsset<BackboardBehaviour>("BackboardBehaviour");
+  registry.RegisterAsset<GoalBehaviour>("GoalBehaviour");
+  registry.RegisterAsset<KickBehaviour>("KickBehaviour");
+  registry.RegisterAsset<MapConfig>("MapConfig");
 }
 
 }  // namespace ts

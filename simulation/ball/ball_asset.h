@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "platform/sim/asset_registry.h"
 #include "platform/sim/fp.h"
 #include "platform/sim/fp_curve.h"
 #include "platform/sim/frame.h"
@@ -105,5 +106,9 @@ class ASBall final : public BallBehaviour {
  private:
   void UpdateFlight(sim::Frame& f, BallFilter& b) const;
 };
+
+// Registers ASBall and the assets the pitch's entities and kicks name:
+// BackboardBehaviour, GoalBehaviour, KickBehaviour and MapConfig.
+void RegisterBallAssets(sim::AssetRegistry& registry);
 
 }  // namespace ts

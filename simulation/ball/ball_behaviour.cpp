@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/sim/sim_error.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
 
 namespace ts {
 

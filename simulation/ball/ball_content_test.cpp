@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "simulation/ball/ball_assets.h"
 #include "simulation/ball/ball_test_fixture.h"
 
 namespace ts {

@@ -7,9 +7,9 @@
 #include "platform/sim/physics_collider.h"
 #include "platform/sim/physics_queries.h"
 #include "simulation/ball/ball_asset.h"
-#include "simulation/ball/ball_assets.h"
 #include "simulation/events/events.h"
 #include "simulation/events/signals.h"
+#include "simulation/map/backboard_behaviour.h"
 
 namespace ts {
 namespace {

@@ -9,7 +9,6 @@
 #include "platform/sim/fp_curve.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/layer_table.h"
-#include "simulation/ball/ball_assets.h"
 #include "simulation/ball/ball_test_fixture.h"
 
 namespace ts {

@@ -1,7 +1,8 @@
 // BallSignalsSystem: the ball's state changes and possession handovers.
+#include "simulation/ball/ball_signals_system.h"
+
 #include "simulation/ball/ball_behaviour.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
 
 namespace ts {

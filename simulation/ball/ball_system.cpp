@@ -1,13 +1,15 @@
 // BallSystem: the match ball's creation, reset and state changes from the
 // match flow.
+#include "simulation/ball/ball_system.h"
+
 #include <string>
 
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/sim_error.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/map/prototype_config.h"
 #include "simulation/events/signals.h"
+#include "simulation/map/prototype_config.h"
+#include "simulation/match/game_system.h"
 
 namespace ts {
 

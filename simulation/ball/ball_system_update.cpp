@@ -3,10 +3,10 @@
 #include "platform/sim/tick_context.h"
 #include "platform/sim/transform.h"
 #include "simulation/ball/ball_behaviour.h"
+#include "simulation/ball/ball_system.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/wire/runtime_player.h"
 #include "simulation/events/signals.h"
+#include "simulation/wire/runtime_player.h"
 
 namespace ts {
 

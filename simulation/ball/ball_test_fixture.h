@@ -23,13 +23,14 @@
 #include "platform/sim/transform.h"
 #include "simulation/ball/ball_asset.h"
 #include "simulation/ball/ball_behaviour.h"
-#include "simulation/session/content_test_fixture.h"
+#include "simulation/ball/ball_system.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/map/map.h"
-#include "simulation/session/match_session.h"
-#include "simulation/map/prototype_config.h"
 #include "simulation/events/signals.h"
+#include "simulation/map/map.h"
+#include "simulation/map/prototype_config.h"
+#include "simulation/match/game_system.h"
+#include "simulation/session/content_test_fixture.h"
+#include "simulation/session/match_session.h"
 
 namespace ts::test {
 

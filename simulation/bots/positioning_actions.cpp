@@ -2,7 +2,7 @@
 
 #include "platform/sim/transform.h"
 #include "simulation/bots/selectors.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/spawn_system.h"
 
 namespace ts::bot_nodes {
 namespace {

@@ -2,13 +2,14 @@
 // the kind of kick reach the ball only through the kick signals and
 // Kick.Behaviour; KickSignalsSystem does the rest.
 #include "platform/sim/fp_vector.h"
-#include "simulation/ball/ball_assets.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/character/character_asset.h"
+#include "simulation/character/kick_signals_system.h"
 #include "simulation/events/events.h"
-#include "simulation/map/extra_prototypes.h"
-#include "simulation/state/facing.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
+#include "simulation/map/extra_prototypes.h"
+#include "simulation/match/game_system.h"
+#include "simulation/state/facing.h"
 
 namespace ts {
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "simulation/session/asset_types.h"
-#include "simulation/ball/ball_assets.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/character/character_kick_test_fixture.h"
 #include "simulation/map/extra_prototypes.h"
+#include "simulation/session/asset_types.h"
 
 namespace ts {
 namespace {

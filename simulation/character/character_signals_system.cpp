@@ -1,12 +1,13 @@
 // CharacterSignalsSystem: the outcome of tackles, stomps and knockbacks for
 // both characters, and the goal-area flags.
+#include "simulation/character/character_signals_system.h"
+
 #include "platform/sim/fp_vector.h"
 #include "simulation/character/character_contact.h"
 #include "simulation/events/events.h"
-#include "simulation/state/facing.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
 #include "simulation/match/turfstorm_helper.h"
+#include "simulation/state/facing.h"
 
 namespace ts {
 namespace {

@@ -3,9 +3,9 @@
 #include "platform/sim/fp_vector.h"
 #include "simulation/character/character_asset.h"
 #include "simulation/events/events.h"
-#include "simulation/state/facing.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
 #include "simulation/match/turfstorm_helper.h"
+#include "simulation/state/facing.h"
 
 namespace ts {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/sim/sim_error.h"
 #include "platform/sim/transform.h"
 #include "simulation/events/events.h"
+#include "simulation/match/game_system.h"
 
 namespace ts {
 namespace {

@@ -14,10 +14,10 @@
 #include "platform/sim/system.h"
 #include "simulation/character/character_behaviour.h"
 #include "simulation/character/character_filter.h"
-#include "simulation/state/components.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/match/match_setup.h"
 #include "simulation/events/system_handlers.h"
+#include "simulation/events/system_kind.h"
+#include "simulation/match/match_setup.h"
+#include "simulation/state/components.h"
 
 namespace ts {
 

@@ -25,12 +25,14 @@
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/transform.h"
 #include "simulation/character/character_asset.h"
+#include "simulation/character/character_signals_system.h"
 #include "simulation/character/character_system.h"
 #include "simulation/character/character_test_fixture.h"
-#include "simulation/state/component_setup.h"
+#include "simulation/character/grab_ball_system.h"
+#include "simulation/character/separation_system.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
+#include "simulation/state/component_setup.h"
 
 namespace ts::test {
 

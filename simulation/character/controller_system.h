@@ -16,9 +16,9 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/system.h"
 #include "simulation/character/ai_context.h"
-#include "simulation/state/components.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
 #include "simulation/match/match_setup.h"
+#include "simulation/state/components.h"
 
 namespace ts {
 

@@ -8,7 +8,7 @@
 
 #include "platform/sim/frame.h"
 #include "platform/sim/system.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/events/system_kind.h"
 
 namespace ts {
 

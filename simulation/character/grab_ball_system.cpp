@@ -1,9 +1,10 @@
 // GrabBallSystem: characters taking a loose or flying ball, and kicked balls
 // knocking opponents away.
+#include "simulation/character/grab_ball_system.h"
+
 #include "platform/sim/fp_vector.h"
 #include "simulation/character/character_contact.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
 #include "simulation/match/turfstorm_helper.h"
 

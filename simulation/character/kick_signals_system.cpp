@@ -1,13 +1,14 @@
 // KickSignalsSystem: what a kick does to the ball and to the kicker.
+#include "simulation/character/kick_signals_system.h"
+
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/layer_table.h"
 #include "platform/sim/physics_queries.h"
 #include "platform/sim/transform.h"
-#include "simulation/ball/ball_assets.h"
 #include "simulation/ball/ball_behaviour.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/character/character_asset.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
 
 namespace ts {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "simulation/ball/ball_assets.h"
 #include "simulation/ball/ball_test_fixture.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/character/character_asset.h"
 
 namespace ts {

@@ -1,8 +1,9 @@
 // SeparationSystem: characters standing inside each other drift apart.
+#include "simulation/character/separation_system.h"
+
 #include <array>
 
 #include "platform/sim/fp_vector.h"
-#include "simulation/match/game_systems.h"
 
 namespace ts {
 namespace {

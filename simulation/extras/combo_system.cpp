@@ -1,8 +1,9 @@
 #include "simulation/extras/combo_system.h"
 
 #include "platform/sim/transform.h"
+#include "simulation/ball/ball_signals_system.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/goal_system.h"
 #include "simulation/match/turfstorm_helper.h"
 
 namespace ts {

@@ -5,7 +5,7 @@
 
 #include "platform/sim/transform.h"
 #include "simulation/extras/extras_test_fixture.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/goal_system.h"
 
 namespace ts {
 namespace {

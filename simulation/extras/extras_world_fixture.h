@@ -17,15 +17,15 @@
 #include "platform/content/content_loader.h"
 #include "platform/sim/physics_system.h"
 #include "platform/sim/session/local_session.h"
-#include "simulation/session/asset_types.h"
 #include "simulation/bots/asset_types.h"
+#include "simulation/character/character_signals_system.h"
 #include "simulation/character/character_system.h"
 #include "simulation/character/character_test_fixture.h"
 #include "simulation/extras/ability_system.h"
 #include "simulation/extras/extras_setup.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/modifier_system.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/session/asset_types.h"
 
 namespace ts::test {
 

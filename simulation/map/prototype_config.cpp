@@ -7,10 +7,10 @@
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/platform_prototypes.h"
 #include "simulation/ball/ball_asset.h"
-#include "simulation/ball/ball_assets.h"
-#include "simulation/state/components.h"
-#include "simulation/match/game_mode.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/map/prototypes.h"
+#include "simulation/match/game_mode.h"
+#include "simulation/state/components.h"
 
 namespace ts {
 namespace {

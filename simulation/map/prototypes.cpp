@@ -2,9 +2,11 @@
 
 #include "platform/sim/asset_db.h"
 #include "platform/sim/entity_prototype.h"
-#include "simulation/ball/ball_assets.h"
 #include "simulation/ball/ball_behaviour.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/character/character_behaviour.h"
+#include "simulation/map/backboard_behaviour.h"
+#include "simulation/map/goal_behaviour.h"
 #include "simulation/match/on_fire_behaviour.h"
 
 namespace ts {

@@ -17,13 +17,13 @@
 #include "platform/sim/fp_decimal.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/transform.h"
-#include "simulation/match/badges_config.h"
 #include "simulation/ball/ball_asset.h"
 #include "simulation/events/events.h"
+#include "simulation/match/badges_config.h"
 #include "simulation/match/game_mode.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/session/match_session.h"
+#include "simulation/match/game_system.h"
 #include "simulation/match/on_fire_behaviour.h"
+#include "simulation/session/match_session.h"
 #include "simulation/training/training_tutorial.h"
 
 namespace ts::test {

@@ -1,9 +1,13 @@
 // BadgeSystem: which deed earns which badge, and the award itself.
+#include "simulation/match/badge_system.h"
+
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/transform.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
+#include "simulation/match/score_system.h"
 #include "simulation/match/turfstorm_helper.h"
 
 namespace ts {

@@ -7,8 +7,11 @@
 
 #include "platform/sim/engine_signals.h"
 #include "platform/sim/fp_vector.h"
-#include "simulation/match/badge_match_test_fixture.h"
 #include "simulation/events/signals.h"
+#include "simulation/match/badge_match_test_fixture.h"
+#include "simulation/match/badge_system.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
 
 namespace ts {
 namespace {

@@ -1,7 +1,8 @@
 // GameSystem, the match clock: time over, overtime, the last chance and the
 // last ball.
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
 
 namespace ts {
 namespace {

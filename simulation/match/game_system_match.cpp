@@ -5,13 +5,18 @@
 #include "platform/sim/sim_error.h"
 #include "platform/sim/system_list.h"
 #include "platform/sim/tick_context.h"
-#include "simulation/wire/commands.h"
+#include "simulation/ball/ball_system.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/map/prototype_config.h"
 #include "simulation/events/signals.h"
+#include "simulation/map/prototype_config.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
+#include "simulation/match/on_fire_system.h"
+#include "simulation/match/score_system.h"
+#include "simulation/match/team_system.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/waypoint_system.h"
+#include "simulation/wire/commands.h"
 
 namespace ts {
 namespace {

@@ -17,15 +17,17 @@
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/sim_error.h"
 #include "platform/sim/tick_context.h"
+#include "simulation/events/events.h"
+#include "simulation/events/signals.h"
+#include "simulation/map/prototype_config.h"
 #include "simulation/match/bot_config.h"
 #include "simulation/match/bot_names.h"
 #include "simulation/match/bot_setup.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/score_system.h"
+#include "simulation/match/team_system.h"
 #include "simulation/wire/commands.h"
-#include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/map/prototype_config.h"
 #include "simulation/wire/runtime_player.h"
-#include "simulation/events/signals.h"
 
 namespace ts {
 namespace {

@@ -1,8 +1,11 @@
 // GoalSystem: the ball entering a goal trigger, and the two teams' goal
 // counts, which change only through the ChangeGoals signal.
+#include "simulation/match/goal_system.h"
+
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/team_system.h"
 
 namespace ts {
 

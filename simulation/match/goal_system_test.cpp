@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/transform.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
 #include "simulation/match/match_flow_test_fixture.h"
+#include "simulation/match/team_system.h"
 
 namespace ts {
 namespace {

@@ -5,7 +5,12 @@
 #include <functional>
 #include <utility>
 
+#include "simulation/match/badge_system.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
 #include "simulation/match/match_flow_test_fixture.h"
+#include "simulation/match/on_fire_system.h"
+#include "simulation/match/team_system.h"
 
 namespace ts {
 namespace {

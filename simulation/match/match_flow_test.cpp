@@ -3,7 +3,11 @@
 
 #include <utility>
 
+#include "simulation/ball/ball_system.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
 #include "simulation/match/match_flow_test_fixture.h"
+#include "simulation/match/score_system.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/waypoint_system.h"
 

@@ -25,14 +25,14 @@
 #include "platform/sim/asset_db.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/tick_context.h"
-#include "simulation/wire/commands.h"
-#include "simulation/session/content_test_fixture.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_mode.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/map/map.h"
-#include "simulation/session/match_session.h"
 #include "simulation/events/signals.h"
+#include "simulation/map/map.h"
+#include "simulation/match/game_mode.h"
+#include "simulation/match/game_system.h"
+#include "simulation/session/content_test_fixture.h"
+#include "simulation/session/match_session.h"
+#include "simulation/wire/commands.h"
 
 namespace ts::test {
 

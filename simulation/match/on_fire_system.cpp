@@ -1,11 +1,14 @@
 // OnFireSystem: the characters' on-fire charge.
+#include "simulation/match/on_fire_system.h"
+
 #include <string>
 
 #include "platform/sim/sim_error.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/match/on_fire_behaviour.h"
 #include "simulation/events/signals.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/on_fire_behaviour.h"
+#include "simulation/match/team_system.h"
 #include "simulation/match/turfstorm_helper.h"
 
 namespace ts {

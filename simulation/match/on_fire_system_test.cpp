@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "platform/sim/engine_signals.h"
-#include "simulation/match/badge_match_test_fixture.h"
 #include "simulation/events/signals.h"
+#include "simulation/match/badge_match_test_fixture.h"
+#include "simulation/match/on_fire_system.h"
 
 namespace ts {
 namespace {

@@ -19,14 +19,14 @@
 
 #include "platform/sim/asset_db.h"
 #include "platform/sim/session/local_session.h"
-#include "simulation/match/bot_config.h"
-#include "simulation/session/content_test_fixture.h"
 #include "simulation/events/events.h"
+#include "simulation/match/bot_config.h"
 #include "simulation/match/game_mode.h"
-#include "simulation/match/game_systems.h"
-#include "simulation/state/input.h"
+#include "simulation/match/game_system.h"
 #include "simulation/match/match_flow_test_fixture.h"
+#include "simulation/session/content_test_fixture.h"
 #include "simulation/session/match_session.h"
+#include "simulation/state/input.h"
 #include "simulation/wire/runtime_player.h"
 
 namespace ts::test {

@@ -1,13 +1,15 @@
 // ScoreSystem: each character's personal score and its four scoreboard
 // counters. Every change goes through ChangeScore or ChangeScoreboardStat,
 // so the change and its event happen in one place.
+#include "simulation/match/score_system.h"
+
 #include <string>
 
 #include "platform/sim/sim_error.h"
-#include "simulation/match/badges_config.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
+#include "simulation/match/badges_config.h"
+#include "simulation/match/game_system.h"
 
 namespace ts {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "simulation/match/match_flow_test_fixture.h"
+#include "simulation/match/score_system.h"
 
 namespace ts {
 namespace {

@@ -1,8 +1,9 @@
 // SpawnSystem: puts characters on the spawn point of their team slot and the
 // ball on a kick-off point.
+#include "simulation/match/spawn_system.h"
+
 #include "platform/sim/transform.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
 
 namespace ts {

@@ -5,6 +5,8 @@
 
 #include "platform/sim/transform.h"
 #include "simulation/match/match_flow_test_fixture.h"
+#include "simulation/match/spawn_system.h"
+#include "simulation/match/team_system.h"
 
 namespace ts {
 namespace {

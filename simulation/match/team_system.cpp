@@ -1,9 +1,10 @@
 // TeamSystem: two teams of three numbered slots in the TeamManager, and a
 // TeamLink on every member naming its slot.
+#include "simulation/match/team_system.h"
+
 #include <string_view>
 
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/signals.h"
 
 namespace ts {

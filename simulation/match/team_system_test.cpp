@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "simulation/match/goal_system.h"
 #include "simulation/match/match_flow_test_fixture.h"
+#include "simulation/match/team_system.h"
 
 namespace ts {
 namespace {

@@ -1,13 +1,13 @@
 #include "simulation/session/asset_types.h"
 
 #include "platform/bots/components.h"
-#include "simulation/match/badges_config.h"
-#include "simulation/ball/ball_assets.h"
-#include "simulation/match/bot_config.h"
+#include "simulation/ball/ball_asset.h"
 #include "simulation/character/character_asset.h"
+#include "simulation/map/prototype_assets.h"
+#include "simulation/match/badges_config.h"
+#include "simulation/match/bot_config.h"
 #include "simulation/match/game_mode.h"
 #include "simulation/match/on_fire_behaviour.h"
-#include "simulation/map/prototype_assets.h"
 #include "simulation/training/training_assets.h"
 
 namespace ts {

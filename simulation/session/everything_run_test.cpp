@@ -16,12 +16,12 @@
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/system_list.h"
 #include "simulation/events/events.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/events/signals.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/turfstorm_helper.h"
+#include "simulation/session/match_test_fixture.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/waypoint_system.h"
-#include "simulation/session/match_test_fixture.h"
-#include "simulation/events/signals.h"
-#include "simulation/match/turfstorm_helper.h"
 
 namespace ts {
 namespace {

@@ -13,13 +13,13 @@
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/tick_context.h"
 #include "simulation/ball/ball_asset.h"
-#include "simulation/ball/ball_assets.h"
+#include "simulation/ball/kick_behaviour.h"
 #include "simulation/character/character_asset.h"
-#include "simulation/state/components.h"
 #include "simulation/events/events.h"
+#include "simulation/events/signals.h"
 #include "simulation/match/game_mode.h"
 #include "simulation/session/match_session.h"
-#include "simulation/events/signals.h"
+#include "simulation/state/components.h"
 
 namespace ts::test {
 

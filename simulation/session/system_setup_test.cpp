@@ -6,7 +6,20 @@
 #include <vector>
 
 #include "platform/sim/session/local_session.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/ball/backboard_system.h"
+#include "simulation/ball/ball_signals_system.h"
+#include "simulation/ball/ball_system.h"
+#include "simulation/character/character_signals_system.h"
+#include "simulation/character/grab_ball_system.h"
+#include "simulation/character/kick_signals_system.h"
+#include "simulation/character/separation_system.h"
+#include "simulation/match/badge_system.h"
+#include "simulation/match/game_system.h"
+#include "simulation/match/goal_system.h"
+#include "simulation/match/on_fire_system.h"
+#include "simulation/match/score_system.h"
+#include "simulation/match/spawn_system.h"
+#include "simulation/match/team_system.h"
 #include "simulation/session/match_test_fixture.h"
 #include "simulation/session/system_setup.h"
 

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "platform/sim/session/local_session.h"
-#include "simulation/session/content_test_fixture.h"
-#include "simulation/map/enum_names.h"
 #include "simulation/events/events.h"
+#include "simulation/map/enum_names.h"
 #include "simulation/map/map.h"
+#include "simulation/match/game_system.h"
+#include "simulation/session/content_test_fixture.h"
 #include "simulation/session/match_session.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/training_tutorial.h"

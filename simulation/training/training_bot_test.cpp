@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/transform.h"
+#include "simulation/ball/ball_system.h"
 #include "simulation/training/code_tutorial_fixture.h"
 
 namespace ts {

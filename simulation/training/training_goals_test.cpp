@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/sim/transform.h"
+#include "simulation/ball/ball_system.h"
 #include "simulation/training/code_tutorial_fixture.h"
 
 namespace ts {

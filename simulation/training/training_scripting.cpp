@@ -6,12 +6,14 @@
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/tick_context.h"
 #include "platform/sim/transform.h"
-#include "simulation/wire/commands.h"
+#include "simulation/ball/ball_system.h"
+#include "simulation/events/signals.h"
+#include "simulation/match/game_system.h"
 #include "simulation/state/components.h"
 #include "simulation/state/input.h"
-#include "simulation/events/signals.h"
 #include "simulation/training/training_mode.h"
 #include "simulation/training/training_system.h"
+#include "simulation/wire/commands.h"
 
 namespace ts {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/sim/sim_error.h"
 #include "platform/sim/transform.h"
+#include "simulation/match/game_system.h"
 #include "simulation/state/components.h"
 #include "simulation/training/training_mode.h"
 #include "simulation/training/training_tutorial.h"

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/sim/system.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/system_handlers.h"
+#include "simulation/events/system_kind.h"
 
 namespace ts {
 

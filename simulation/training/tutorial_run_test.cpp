@@ -1,6 +1,7 @@
 // The shipped tutorial played from start to end by the scripted learner.
 #include <gtest/gtest.h>
 
+#include "simulation/ball/ball_system.h"
 #include "simulation/state/components.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/tutorial_test_fixture.h"

@@ -2,9 +2,9 @@
 // without its first-call part, after each sub-step. Unless said otherwise
 // everything is put on the ground, looking along +x.
 #include "platform/sim/fp_vector.h"
-#include "simulation/state/components.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/ball/ball_system.h"
 #include "simulation/events/signals.h"
+#include "simulation/state/components.h"
 #include "simulation/training/training_system.h"
 #include "simulation/training/training_tutorial.h"
 #include "simulation/training/waypoint_data.h"

@@ -2,7 +2,7 @@
 
 #include "platform/sim/asset_fields.h"
 #include "simulation/map/enum_names.h"
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
 
 namespace ts {
 

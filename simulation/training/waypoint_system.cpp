@@ -3,10 +3,11 @@
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/sim_error.h"
 #include "platform/sim/transform.h"
-#include "simulation/state/components.h"
 #include "simulation/events/events.h"
-#include "simulation/map/prototype_config.h"
 #include "simulation/events/signals.h"
+#include "simulation/map/prototype_config.h"
+#include "simulation/match/game_system.h"
+#include "simulation/state/components.h"
 #include "simulation/training/waypoint_data.h"
 
 namespace ts {

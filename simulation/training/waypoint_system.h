@@ -8,8 +8,8 @@
 #include "platform/sim/entity.h"
 #include "platform/sim/fp_vector.h"
 #include "platform/sim/system.h"
-#include "simulation/match/game_systems.h"
 #include "simulation/events/system_handlers.h"
+#include "simulation/events/system_kind.h"
 
 namespace ts {
 

@@ -1,4 +1,4 @@
-#include "simulation/match/game_systems.h"
+#include "simulation/match/game_system.h"
 
 #include <string>
 
