@@ -80,20 +80,4 @@ bool ASCharacter::ShouldAutoLob(sim::Frame& f, CharacterFilter& c, FPVector2 kic
   return false;
 }
 
-void ASCharacter::GoaliePush(sim::Frame& f, CharacterFilter& c) const {
-  const FPVector2 own = c.transform->position;
-  const FP reach = RadiusGoaliePushBack * RadiusGoaliePushBack + Radius * Radius;
-  for (auto [e, character, transform, velocity] : f.Filter<Character, sim::Transform2D, Velocity>()) {
-    if (e == c.entity || character->TackledTimer != sim::fp::Zero) continue;
-    if (TurfstormHelper::AreInSameTeam(f, c.entity, e)) continue;
-    const FPVector2 away = transform->position - own;
-    const FP squared = sim::SqrLength(away);
-    if (squared > reach) continue;
-    // Weaker towards the edge; a zero reach (only the own spot) pushes at full force.
-    const FP q = reach != sim::fp::Zero ? squared / reach : sim::fp::Zero;
-    character->KnockbackTimer = KnockbackedTime;
-    velocity->setHorizontalVelocity(sim::Normalized(away) * GoaliePushForce * (sim::fp::One - q * sim::fp::Half));
-  }
-}
-
 }  // namespace ts

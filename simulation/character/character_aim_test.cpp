@@ -249,30 +249,5 @@ TEST(CharacterAutoLobTest, AnOpponentInTheWayOrAClearanceIsLobbed) {
   }
 }
 
-// ---- GoaliePush
-
-TEST(CharacterGoaliePushTest, PushesNearOpponentsThatAreNotTackledAwayWeakerWithDistance) {
-  BallWorld w(test::RunningRound());
-  w.Tick();
-  w.Tick([&](sim::Frame& f) {
-    const ASCharacter& a = test::ContentCharacter(w);  // reach 3, Radius 0.5, force 10
-    const sim::EntityRef keeper = test::AddPlayer(f, {0_fp, 0_fp}, 0_fp, 0, 0);
-    const sim::EntityRef near = test::AddPlayer(f, {0_fp, 2_fp}, 0_fp, 1, 0);
-    const sim::EntityRef tackled = test::AddPlayer(f, {1_fp, 0_fp}, 0_fp, 1, 1);
-    const sim::EntityRef far = test::AddPlayer(f, {3.2_fp, 0_fp}, 0_fp, 1, 2);
-    const sim::EntityRef mate = test::AddPlayer(f, {-1_fp, 0_fp}, 0_fp, 0, 1);
-    f.Get<Character>(tackled).TackledTimer = 0.1_fp;
-    CharacterFilter k = test::FilterFor(f, keeper);
-    a.GoaliePush(f, k);
-    // q = 4 / 9.25, so the push is 10 x (1 - q / 2) = 7.838 along +y.
-    ExpectNear(f.Get<Velocity>(near).horizontalVelocity(), {0_fp, 7.838_fp});
-    EXPECT_EQ(f.Get<Character>(near).KnockbackTimer, a.KnockbackedTime);
-    for (sim::EntityRef untouched : {tackled, far, mate, keeper}) {
-      EXPECT_EQ(f.Get<Velocity>(untouched).horizontalVelocity(), FPVector2::Zero());
-      EXPECT_EQ(f.Get<Character>(untouched).KnockbackTimer, 0_fp);
-    }
-  });
-}
-
 }  // namespace
 }  // namespace ts

@@ -91,12 +91,12 @@ class ASCharacter final : public CharacterBehaviour {
   sim::FP RadiusGoombaStomp;  // horizontal reach of a stomp
   sim::FP RadiusInGoalArea;
   sim::FP RadiusAirInGoalArea;
-  sim::FP RadiusGoaliePushBack;
+  sim::FP RadiusGoaliePushBack;  // not read
   sim::FP GrabBallRadius;
   sim::FP GrabBallRadiusInAir;
   sim::FP GrabBallRadiusTackling;
   sim::FP playerSeparateForce;  // not read
-  sim::FP GoaliePushForce;
+  sim::FP GoaliePushForce;  // not read
   sim::FP WallSeparateForce;
   sim::FP AverageVelocityAdjustmentSpeed = sim::FP::FromRaw(13107);  // blend of VelocityAverage per tick
   sim::FP RadiusBallAutoJumpDetection;
@@ -250,9 +250,6 @@ class ASCharacter final : public CharacterBehaviour {
   bool CheckTackleStateTransitions(sim::Frame& f, CharacterFilter& c) const override;
   // Standing height back, dodge buffer and AutoTackling off.
   void OnExitTackleState(sim::Frame& f, CharacterFilter& c, ECharacterState next) const override;
-  // Whether an opposing carrier at ground level stands within Radius. No
-  // state calls it; false without a TeamLink.
-  bool ShouldAutoTackle(sim::Frame& f, CharacterFilter& c) const;
 
   // ---- Stuns, knockbacks, dodges, respawns (character_contact_states.cpp)
   void OnEnterTackledState(sim::Frame& f, CharacterFilter& c, ECharacterState previous) const override;
@@ -292,8 +289,6 @@ class ASCharacter final : public CharacterBehaviour {
   // Whether a ground kick along `kickVector` turns into a lob: an opponent
   // in the way, or a clearance from the own goal area.
   bool ShouldAutoLob(sim::Frame& f, CharacterFilter& c, sim::FPVector2 kickVector) const;
-  // Pushes the opponents within reach away; no state calls it.
-  void GoaliePush(sim::Frame& f, CharacterFilter& c) const;
 };
 
 // The registration of ASCharacter with the content loader.

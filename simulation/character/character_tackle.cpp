@@ -115,17 +115,4 @@ void ASCharacter::OnExitTackleState(sim::Frame&, CharacterFilter& c, ECharacterS
   c.character->AutoTackling = false;
 }
 
-bool ASCharacter::ShouldAutoTackle(sim::Frame& f, CharacterFilter& c) const {
-  const TeamLink* link = f.TryGet<TeamLink>(c.entity);
-  if (link == nullptr) return false;
-  const CharacterList near = GetCharactersInRange(f, c.entity, Radius, 1 - link->team, sim::fp::Zero, sim::fp::Zero);
-  for (sim::EntityRef e : near) {
-    const Character* other = f.TryGet<Character>(e);
-    const sim::Transform2DVertical* vertical = f.TryGet<sim::Transform2DVertical>(e);
-    if (other != nullptr && f.Exists(other->Ball) && vertical != nullptr && vertical->position == sim::fp::Zero)
-      return true;
-  }
-  return false;
-}
-
 }  // namespace ts

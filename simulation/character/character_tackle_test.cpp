@@ -264,41 +264,5 @@ TEST(TackleCheck, WonBallsRecoveriesAndStamina) {
   }
 }
 
-TEST(AutoTackle, FindsAnOpposingCarrierAtGroundLevelWithinRadius) {
-  struct Case {
-    const char* name;
-    int32_t team;
-    bool holds;
-    FP height;
-    FP x;
-    bool expected;
-  };
-  // Radius 0.5 and the tackler's own 0.5 without a collider: a reach of 1.
-  const Case cases[] = {
-      {"opposing carrier", 1, true, 0_fp, 1_fp, true},
-      {"team-mate carrier", 0, true, 0_fp, 1_fp, false},
-      {"opponent without the ball", 1, false, 0_fp, 1_fp, false},
-      {"carrier in the air", 1, true, 0.1_fp, 1_fp, false},
-      {"carrier out of reach", 1, true, 0_fp, FP::FromRaw(65537), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ContactBench b;
-    const sim::EntityRef other =
-        b.Add({.position = {c.x, 0_fp}, .team = c.team, .collider = false, .state = ECharacterState::Idle}, 1,
-              [&](sim::Frame& f, sim::EntityRef e) {
-                if (c.holds) f.Get<Character>(e).Ball = f.Create();
-                f.Get<sim::Transform2DVertical>(e).position = c.height;
-              });
-    (void)other;
-    const sim::EntityRef self = b.Add({.team = 0, .collider = false, .state = ECharacterState::Idle}, 0);
-    test::WithCharacter(b, self, [&](sim::Frame& f, CharacterFilter& r) {
-      EXPECT_EQ(b.Tuning().ShouldAutoTackle(f, r), c.expected);
-      f.Remove<TeamLink>(self);
-      EXPECT_FALSE(b.Tuning().ShouldAutoTackle(f, r));
-    });
-  }
-}
-
 }  // namespace
 }  // namespace ts
