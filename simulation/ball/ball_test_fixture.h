@@ -31,6 +31,7 @@
 #include "simulation/match/game_system.h"
 #include "simulation/session/content_test_fixture.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/script_test_fixture.h"
 
 namespace ts::test {
 
@@ -173,10 +174,7 @@ class BallWorld {
   }
   // The same; false when the session stopped.
   bool TryTick(const std::function<void(sim::Frame&)>& script = {}) {
-    script_->script = script;
-    const bool ran = session_->Tick();
-    script_->script = nullptr;
-    return ran;
+    return test::TickWith(*session_, *script_, script);
   }
   void Ticks(int32_t n) {
     for (int32_t i = 0; i < n; ++i) Tick();

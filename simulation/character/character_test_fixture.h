@@ -23,9 +23,10 @@
 #include "platform/sim/transform.h"
 #include "simulation/character/character_asset.h"
 #include "simulation/character/character_system.h"
-#include "simulation/state/component_setup.h"
 #include "simulation/events/events.h"
 #include "simulation/events/signals.h"
+#include "simulation/session/script_test_fixture.h"
+#include "simulation/state/component_setup.h"
 
 namespace ts::test {
 
@@ -257,22 +258,15 @@ class CharacterBench {
 
   // Simulates the next tick with `script` running before the characters.
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    script_->script = script;
-    const bool ran = session_->Tick();
-    script_->script = nullptr;
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
   }
   // The same, for a tick that may stop the session: false with its error.
   bool TryTick(const std::function<void(sim::Frame&)>& script, std::string& error) {
-    script_->script = script;
-    const bool ran = session_->Tick();
-    script_->script = nullptr;
+    const bool ran = test::TickWith(*session_, *script_, script);
     if (!ran) error = sim::Describe(session_->Error());
     return ran;
   }
-  void Ticks(int32_t n) {
-    for (int32_t i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) Tick();
-  }
+  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
   // Standing rules, run every tick after the tick's script (re-simulations too).
   void SetRules(std::function<void(sim::Frame&)> rules) { script_->rules = std::move(rules); }
 

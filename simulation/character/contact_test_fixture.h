@@ -32,6 +32,7 @@
 #include "simulation/character/separation_system.h"
 #include "simulation/events/events.h"
 #include "simulation/events/signals.h"
+#include "simulation/session/script_test_fixture.h"
 #include "simulation/state/component_setup.h"
 
 namespace ts::test {
@@ -223,14 +224,9 @@ class ContactBench {
   ContactBench() : ContactBench(Options{}) {}
 
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    script_->script = script;
-    const bool ran = session_->Tick();
-    script_->script = nullptr;
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
   }
-  void Ticks(int32_t n) {
-    for (int32_t i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) Tick();
-  }
+  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
   // Run every tick, re-simulations too, before the tick's script.
   void SetRules(std::function<void(sim::Frame&)> rules) { script_->rules = std::move(rules); }
 

@@ -11,8 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/session/local_session.h"
-#include "simulation/state/component_setup.h"
 #include "simulation/events/events.h"
+#include "simulation/session/script_test_fixture.h"
+#include "simulation/state/component_setup.h"
 #include "simulation/state/input.h"
 
 namespace ts::test {
@@ -50,10 +51,7 @@ class ExtrasHarness {
   }
 
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    script_->script = script;
-    const bool ran = session_->Tick();
-    script_->script = nullptr;
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
   }
   void EveryTick(std::function<void(sim::Frame&)> fn) { script_->everyTick = std::move(fn); }
   const sim::Frame& Frame() const { return session_->Verified(); }

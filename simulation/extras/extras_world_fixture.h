@@ -26,6 +26,7 @@
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/modifier_system.h"
 #include "simulation/session/asset_types.h"
+#include "simulation/session/script_test_fixture.h"
 
 namespace ts::test {
 
@@ -110,14 +111,9 @@ class ExtrasWorld {
   }
 
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    script_->script = script;
-    const bool ran = session_->Tick();
-    script_->script = nullptr;
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
   }
-  void Ticks(int32_t n) {
-    for (int32_t i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) Tick();
-  }
+  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
 
   // A character of the authored behaviour, made in a tick of its own.
   sim::EntityRef AddCharacter(const CharacterSpec& spec, const std::function<void(sim::Frame&, sim::EntityRef)>& setup = {}) {

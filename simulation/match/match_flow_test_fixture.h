@@ -32,6 +32,7 @@
 #include "simulation/match/game_system.h"
 #include "simulation/session/content_test_fixture.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/script_test_fixture.h"
 #include "simulation/wire/commands.h"
 
 namespace ts::test {
@@ -327,10 +328,7 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
 }
 
 inline void ScriptedMatch::Tick(const std::function<void(sim::Frame&)>& script) {
-  script_->script = script;
-  const bool ran = session_->Tick();
-  script_->script = nullptr;
-  ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+  ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
 }
 
 inline void ScriptedMatch::TickUntil(const std::function<bool(const sim::Frame&)>& done, int32_t limit) {

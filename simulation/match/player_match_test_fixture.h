@@ -26,6 +26,7 @@
 #include "simulation/match/match_flow_test_fixture.h"
 #include "simulation/session/content_test_fixture.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/script_test_fixture.h"
 #include "simulation/state/input.h"
 #include "simulation/wire/runtime_player.h"
 
@@ -115,14 +116,9 @@ class PlayerMatch {
   // Simulates the next tick, with `script` running before GameSystem's update.
   // A re-simulation of that tick by the sync test does not run it again.
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    script_->script = script;
-    const bool ran = session_->Tick();
-    script_->script = nullptr;
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
+    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
   }
-  void Ticks(int32_t n) {
-    for (int32_t i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) Tick();
-  }
+  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
   // Ticks until the match is in `state`; fails after `limit` ticks.
   void TickUntilState(EGameState state, int32_t limit = 20000) {
     for (int32_t i = 0; i < limit && State() != state; ++i) {
