@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/turfstorm/dev_match_test_fixture.h"
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_runner.h"
 #include "platform/sim/asset_ref.h"
@@ -29,40 +30,23 @@ constexpr std::array<const char*, 9> kKinds = {
     "extras/abilities/frost_beam", "extras/abilities/deployable", "extras/abilities/punch",
     "extras/abilities/adrenaline", "extras/abilities/wall_jump",  "extras/abilities/hook"};
 
-struct Peak {
-  int32_t entities = 0;
-  uint32_t heapBytes = 0;
-};
+TEST(ExtrasMatch, EveryKindPlaysThreeThousandTicksTheSameWayWithinItsCapacities) {
+  std::string error;
+  auto match = PrepareMatch(DefaultContentFolder(), "modes/football", 5, false, error);
+  ASSERT_TRUE(match) << error;
+  ASSERT_TRUE(ApplyExtras(*match, "extras/options", error)) << error;
 
-struct DevMatch {
-  LocalRun run;
-  Peak peak;
-  std::set<uint64_t> activated;  // behaviours activated, on verified frames
-  int32_t entityCapacity = 0;
-  uint32_t heapCapacity = 0;
-};
-
-DevMatch Play(const PreparedMatch& match, int32_t syncTest) {
-  DevMatch out;
-  const Humans humans(5, 6, std::nullopt, false);
-  MatchLog log(match.assets.FindAsset<ts::FootballGameMode>(match.setup.config.gameMode)->matchDuration);
-  LocalOptions o;
-  o.maxTicks = 3000;
-  o.syncTest = syncTest;
-  sim::LocalSession* session = nullptr;
-  o.started = [&](sim::LocalSession& s) {
-    session = &s;
+  // The behaviours activated, on verified frames. Every 90 ticks each human
+  // puts the next kind into one of its slots.
+  using Activated = std::set<uint64_t>;
+  test::DevHooks<Activated> hooks;
+  hooks.started = [](sim::LocalSession& s, Activated& activated) {
     s.Events().Listen<ts::EventOnAbilityActivated>(
-        [&](const ts::EventOnAbilityActivated& e) { out.activated.insert(e.ability.behaviour.id); });
+        [&](const ts::EventOnAbilityActivated& e) { activated.insert(e.ability.behaviour.id); });
   };
-  o.afterTick = [&] {
-    const sim::Frame& f = session->Verified();
-    out.peak.entities = std::max(out.peak.entities, f.EntityCount());
-    out.peak.heapBytes = std::max(out.peak.heapBytes, f.Heap().BytesInUse());
-    out.entityCapacity = f.Layout().Config().entityCapacity;
-    out.heapCapacity = f.Heap().Capacity();
-    // Every 90 ticks each human puts the next kind into one of its slots.
-    const int32_t tick = session->VerifiedTick();
+  hooks.afterTick = [](sim::LocalSession& session, Activated&) {
+    const sim::Frame& f = session.Verified();
+    const int32_t tick = session.VerifiedTick();
     if (tick % 90 != 0) return;
     const int32_t round = tick / 90;
     for (int32_t slot = 0; slot < 6; ++slot) {
@@ -70,39 +54,16 @@ DevMatch Play(const PreparedMatch& match, int32_t syncTest) {
       if (!ts::GameSystem::TryGetPlayerEntity(f, slot, character)) continue;
       const ts::CommandSetAbility set{character, (round + slot) % 2,
                                       sim::AssetRefFromPath(kKinds[static_cast<size_t>(round + slot) % kKinds.size()])};
-      EXPECT_TRUE(session->SendCommand(slot, set).ok());
+      EXPECT_TRUE(session.SendCommand(slot, set).ok());
     }
   };
-  out.run = RunLocal(match, humans, o, log);
-  return out;
-}
-
-TEST(ExtrasMatch, EveryKindPlaysThreeThousandTicksTheSameWayWithinItsCapacities) {
-  std::string error;
-  auto match = PrepareMatch(DefaultContentFolder(), "modes/football", 5, false, error);
-  ASSERT_TRUE(match) << error;
-  ASSERT_TRUE(ApplyExtras(*match, "extras/options", error)) << error;
-
-  const DevMatch first = Play(*match, 0);
-  ASSERT_EQ(first.run.error, "");
-  ASSERT_EQ(first.run.ticks, 3000);
-  const DevMatch again = Play(*match, 0);
-  EXPECT_EQ(again.run.checksums, first.run.checksums);
-  const DevMatch synced = Play(*match, 4);
-  ASSERT_EQ(synced.run.error, "");
-  EXPECT_EQ(synced.run.checksums, first.run.checksums);
+  const auto first = test::PlayDevMatchThreeTimes(*match, 5, hooks, "developer match");
 
   // Every kind but the wall jump, which never activates.
   for (const char* kind : kKinds) {
-    const bool activated = first.activated.count(sim::AssetRefFromPath(kind).id) != 0;
+    const bool activated = first.notes.count(sim::AssetRefFromPath(kind).id) != 0;
     EXPECT_EQ(activated, std::string(kind) != "extras/abilities/wall_jump") << kind;
   }
-
-  std::printf("developer match: peak %d of %d entities, %u of %u heap bytes\n", first.peak.entities,
-              first.entityCapacity, first.peak.heapBytes, first.heapCapacity);
-  // The margin the content's README states: a quarter of each capacity stays free.
-  EXPECT_LE(first.peak.entities * 4, first.entityCapacity * 3);
-  EXPECT_LE(first.peak.heapBytes * 4, first.heapCapacity * 3);
 }
 
 // Every options asset the content ships plays a long match of scripted
