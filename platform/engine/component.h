@@ -12,6 +12,10 @@
 //              loop raises them (Engine::RaisePause, RaiseFocus, RaiseQuit).
 // An exception escaping a hook is logged with the object and component names,
 // and the frame goes on.
+//
+// A type that must run before or after others declares
+//   static constexpr int kExecutionOrder = -10;
+// (default 0): lower orders go first in Start, Update and LateUpdate.
 #pragma once
 
 #include <concepts>
@@ -93,6 +97,16 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable was the last of OnEnable/OnDisable called
   bool destroying_ = false;
+  int execution_order_ = 0;
 };
+
+template <class T>
+constexpr int ExecutionOrderOf() {
+  if constexpr (requires { T::kExecutionOrder; }) {
+    return T::kExecutionOrder;
+  } else {
+    return 0;
+  }
+}
 
 }  // namespace engine

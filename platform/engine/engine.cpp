@@ -66,16 +66,34 @@ AudioMixer* CurrentMixer() { return detail::World::current ? detail::World::curr
 
 void Engine::Step(float dt) {
   detail::World& w = *world_;
-  detail::AdvanceTime(dt);
-  w.TickTimers(Time::unscaledDeltaTime());
-  MainThread::Drain();
-  w.RunStarts();
-  w.RunUpdates();
-  w.routines.Tick(static_cast<std::uint64_t>(Time::frameCount()), Time::deltaTime(), Time::unscaledDeltaTime());
-  w.RunLateUpdates();
-  w.mixer->MixFrame(Time::deltaTime(), Time::unscaledDeltaTime());
-  w.EndOfFrame();
+  using P = FramePhase;
+  w.RunPhase(P::Time, [&] { detail::AdvanceTime(dt); });
+  w.RunPhase(P::Input, [] {});
+  w.RunPhase(P::Timers, [&] {
+    w.TickTimers(Time::unscaledDeltaTime());
+    MainThread::Drain();
+  });
+  w.RunPhase(P::Start, [&] { w.RunStarts(); });
+  w.RunPhase(P::Update, [&] { w.RunUpdates(); });
+  w.RunPhase(P::Simulation, [] {});
+  w.RunPhase(P::Routines, [&] {
+    w.routines.Tick(static_cast<std::uint64_t>(Time::frameCount()), Time::deltaTime(), Time::unscaledDeltaTime());
+  });
+  w.RunPhase(P::Tweens, [] {});
+  w.RunPhase(P::Animators, [] {});
+  w.RunPhase(P::LateUpdate, [&] { w.RunLateUpdates(); });
+  w.RunPhase(P::Layout, [] {});
+  w.RunPhase(P::Render, [] {});
+  w.RunPhase(P::AfterRender, [] {});
+  w.RunPhase(P::Audio, [&] { w.mixer->MixFrame(Time::deltaTime(), Time::unscaledDeltaTime()); });
+  w.RunPhase(P::EndOfFrame, [&] { w.EndOfFrame(); });
 }
+
+int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook, int order) {
+  return world_->AddPhaseHook(phase, std::move(hook), order);
+}
+
+void Engine::RemovePhaseHook(int id) { world_->RemovePhaseHook(id); }
 
 void Engine::Run() {
   using Clock = std::chrono::steady_clock;
@@ -85,6 +103,7 @@ void Engine::Run() {
   auto last = Clock::now();
   auto next = last;
   float dt = static_cast<float>(period.count());
+  detail::UseRealClock(true);
   while (!world_->quit_requested && !g_signalled) {
     Step(dt);
     next += std::chrono::duration_cast<Clock::duration>(period);
@@ -96,6 +115,7 @@ void Engine::Run() {
     dt = static_cast<float>(std::min(std::chrono::duration<double>(now - last).count(), 1.0 / 3.0));
     last = now;
   }
+  detail::UseRealClock(false);
   RaiseQuit();
 }
 

@@ -1,5 +1,12 @@
-// Object: a named node of the scene with an active flag, a parent, children,
-// a position chained through the parent, and components.
+// Object: a named node of the scene with an active flag, a layer, a parent,
+// ordered children, a placement (position, rotation, scale) relative to the
+// parent, and components.
+//
+// The world placement chains through the parents: world = parent world *
+// Translate(localPosition) * Rotate(localRotation) * Scale(localScale); the
+// world matrix is cached and recomputed only after a change above it. Scale
+// may be negative or non-uniform; `rotation` is the parents' rotations times
+// the local one, scale aside.
 //
 // Objects belong to the engine; code holds raw pointers within a frame and
 // Weak<Object> across frames. Destroy() is deferred to the end of the frame
@@ -12,12 +19,16 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/matrix4x4.h"
+#include "platform/engine/quaternion.h"
 #include "platform/engine/vector.h"
 #include "platform/engine/weak.h"
 
 namespace engine {
 
 struct Scene;
+
+enum class Space { Self, World };
 
 class Object {
  public:
@@ -35,16 +46,78 @@ class Object {
   bool activeInHierarchy() const;
   void SetActive(bool active);
 
+  // 0..31; other values are refused with an error.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+
   Object* parent() const { return parent_; }
-  // Keeps the world position unless told otherwise. A parent inside this
+  // Keeps the world placement unless told otherwise. A parent inside this
   // object's own subtree is refused.
   void SetParent(Object* parent, bool world_position_stays = true);
+  // The children in sibling order. An object being destroyed has already left
+  // its parent's children (and so childCount, GetChild, FindChild).
   const std::vector<Object*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // Nullptr outside 0..childCount-1.
+  Object* GetChild(int index) const;
+  // The index among the parent's children (0 for a root).
+  int GetSiblingIndex() const;
+  // Clamped into the parent's children.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // The first descendant with the name, depth first, children in order.
+  Object* FindChild(const std::string& name) const;
+  // A path of child names from here, "a/b"; nullptr when a step is missing.
+  Object* Find(const std::string& path) const;
 
+  // Placement relative to the parent.
   Vector3 localPosition() const { return local_position_; }
-  void SetLocalPosition(Vector3 p) { local_position_ = p; }
+  void SetLocalPosition(Vector3 p);
+  Quaternion localRotation() const { return local_rotation_; }
+  void SetLocalRotation(Quaternion q);
+  Vector3 localScale() const { return local_scale_; }
+  void SetLocalScale(Vector3 s);
+  Vector3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  // World placement.
   Vector3 position() const;
   void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // The world scale along the object's own axes (exact without skew).
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+  // The object's axes in the world. Setting one turns the object so that the
+  // axis points along the given direction (zero leaves it as it is).
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void SetForward(Vector3 direction);
+  void SetRight(Vector3 direction);
+  void SetUp(Vector3 direction);
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
+  // Rotation only.
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+  // Rotation and scale.
+  Vector3 TransformVector(Vector3 local) const { return localToWorldMatrix().MultiplyVector(local); }
+
+  // Turns by `degrees` about `axis`, taken in the object's own axes or the world's.
+  void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+  void Rotate(Vector3 euler_degrees, Space space = Space::Self);
+  void Translate(Vector3 offset, Space space = Space::Self);
+  // Turns +z toward the target with +y as close to `up` as it can be.
+  void LookAt(Vector3 target, Vector3 up = Vector3::up());
+  void LookAt(const Object& target, Vector3 up = Vector3::up()) { LookAt(target.position(), up); }
 
   Scene scene() const;
   // Destroy() was called on it or on an ancestor; it goes at the frame's end.
@@ -54,6 +127,7 @@ class Object {
   T* AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    raw->execution_order_ = ExecutionOrderOf<T>();
     Attach(std::move(component));
     return raw;
   }
@@ -91,6 +165,8 @@ class Object {
   friend class Component;
   Object(std::string name, int scene);
   void Attach(std::unique_ptr<Component> component);
+  // Marks this object's world placement, and its subtree's, for recomputing.
+  void Invalidate();
 
   std::string name_;
   std::shared_ptr<Liveness> life_;
@@ -100,7 +176,13 @@ class Object {
   int scene_ = 0;  // handle of the scene a root object lives in
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
+  int layer_ = 0;
   Vector3 local_position_;
+  Quaternion local_rotation_;
+  Vector3 local_scale_ = Vector3::one();
+  mutable Matrix4x4 world_matrix_;
+  mutable Quaternion world_rotation_;
+  mutable bool world_dirty_ = true;  // a dirty object's whole subtree is dirty
   std::vector<std::unique_ptr<Component>> components_;
 };
 

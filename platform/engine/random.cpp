@@ -1,5 +1,6 @@
 #include "platform/engine/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -54,6 +55,25 @@ int Random::Range(int a, int b) {
   if (b <= a) return a;
   std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
   return static_cast<int>(a + static_cast<std::int64_t>(Below(draw, span)));
+}
+
+// Fixed draw counts (no rejection), so a seeded run repeats exactly.
+Vector3 Random::onUnitSphere() {
+  float z = Range(-1.0f, 1.0f);
+  float angle = Range(0.0f, 6.2831853f);
+  float ring = std::sqrt(std::max(0.0f, 1 - z * z));
+  return {ring * std::cos(angle), ring * std::sin(angle), z};
+}
+
+Vector3 Random::insideUnitSphere() {
+  Vector3 direction = onUnitSphere();
+  return direction * std::cbrt(value());
+}
+
+Vector2 Random::insideUnitCircle() {
+  float angle = Range(0.0f, 6.2831853f);
+  float radius = std::sqrt(value());
+  return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 SystemRandom::SystemRandom() : state_(Entropy()) {}

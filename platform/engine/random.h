@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/vector.h"
+
 namespace engine {
 
 class Random {
@@ -27,6 +29,12 @@ class Random {
   static float Range(float a, float b);
   // An integer in [a, b); when b <= a, a (one draw is still consumed).
   static int Range(int a, int b);
+  // A point inside (or on) the sphere of radius 1; three draws.
+  static Vector3 insideUnitSphere();
+  // A point on the sphere of radius 1; two draws.
+  static Vector3 onUnitSphere();
+  // A point inside (or on) the circle of radius 1; two draws.
+  static Vector2 insideUnitCircle();
 };
 
 class SystemRandom {

@@ -7,17 +7,23 @@ namespace engine {
 
 void detail::LogTaskException(const std::string& what) { Log::Error("[Engine] Exception in a task: " + what); }
 
-bool detail::StartTimer(double seconds, std::function<void()> fire) {
+bool detail::StartTimer(double seconds, std::function<void(bool cancelled)> fire, CancellationToken token) {
   if (!World::current) return false;
-  World::current->timers.push_back({seconds, std::move(fire)});
+  World::current->timers.push_back({seconds, std::move(fire), std::move(token)});
   return true;
 }
 
-Task<void> Delay(float seconds) {
+Task<void> Delay(float seconds, CancellationToken token) {
   TaskSource<void> source;
-  if (!detail::StartTimer(seconds, [source] { source.SetResult(Result<void>()); }))
-    source.SetResult(Error{"Delay needs a running engine"});
+  auto fire = [source](bool cancelled) {
+    source.SetResult(cancelled ? Result<void>(Error{"cancelled"}) : Result<void>());
+  };
+  if (!detail::StartTimer(seconds, fire, std::move(token))) source.SetResult(Error{"Delay needs a running engine"});
   return source.task();
+}
+
+Task<void> DelayMs(int milliseconds, CancellationToken token) {
+  return Delay(static_cast<float>(milliseconds) / 1000.0f, std::move(token));
 }
 
 }  // namespace engine

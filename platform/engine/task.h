@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/cancellation.h"
 #include "platform/engine/component.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/result.h"
@@ -115,9 +116,10 @@ class SuspendedFrame {
 };
 
 void LogTaskException(const std::string& what);
-// Calls fire on the main thread once `seconds` of unscaled time have passed
+// Calls fire(false) on the main thread once `seconds` of unscaled time have
+// passed, or fire(true) in the first frame that finds the token cancelled
 // (checked once per frame, before the main-thread queue). False without an engine.
-bool StartTimer(double seconds, std::function<void()> fire);
+bool StartTimer(double seconds, std::function<void(bool cancelled)> fire, CancellationToken token = {});
 
 template <class T>
 struct TaskPromiseBase {
@@ -248,7 +250,10 @@ class TaskSource {
 };
 
 // Completes after `seconds` of unscaled frame time (at the earliest in the
-// next frame). Without an engine it fails at once.
-Task<void> Delay(float seconds);
+// next frame), so it runs on under a time scale of 0. Without an engine it
+// fails at once. When the token is cancelled first, it fails with "cancelled"
+// in the next frame.
+Task<void> Delay(float seconds, CancellationToken token = {});
+Task<void> DelayMs(int milliseconds, CancellationToken token = {});
 
 }  // namespace engine

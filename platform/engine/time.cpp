@@ -7,6 +7,10 @@ struct Clock {
   float delta = 0, unscaled_delta = 0, scale = 1;
   double time = 0, unscaled_time = 0;
   long frames = 0;
+  // The real clock: base seconds at real_start, while `real`.
+  bool real = false;
+  double real_base = 0;
+  std::chrono::steady_clock::time_point real_start;
 };
 Clock g_clock;
 std::optional<std::chrono::system_clock::time_point> g_utc_override;
@@ -19,6 +23,20 @@ double Time::unscaledTime() { return g_clock.unscaled_time; }
 float Time::timeScale() { return g_clock.scale; }
 void Time::SetTimeScale(float scale) { g_clock.scale = scale > 0 ? scale : 0; }
 long Time::frameCount() { return g_clock.frames; }
+
+double Time::realtimeSinceStartup() {
+  if (!g_clock.real) return g_clock.unscaled_time;
+  return g_clock.real_base + std::chrono::duration<double>(std::chrono::steady_clock::now() - g_clock.real_start).count();
+}
+
+void detail::UseRealClock(bool on) {
+  if (on == g_clock.real) return;
+  if (on) {
+    g_clock.real_base = g_clock.unscaled_time;
+    g_clock.real_start = std::chrono::steady_clock::now();
+  }
+  g_clock.real = on;
+}
 
 std::chrono::system_clock::time_point Time::UtcNow() {
   return g_utc_override ? *g_utc_override : std::chrono::system_clock::now();

@@ -1,5 +1,6 @@
 #include "platform/engine/world.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -95,6 +96,7 @@ void World::Attach(Object& object, std::unique_ptr<Component> component) {
   c.object_ = &object;
   object.components_.push_back(std::move(component));
   components.push_back(&c);
+  ordered_dirty_ = true;
   if (Alive(object)) Refresh(c);
 }
 
@@ -151,6 +153,8 @@ void World::SetParent(Object& object, Object* parent, bool world_position_stays)
     }
   }
   Vector3 world = object.position();
+  Quaternion world_rotation = object.rotation();
+  Vector3 world_scale = object.lossyScale();
   bool was_active = object.activeInHierarchy();
   Object* root = &object;
   while (root->parent_) root = root->parent_;
@@ -162,7 +166,15 @@ void World::SetParent(Object& object, Object* parent, bool world_position_stays)
   } else {
     object.scene_ = scene;
   }
-  if (world_position_stays) object.SetPosition(world);
+  object.world_dirty_ = false;
+  object.Invalidate();
+  if (world_position_stays) {
+    object.SetPosition(world);
+    object.SetRotation(world_rotation);
+    Vector3 above = parent ? parent->lossyScale() : Vector3::one();
+    auto part = [](float w, float p) { return p != 0 ? w / p : w; };
+    object.SetLocalScale({part(world_scale.x, above.x), part(world_scale.y, above.y), part(world_scale.z, above.z)});
+  }
   if (object.activeInHierarchy() != was_active) RefreshTree(object);
 }
 
@@ -177,6 +189,9 @@ void World::Destroy(Object* object) {
   std::vector<Object*> tree;
   CollectTree(*object, tree);
   for (Object* o : tree) o->destroying_ = true;
+  // It leaves its parent's children now, so a row rebuilt in the same frame
+  // sees only the new children; hooks and freeing wait for the frame's end.
+  if (object->parent_) std::erase(object->parent_->children_, object);
   destroy_objects_.push_back(object);
 }
 
@@ -230,7 +245,7 @@ void World::ProcessDestroys() {
 }
 
 void World::Compact() {
-  std::erase_if(components, [](Component* c) { return !Alive(*c); });
+  if (std::erase_if(components, [](Component* c) { return !Alive(*c); }) > 0) ordered_dirty_ = true;
   for (auto& o : objects) {
     if (Alive(*o)) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !Alive(*c); });
   }
@@ -249,6 +264,7 @@ void World::DestroyEverything() {
   for (auto& o : objects)
     for (auto& c : o->components_) c->life_->alive = false;
   components.clear();
+  ordered_.clear();
   objects.clear();
 }
 
@@ -258,20 +274,71 @@ void World::TickTimers(double unscaled_dt) {
   if (timers.empty()) return;
   std::vector<Timer> due;
   for (auto& t : timers) t.remaining -= unscaled_dt;
+  std::vector<Timer> cancelled;
   for (auto it = timers.begin(); it != timers.end();) {
-    if (it->remaining <= 0) {
+    if (it->token.IsCancellationRequested()) {
+      cancelled.push_back(std::move(*it));
+      it = timers.erase(it);
+    } else if (it->remaining <= 0) {
       due.push_back(std::move(*it));
       it = timers.erase(it);
     } else {
       ++it;
     }
   }
-  for (auto& t : due) t.fire();
+  for (auto& t : cancelled) t.fire(true);
+  for (auto& t : due) t.fire(false);
+}
+
+const std::vector<Component*>& World::Ordered() {
+  if (ordered_dirty_) {
+    ordered_ = components;
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const Component* a, const Component* b) { return a->execution_order_ < b->execution_order_; });
+    ordered_dirty_ = false;
+  }
+  return ordered_;
+}
+
+int World::AddPhaseHook(FramePhase phase, std::function<void()> hook, int order) {
+  auto& hooks = phase_hooks_[static_cast<int>(phase)];
+  PhaseHook entry{order, next_hook_id_++, std::make_shared<std::function<void()>>(std::move(hook))};
+  auto at = std::upper_bound(hooks.begin(), hooks.end(), order, [](int o, const PhaseHook& h) { return o < h.order; });
+  hooks.insert(at, std::move(entry));
+  return next_hook_id_ - 1;
+}
+
+void World::RemovePhaseHook(int id) {
+  for (auto& hooks : phase_hooks_)
+    for (auto& hook : hooks)
+      if (hook.id == id && hook.run) {
+        *hook.run = nullptr;
+        hook.run = nullptr;
+        hooks_removed_ = true;
+      }
+}
+
+void World::RunHook(const PhaseHook& hook) {
+  auto run = hook.run;  // the hook may remove itself
+  if (!run || !*run) return;
+  try {
+    (*run)();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Engine] Exception in a frame hook: ") + e.what());
+  } catch (...) {
+    Log::Error("[Engine] Exception in a frame hook: unknown exception");
+  }
+}
+
+void World::PruneHooks() {
+  for (auto& hooks : phase_hooks_) std::erase_if(hooks, [](const PhaseHook& h) { return !h.run; });
+  hooks_removed_ = false;
 }
 
 void World::RunStarts() {
-  for (std::size_t i = 0, n = components.size(); i < n; ++i) {
-    Component* c = components[i];
+  const std::vector<Component*>& list = Ordered();  // rebuilt only between phases
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
     if (c->live_ && !c->started_ && Alive(*c)) {
       c->started_ = true;
       Call(*c, "Start", [&] { c->Start(); });
@@ -280,15 +347,17 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-  for (std::size_t i = 0, n = components.size(); i < n; ++i) {
-    Component* c = components[i];
+  const std::vector<Component*>& list = Ordered();  // rebuilt only between phases
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
     if (c->live_ && c->started_) Call(*c, "Update", [&] { c->Update(); });
   }
 }
 
 void World::RunLateUpdates() {
-  for (std::size_t i = 0, n = components.size(); i < n; ++i) {
-    Component* c = components[i];
+  const std::vector<Component*>& list = Ordered();  // rebuilt only between phases
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
     if (c->live_ && c->started_) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/cancellation.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_phase.h"
 #include "platform/engine/mixer.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routines.h"
@@ -48,7 +50,18 @@ class World {
   }
   void LogHookException(Component& c, const char* hook, const char* what);
 
-  // Frame phases.
+  // Frame phases. RunPhase runs the hooks below order 0, then `own`, then the rest.
+  template <class F>
+  void RunPhase(FramePhase phase, F&& own) {
+    auto& hooks = phase_hooks_[static_cast<int>(phase)];
+    std::size_t n = hooks.size(), i = 0;
+    for (; i < n && hooks[i].order < 0; ++i) RunHook(hooks[i]);
+    own();
+    for (; i < n; ++i) RunHook(hooks[i]);
+    if (hooks_removed_) PruneHooks();
+  }
+  int AddPhaseHook(FramePhase phase, std::function<void()> hook, int order);
+  void RemovePhaseHook(int id);
   void TickTimers(double unscaled_dt);
   void RunStarts();
   void RunUpdates();
@@ -72,7 +85,8 @@ class World {
   Routines routines;
   struct Timer {
     double remaining;
-    std::function<void()> fire;
+    std::function<void(bool cancelled)> fire;
+    CancellationToken token;
   };
   std::vector<Timer> timers;
   std::unique_ptr<AudioMixer> mixer;
@@ -88,6 +102,21 @@ class World {
   void LoadPendingScenes();
   void Compact();
   void DestroyEverything();
+  struct PhaseHook {
+    int order;
+    int id;
+    std::shared_ptr<std::function<void()>> run;  // null once removed
+  };
+  void RunHook(const PhaseHook& hook);
+  void PruneHooks();
+  // The components in Start/Update/LateUpdate order, rebuilt when it changes.
+  const std::vector<Component*>& Ordered();
+
+  std::vector<PhaseHook> phase_hooks_[kFramePhaseCount];
+  int next_hook_id_ = 1;
+  bool hooks_removed_ = false;
+  std::vector<Component*> ordered_;
+  bool ordered_dirty_ = true;
 
   std::vector<Object*> destroy_objects_;
   std::vector<Component*> destroy_components_;
