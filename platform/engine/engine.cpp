@@ -79,7 +79,7 @@ void Engine::Step(float dt) {
   w.RunPhase(P::Routines, [&] {
     w.routines.Tick(static_cast<std::uint64_t>(Time::frameCount()), Time::deltaTime(), Time::unscaledDeltaTime());
   });
-  w.RunPhase(P::Tweens, [] {});
+  w.RunPhase(P::Tweens, [&] { w.tweens.Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
   w.RunPhase(P::Animators, [] {});
   w.RunPhase(P::LateUpdate, [&] { w.RunLateUpdates(); });
   w.RunPhase(P::Layout, [] {});

@@ -9,6 +9,7 @@ namespace engine {
 
 struct Liveness {
   bool alive = true;
+  bool destroying = false;  // Destroy() was called; it goes at the frame's end
 };
 
 template <class T>

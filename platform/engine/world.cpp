@@ -59,6 +59,7 @@ World::World(EngineOptions options) {
 
 World::~World() {
   DestroyEverything();
+  tweens.Clear();
   routines.Clear();
   timers.clear();       // their tasks fail, which may queue more work
   MainThread::Clear();  // dropped work destroys the task frames it held
@@ -87,6 +88,7 @@ Object* World::CreateObject(std::string name, Object* parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
     raw->destroying_ = parent->destroying_;
+    raw->life_->destroying = parent->destroying_;
   }
   return raw;
 }
@@ -188,7 +190,10 @@ void World::Destroy(Object* object) {
   if (!object || !Alive(*object) || object->destroying_) return;
   std::vector<Object*> tree;
   CollectTree(*object, tree);
-  for (Object* o : tree) o->destroying_ = true;
+  for (Object* o : tree) {
+    o->destroying_ = true;
+    o->life_->destroying = true;
+  }
   // It leaves its parent's children now, so a row rebuilt in the same frame
   // sees only the new children; hooks and freeing wait for the frame's end.
   if (object->parent_) std::erase(object->parent_->children_, object);
@@ -198,6 +203,7 @@ void World::Destroy(Object* object) {
 void World::Destroy(Component* component) {
   if (!component || !Alive(*component) || component->destroying_) return;
   component->destroying_ = true;
+  component->life_->destroying = true;
   destroy_components_.push_back(component);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/routines.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/tween_core.h"
 
 namespace engine::detail {
 
@@ -89,6 +90,7 @@ class World {
     CancellationToken token;
   };
   std::vector<Timer> timers;
+  TweenRunner tweens;
   std::unique_ptr<AudioMixer> mixer;
   std::atomic<bool> quit_requested{false};
 
