@@ -78,8 +78,8 @@ TEST(QuaternionTest, EulerReadsBackAndDegenerateInputsGiveTheIdentity) {
 }
 
 TEST(VectorTest, NormalisingSlerpAndAngles) {
-  EXPECT_EQ(Vector3(0, 0, 9e-6f).normalized(), Vector3{});
-  ExpectNear(Vector3(0, 3, 4).normalized(), {0, 0.6f, 0.8f}, 1e-6f, "normalized");
+  EXPECT_EQ((Vector3{0, 0, 9e-6f}.normalized()), Vector3{});
+  ExpectNear(Vector3{0, 3, 4}.normalized(), {0, 0.6f, 0.8f}, 1e-6f, "normalized");
   ExpectNear(Vector3::Cross(Vector3::right(), Vector3::up()), Vector3::forward(), 0, "x cross y");
   ExpectNear(Vector3::Slerp({2, 0, 0}, {0, 0, 4}, 0.5f), Vector3{1, 0, 1}.normalized() * 3, 1e-5f, "slerp");
   Vector3 half = Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
