@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/preferences.h"
@@ -80,7 +81,7 @@ void Engine::Step(float dt) {
     w.routines.Tick(static_cast<std::uint64_t>(Time::frameCount()), Time::deltaTime(), Time::unscaledDeltaTime());
   });
   w.RunPhase(P::Tweens, [&] { w.tweens.Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
-  w.RunPhase(P::Animators, [] {});
+  w.RunPhase(P::Animators, [] { detail::TickAnimators(Time::deltaTime(), Time::unscaledDeltaTime()); });
   w.RunPhase(P::LateUpdate, [&] { w.RunLateUpdates(); });
   w.RunPhase(P::Layout, [] {});
   w.RunPhase(P::Render, [] {});

@@ -4,7 +4,8 @@
 // Load<T>("audio/cues/kick") maps content/client/audio/cues/kick.json onto the
 // record T (see json_record.h). A record with `Result<void> OnLoaded()` (or
 // `void OnLoaded()`) has it called after mapping, to resolve references and
-// check itself. Load<AudioClip>("audio/clips/kick") finds kick.wav, .flac or
+// check itself. A record that declares `static constexpr bool kStrictContent`
+// refuses members it does not list. Load<AudioClip>("audio/clips/kick") finds kick.wav, .flac or
 // .ogg (or the path as given) and returns an Unloaded clip. Errors name the
 // file and, for JSON, the member.
 #pragma once
@@ -20,6 +21,7 @@
 
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/json_record.h"
+#include "platform/engine/json_strict.h"
 #include "platform/engine/result.h"
 
 namespace engine {
@@ -58,7 +60,12 @@ class Resources {
       std::string file = root() + "/" + std::string(path) + ".json";
       auto text = ReadText(file);
       if (!text.ok()) return text.error();
-      auto record = FromJson<T>(text.value());
+      Result<T> record = Error{""};
+      if constexpr (requires { T::kStrictContent; }) {
+        record = StrictFromJson<T>(text.value());
+      } else {
+        record = FromJson<T>(text.value());
+      }
       if (!record.ok()) return Error{file + ": " + record.error().message};
       auto asset = std::make_shared<T>(std::move(record).value());
       if constexpr (requires { { asset->OnLoaded() } -> std::same_as<Result<void>>; }) {

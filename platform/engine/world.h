@@ -18,6 +18,10 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/tween_core.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace engine::detail {
 
 class World {
@@ -91,6 +95,7 @@ class World {
   };
   std::vector<Timer> timers;
   TweenRunner tweens;
+  std::vector<Animator*> animators;  // enabled ones, in the order they were enabled
   std::unique_ptr<AudioMixer> mixer;
   std::atomic<bool> quit_requested{false};
 
