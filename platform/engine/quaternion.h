@@ -46,6 +46,14 @@ struct Quaternion {
 
   glm::quat glm() const { return glm::quat(w, x, y, z); }
   static Quaternion From(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+
+  template <class Self, class Visitor>
+  static void Fields(Self& self, Visitor& v) {
+    v("x", self.x);
+    v("y", self.y);
+    v("z", self.z);
+    v("w", self.w);
+  }
 };
 
 }  // namespace engine

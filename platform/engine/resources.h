@@ -4,7 +4,8 @@
 // Load<T>("audio/cues/kick") maps content/client/audio/cues/kick.json onto the
 // record T (see json_record.h). A record with `Result<void> OnLoaded()` (or
 // `void OnLoaded()`) has it called after mapping, to resolve references and
-// check itself. A record that declares `static constexpr bool kStrictContent`
+// check itself. A type with `static Result<T> Parse(std::string_view text,
+// const std::string& file)` reads itself (its errors name the file). A record that declares `static constexpr bool kStrictContent`
 // refuses members it does not list. Load<AudioClip>("audio/clips/kick") finds kick.wav, .flac or
 // .ogg (or the path as given) and returns an Unloaded clip. Errors name the
 // file and, for JSON, the member.
@@ -60,6 +61,11 @@ class Resources {
       std::string file = root() + "/" + std::string(path) + ".json";
       auto text = ReadText(file);
       if (!text.ok()) return text.error();
+      if constexpr (requires { { T::Parse(std::string_view(), file) } -> std::same_as<Result<T>>; }) {
+        auto parsed = T::Parse(text.value(), file);
+        if (!parsed.ok()) return parsed.error();
+        return std::make_shared<T>(std::move(parsed).value());
+      } else {
       Result<T> record = Error{""};
       if constexpr (requires { T::kStrictContent; }) {
         record = StrictFromJson<T>(text.value());
@@ -75,6 +81,7 @@ class Resources {
         asset->OnLoaded();
       }
       return asset;
+      }
     }
   }
 };

@@ -2,6 +2,8 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/object_template.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -32,6 +34,18 @@ std::shared_ptr<AsyncOperation> Queue(const SceneEntry* entry) {
 }
 
 }  // namespace
+
+SceneEntry SceneEntry::FromTemplate(std::string name, int buildIndex, std::string template_path) {
+  auto build = [name, template_path] {
+    auto loaded = Resources::Load<ObjectTemplate>(template_path);
+    if (!loaded.ok()) {
+      Log::Error("[Engine] Scene " + name + ": " + loaded.error().message);
+      return;
+    }
+    Instantiate(*loaded.value());
+  };
+  return SceneEntry{std::move(name), buildIndex, std::move(build)};
+}
 
 void SceneManager::SetBuildList(std::vector<SceneEntry> scenes) { World::Get().build_list = std::move(scenes); }
 

@@ -29,6 +29,11 @@ struct SceneEntry {
   std::string name;
   int buildIndex = 0;
   std::function<void()> build;  // creates the scene's objects
+
+  // A scene made of content: its builder copies the object template at
+  // `template_path` (content/client/<path>.json); a template that fails to
+  // load is logged and the scene stays empty.
+  static SceneEntry FromTemplate(std::string name, int buildIndex, std::string template_path);
 };
 
 // The progress of an asynchronous load. Today a load completes at the frame

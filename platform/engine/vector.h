@@ -43,6 +43,12 @@ struct Vector2 {
 
   glm::vec2 glm() const { return {x, y}; }
   static Vector2 From(glm::vec2 v) { return {v.x, v.y}; }
+
+  template <class Self, class Visitor>
+  static void Fields(Self& self, Visitor& v) {
+    v("x", self.x);
+    v("y", self.y);
+  }
 };
 
 struct Vector3 {
@@ -100,6 +106,13 @@ struct Vector3 {
 
   glm::vec3 glm() const { return {x, y, z}; }
   static Vector3 From(glm::vec3 v) { return {v.x, v.y, v.z}; }
+
+  template <class Self, class Visitor>
+  static void Fields(Self& self, Visitor& v) {
+    v("x", self.x);
+    v("y", self.y);
+    v("z", self.z);
+  }
 };
 
 struct Vector4 {
@@ -117,6 +130,14 @@ struct Vector4 {
 
   glm::vec4 glm() const { return {x, y, z, w}; }
   static Vector4 From(glm::vec4 v) { return {v.x, v.y, v.z, v.w}; }
+
+  template <class Self, class Visitor>
+  static void Fields(Self& self, Visitor& v) {
+    v("x", self.x);
+    v("y", self.y);
+    v("z", self.z);
+    v("w", self.w);
+  }
 };
 
 }  // namespace engine
