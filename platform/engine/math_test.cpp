@@ -5,15 +5,12 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
+#include "platform/engine/test_support.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance, const std::string& what) {
-  EXPECT_NEAR(a.x, b.x, tolerance) << what;
-  EXPECT_NEAR(a.y, b.y, tolerance) << what;
-  EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
+using testing::ExpectNear;
 
 // A simulation facing of r radians shows as the view yaw -r.
 float ViewYaw(float facing) { return Mathf::NormalizeAngle(-facing * Mathf::Rad2Deg); }

@@ -108,24 +108,17 @@ void Object::SetLocalScale(Vector3 s) {
   Invalidate();
 }
 
-const Matrix4x4& Object::localToWorldMatrix() const {
-  if (world_dirty_) {
-    Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
-    if (parent_) {
-      world_matrix_ = parent_->localToWorldMatrix() * local;
-      world_rotation_ = parent_->rotation() * local_rotation_;
-    } else {
-      world_matrix_ = local;
-      world_rotation_ = local_rotation_;
-    }
-    world_dirty_ = false;
+void Object::UpdateWorld() const {
+  Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
+  if (parent_) {
+    world_matrix_ = parent_->localToWorldMatrix() * local;
+    world_rotation_ = parent_->rotation() * local_rotation_;
+  } else {
+    world_matrix_ = local;
+    world_rotation_ = local_rotation_;
   }
-  return world_matrix_;
-}
-
-Vector3 Object::position() const {
-  const Matrix4x4& m = localToWorldMatrix();
-  return {m.m[3][0], m.m[3][1], m.m[3][2]};
+  world_position_ = {world_matrix_.m[3][0], world_matrix_.m[3][1], world_matrix_.m[3][2]};
+  world_dirty_ = false;
 }
 
 void Object::SetPosition(Vector3 world) {

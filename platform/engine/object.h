@@ -82,7 +82,10 @@ class Object {
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
   // World placement.
-  Vector3 position() const;
+  Vector3 position() const {
+    if (world_dirty_) [[unlikely]] UpdateWorld();
+    return world_position_;
+  }
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
@@ -101,7 +104,10 @@ class Object {
   void SetRight(Vector3 direction);
   void SetUp(Vector3 direction);
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    if (world_dirty_) UpdateWorld();
+    return world_matrix_;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
@@ -167,6 +173,7 @@ class Object {
   void Attach(std::unique_ptr<Component> component);
   // Marks this object's world placement, and its subtree's, for recomputing.
   void Invalidate();
+  void UpdateWorld() const;
 
   std::string name_;
   std::shared_ptr<Liveness> life_;
@@ -177,12 +184,16 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   int layer_ = 0;
+  // The world placement is cached; a dirty object's whole subtree is dirty.
+  // The flag and the world position sit beside the local position, so that
+  // reading either position touches the same memory.
+  mutable bool world_dirty_ = true;
   Vector3 local_position_;
-  Quaternion local_rotation_;
-  Vector3 local_scale_ = Vector3::one();
+  mutable Vector3 world_position_;
   mutable Matrix4x4 world_matrix_;
   mutable Quaternion world_rotation_;
-  mutable bool world_dirty_ = true;  // a dirty object's whole subtree is dirty
+  Quaternion local_rotation_;
+  Vector3 local_scale_ = Vector3::one();
   std::vector<std::unique_ptr<Component>> components_;
 };
 

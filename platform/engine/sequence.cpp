@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/object.h"
 
 namespace engine {
 
@@ -60,58 +59,6 @@ Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
   core_->last_start = std::max(0.0f, time);
   core_->sequence_length = std::max(core_->sequence_length, core_->last_start);
   return *this;
-}
-
-Sequence& Sequence::SetUnscaled(bool unscaled) {
-  if (core_) core_->unscaled = unscaled;
-  return *this;
-}
-
-Sequence& Sequence::SetId(std::string id) {
-  if (core_) core_->id = std::move(id);
-  return *this;
-}
-
-Sequence& Sequence::SetTarget(const Object* target) {
-  if (core_) core_->target = target ? target->liveness() : nullptr;
-  return *this;
-}
-
-Sequence& Sequence::SetTarget(const Component* target) {
-  if (core_) core_->target = target ? target->liveness() : nullptr;
-  return *this;
-}
-
-Sequence& Sequence::SetAutoKill(bool auto_kill) {
-  if (core_) core_->auto_kill = auto_kill;
-  return *this;
-}
-
-Sequence& Sequence::OnComplete(std::function<void()> callback) {
-  if (core_) core_->on_complete = std::move(callback);
-  return *this;
-}
-
-void Sequence::Pause() {
-  if (IsActive()) core_->paused = true;
-}
-
-void Sequence::Play() {
-  if (IsActive()) core_->paused = false;
-}
-
-void Sequence::Restart() {
-  if (!IsActive() || core_->nested) return;
-  core_->Rewind();
-  core_->paused = false;
-}
-
-void Sequence::Kill() {
-  if (core_) core_->killed = true;
-}
-
-void Sequence::Complete(bool with_callbacks) {
-  if (IsActive() && !core_->nested) detail::CompleteNow(*core_, with_callbacks);
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class Sequence {
+class Sequence : public detail::Playable<Sequence> {
  public:
   // A new, empty, playing sequence in the running engine.
   static Sequence Create();
@@ -33,31 +33,9 @@ class Sequence {
   Sequence& Insert(float time, const Tween& tween);
   Sequence& InsertCallback(float time, std::function<void()> callback);
 
-  Sequence& SetUnscaled(bool unscaled = true);
-  Sequence& SetId(std::string id);
-  Sequence& SetTarget(const Object* target);
-  Sequence& SetTarget(const Component* target);
-  Sequence& SetAutoKill(bool auto_kill);
-  Sequence& OnComplete(std::function<void()> callback);
-
-  void Pause();
-  void Play();
-  // Starts over from 0, also while running.
-  void Restart();
-  void Kill();
-  void Complete(bool with_callbacks = true);
-
-  bool IsActive() const { return core_ && !core_->killed; }
-  bool IsPlaying() const { return IsActive() && !core_->paused && !core_->finished; }
-  float Duration() const { return core_ ? core_->Span() : 0; }
-  // Seconds since the last (re)start.
-  float Elapsed() const { return core_ ? core_->elapsed : 0; }
-  const std::shared_ptr<detail::TweenCore>& core() const { return core_; }
-
  private:
-  explicit Sequence(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
+  explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Playable(std::move(core)) {}
   Sequence& Place(float time, const std::shared_ptr<detail::TweenCore>& node);
-  std::shared_ptr<detail::TweenCore> core_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/vector.h"
 
 namespace engine::testing {
 
@@ -61,6 +62,13 @@ class ScopedDataDir {
   TempDir dir_;
   std::optional<std::string> old_;
 };
+
+// Each coordinate of a within `tolerance` of b's; `what` names the case.
+inline void ExpectNear(Vector3 a, Vector3 b, float tolerance, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, tolerance) << what;
+  EXPECT_NEAR(a.y, b.y, tolerance) << what;
+  EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
 
 // A fresh data folder, and an engine on the manual clock whose sound goes to
 // the capture sink.

@@ -10,11 +10,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance, const std::string& what) {
-  EXPECT_NEAR(a.x, b.x, tolerance) << what;
-  EXPECT_NEAR(a.y, b.y, tolerance) << what;
-  EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
+using testing::ExpectNear;
 
 class TransformTest : public testing::EngineTest {};
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
-#include "platform/engine/object.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -124,86 +123,30 @@ TweenRunner& Runner() { return World::Get().tweens; }
 }  // namespace detail
 
 Tween& Tween::SetEase(Ease ease) {
-  if (core_) {
-    core_->ease = ease;
-    core_->ease_curve = nullptr;
-  }
-  return *this;
+  return Set([&](detail::TweenCore& c) {
+    c.ease = ease;
+    c.ease_curve = nullptr;
+  });
 }
 
 Tween& Tween::SetEase(Curve curve) {
-  if (core_) core_->ease_curve = std::make_shared<const Curve>(std::move(curve));
-  return *this;
+  return Set([&](detail::TweenCore& c) { c.ease_curve = std::make_shared<const Curve>(std::move(curve)); });
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (core_) core_->delay = std::max(0.0f, seconds);
-  return *this;
+  return Set([&](detail::TweenCore& c) { c.delay = std::max(0.0f, seconds); });
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-  if (core_) {
-    core_->loops = loops < 0 ? -1 : std::max(1, loops);
-    core_->loop_type = type;
-  }
-  return *this;
+  return Set([&](detail::TweenCore& c) {
+    c.loops = loops < 0 ? -1 : std::max(1, loops);
+    c.loop_type = type;
+  });
 }
 
 Tween& Tween::SetSnapping(bool snap) {
-  if (core_) core_->snapping = snap;
-  return *this;
+  return Set([&](detail::TweenCore& c) { c.snapping = snap; });
 }
 
-Tween& Tween::SetUnscaled(bool unscaled) {
-  if (core_) core_->unscaled = unscaled;
-  return *this;
-}
-
-Tween& Tween::SetId(std::string id) {
-  if (core_) core_->id = std::move(id);
-  return *this;
-}
-
-Tween& Tween::SetTarget(const Object* target) {
-  if (core_) core_->target = target ? target->liveness() : nullptr;
-  return *this;
-}
-
-Tween& Tween::SetTarget(const Component* target) {
-  if (core_) core_->target = target ? target->liveness() : nullptr;
-  return *this;
-}
-
-Tween& Tween::SetAutoKill(bool auto_kill) {
-  if (core_) core_->auto_kill = auto_kill;
-  return *this;
-}
-
-Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (core_) core_->on_complete = std::move(callback);
-  return *this;
-}
-
-void Tween::Pause() {
-  if (IsActive()) core_->paused = true;
-}
-
-void Tween::Play() {
-  if (IsActive()) core_->paused = false;
-}
-
-void Tween::Restart() {
-  if (!IsActive() || core_->nested) return;
-  core_->Rewind();
-  core_->paused = false;
-}
-
-void Tween::Kill() {
-  if (core_) core_->killed = true;
-}
-
-void Tween::Complete(bool with_callbacks) {
-  if (IsActive() && !core_->nested) detail::CompleteNow(*core_, with_callbacks);
-}
 
 }  // namespace engine

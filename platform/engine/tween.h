@@ -17,13 +17,10 @@
 
 namespace engine {
 
-class Object;
-class Component;
-
-class Tween {
+class Tween : public detail::Playable<Tween> {
  public:
   Tween() = default;
-  explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
+  explicit Tween(std::shared_ptr<detail::TweenCore> core) : Playable(std::move(core)) {}
 
   Tween& SetEase(Ease ease);
   // The curve maps progress 0..1 to eased progress.
@@ -33,30 +30,6 @@ class Tween {
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   // Values rounded to whole numbers.
   Tween& SetSnapping(bool snap = true);
-  Tween& SetUnscaled(bool unscaled = true);
-  Tween& SetId(std::string id);
-  Tween& SetTarget(const Object* target);
-  Tween& SetTarget(const Component* target);
-  Tween& SetAutoKill(bool auto_kill);
-  Tween& OnComplete(std::function<void()> callback);
-
-  void Pause();
-  void Play();
-  // From the start again (the captured start value is kept).
-  void Restart();
-  // Stops it where it is; no callback runs.
-  void Kill();
-  // Jumps to the end value; OnComplete runs when asked.
-  void Complete(bool with_callbacks = true);
-
-  bool IsActive() const { return core_ && !core_->killed; }
-  bool IsPlaying() const { return IsActive() && !core_->paused && !core_->finished; }
-  bool IsComplete() const { return core_ && core_->finished; }
-  float Duration() const { return core_ ? core_->Span() : 0; }
-  const std::shared_ptr<detail::TweenCore>& core() const { return core_; }
-
- private:
-  std::shared_ptr<detail::TweenCore> core_;
 };
 
 }  // namespace engine

@@ -82,12 +82,77 @@ class TweenRunner {
   std::vector<std::shared_ptr<TweenCore>> live_;
 };
 
+// What tweens and sequences share: their options and their controls, on the
+// node the handle points at. An empty or killed handle ignores every call.
+template <class Self>
+class Playable {
+ public:
+  Self& SetUnscaled(bool unscaled = true) { return Set([&](TweenCore& c) { c.unscaled = unscaled; }); }
+  Self& SetId(std::string id) { return Set([&](TweenCore& c) { c.id = std::move(id); }); }
+  // Dies with the target, silently.
+  Self& SetTarget(const std::shared_ptr<Liveness>& life) { return Set([&](TweenCore& c) { c.target = life; }); }
+  template <class T>
+    requires requires(const T* t) { t->liveness(); }
+  Self& SetTarget(const T* target) {
+    return SetTarget(target ? target->liveness() : std::shared_ptr<Liveness>());
+  }
+  Self& SetAutoKill(bool auto_kill) { return Set([&](TweenCore& c) { c.auto_kill = auto_kill; }); }
+  Self& OnComplete(std::function<void()> callback) {
+    return Set([&](TweenCore& c) { c.on_complete = std::move(callback); });
+  }
+
+  void Pause() {
+    if (IsActive()) core_->paused = true;
+  }
+  void Play() {
+    if (IsActive()) core_->paused = false;
+  }
+  // From the start again, also while running (a tween keeps its captured start value).
+  void Restart();
+  // Stops where it is; no callback runs.
+  void Kill() {
+    if (core_) core_->killed = true;
+  }
+  // Jumps to the end; the callbacks left and OnComplete run when asked.
+  void Complete(bool with_callbacks = true);
+
+  bool IsActive() const { return core_ && !core_->killed; }
+  bool IsPlaying() const { return IsActive() && !core_->paused && !core_->finished; }
+  bool IsComplete() const { return core_ && core_->finished; }
+  float Duration() const { return core_ ? core_->Span() : 0; }
+  // Seconds since the last (re)start.
+  float Elapsed() const { return core_ ? core_->elapsed : 0; }
+  const std::shared_ptr<TweenCore>& core() const { return core_; }
+
+ protected:
+  Playable() = default;
+  explicit Playable(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
+  template <class F>
+  Self& Set(F&& f) {
+    if (core_) f(*core_);
+    return static_cast<Self&>(*this);
+  }
+  std::shared_ptr<TweenCore> core_;
+};
+
 // The running engine's runner; throws without an engine.
 TweenRunner& Runner();
 void RunCallback(const std::function<void()>& f, const char* what);
 // Ends a node now: final values, then (when asked) the callbacks left and
 // on_complete.
 void CompleteNow(TweenCore& core, bool with_callbacks);
+
+template <class Self>
+void Playable<Self>::Restart() {
+  if (!IsActive() || core_->nested) return;
+  core_->Rewind();
+  core_->paused = false;
+}
+
+template <class Self>
+void Playable<Self>::Complete(bool with_callbacks) {
+  if (IsActive() && !core_->nested) CompleteNow(*core_, with_callbacks);
+}
 
 }  // namespace detail
 }  // namespace engine

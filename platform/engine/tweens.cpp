@@ -19,6 +19,18 @@ Tween OnObject(Object* object, std::function<T()> get, std::function<void(T)> se
   return Tweens::To<T>(std::move(get), std::move(set), to, duration).SetTarget(object);
 }
 
+// One coordinate of a vector the object reads and sets, the others kept.
+Tween OneAxis(Object* o, Axis axis, float to, float d, Vector3 (Object::*get)() const, void (Object::*set)(Vector3)) {
+  return OnObject<float>(
+      o, [o, axis, get] { Vector3 v = (o->*get)(); return Part(v, axis); },
+      [o, axis, get, set](float value) {
+        Vector3 v = (o->*get)();
+        Part(v, axis) = value;
+        (o->*set)(v);
+      },
+      to, d);
+}
+
 // An offset about a start value captured when the tween starts; `offset`
 // gives the offset at progress t and must be zero at t = 1.
 Tween Around(Object* object, std::function<Vector3()> get, std::function<void(Vector3)> set,
@@ -89,14 +101,7 @@ Tween Tweens::LocalMove(Object* o, Vector3 to, float d) {
 }
 
 Tween Tweens::LocalMoveAxis(Object* o, Axis axis, float to, float d) {
-  return OnObject<float>(
-      o, [o, axis] { Vector3 p = o->localPosition(); return Part(p, axis); },
-      [o, axis](float v) {
-        Vector3 p = o->localPosition();
-        Part(p, axis) = v;
-        o->SetLocalPosition(p);
-      },
-      to, d);
+  return OneAxis(o, axis, to, d, &Object::localPosition, &Object::SetLocalPosition);
 }
 
 Tween Tweens::Scale(Object* o, Vector3 to, float d) {
@@ -104,14 +109,7 @@ Tween Tweens::Scale(Object* o, Vector3 to, float d) {
 }
 
 Tween Tweens::ScaleAxis(Object* o, Axis axis, float to, float d) {
-  return OnObject<float>(
-      o, [o, axis] { Vector3 s = o->localScale(); return Part(s, axis); },
-      [o, axis](float v) {
-        Vector3 s = o->localScale();
-        Part(s, axis) = v;
-        o->SetLocalScale(s);
-      },
-      to, d);
+  return OneAxis(o, axis, to, d, &Object::localScale, &Object::SetLocalScale);
 }
 
 namespace {
