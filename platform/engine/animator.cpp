@@ -140,36 +140,33 @@ void Animator::Enter(Playing& p, int state, float normalized) {
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   Note("Play " + std::string(state) + " " + ToText(normalizedTime));
-  int index = FindState(state, StringToHash(state));
-  if (index < 0 || layer != 0) return;
-  fading_ = false;
-  Enter(current_, index, normalizedTime);
+  Start(FindState(state, StringToHash(state)), layer, normalizedTime, nullptr);
 }
 
 void Animator::Play(int state_hash, int layer, float normalizedTime) {
   Note("Play #" + std::to_string(state_hash) + " " + ToText(normalizedTime));
-  int index = FindState({}, state_hash);
-  if (index < 0 || layer != 0) return;
-  fading_ = false;
-  Enter(current_, index, normalizedTime);
+  Start(FindState({}, state_hash), layer, normalizedTime, nullptr);
 }
 
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTimeOffset) {
   Note("CrossFade " + std::string(state) + " " + ToText(normalizedDuration));
-  int index = FindState(state, StringToHash(state));
-  if (index < 0 || layer != 0) return;
-  Enter(next_, index, normalizedTimeOffset);
-  fade_length_ = std::max(0.0f, normalizedDuration) * controller_->clips[static_cast<std::size_t>(index)]->length;
-  fade_elapsed_ = 0;
-  fading_ = true;
+  Start(FindState(state, StringToHash(state)), layer, normalizedTimeOffset, &normalizedDuration);
 }
 
 void Animator::CrossFade(int state_hash, float normalizedDuration, int layer, float normalizedTimeOffset) {
   Note("CrossFade #" + std::to_string(state_hash) + " " + ToText(normalizedDuration));
-  int index = FindState({}, state_hash);
-  if (index < 0 || layer != 0) return;
-  Enter(next_, index, normalizedTimeOffset);
-  fade_length_ = std::max(0.0f, normalizedDuration) * controller_->clips[static_cast<std::size_t>(index)]->length;
+  Start(FindState({}, state_hash), layer, normalizedTimeOffset, &normalizedDuration);
+}
+
+void Animator::Start(int state, int layer, float normalized, const float* fade) {
+  if (state < 0 || layer != 0) return;
+  if (!fade) {
+    fading_ = false;
+    Enter(current_, state, normalized);
+    return;
+  }
+  Enter(next_, state, normalized);
+  fade_length_ = std::max(0.0f, *fade) * controller_->clips[static_cast<std::size_t>(state)]->length;
   fade_elapsed_ = 0;
   fading_ = true;
 }
@@ -306,10 +303,7 @@ void Animator::CheckTransitions() {
     for (const auto& c : t.conditions)
       if (controller_->parameter_types[static_cast<std::size_t>(c.parameter)] == AnimatorParameterType::Trigger)
         values_[static_cast<std::size_t>(c.parameter)] = 0;  // consumed
-    Enter(next_, t.to, 0);
-    fade_length_ = t.duration * controller_->clips[static_cast<std::size_t>(t.to)]->length;
-    fade_elapsed_ = 0;
-    fading_ = true;
+    Start(t.to, 0, 0, &t.duration);
     return;
   }
 }

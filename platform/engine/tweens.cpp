@@ -191,16 +191,21 @@ Tween Tweens::ShakeRotation(Object* o, float d, Vector3 strength, int vibrato, f
       randomness);
 }
 
-int Tweens::Kill(const Object* target, bool complete) {
-  if (!target || !detail::World::current) return 0;
-  const Liveness* life = target->liveness().get();
+namespace {
+
+int KillTarget(const Liveness* life, bool complete) {
+  if (!life || !detail::World::current) return 0;
   return detail::Runner().KillWhere([life](const detail::TweenCore& c) { return c.target.get() == life; }, complete);
 }
 
+}  // namespace
+
+int Tweens::Kill(const Object* target, bool complete) {
+  return KillTarget(target ? target->liveness().get() : nullptr, complete);
+}
+
 int Tweens::Kill(const Component* target, bool complete) {
-  if (!target || !detail::World::current) return 0;
-  const Liveness* life = target->liveness().get();
-  return detail::Runner().KillWhere([life](const detail::TweenCore& c) { return c.target.get() == life; }, complete);
+  return KillTarget(target ? target->liveness().get() : nullptr, complete);
 }
 
 int Tweens::Kill(std::string_view id, bool complete) {
