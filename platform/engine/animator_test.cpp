@@ -100,6 +100,15 @@ TEST_F(AnimatorTest, EachEventFiresOnceAtAnyStepSpeedOrFrameLength) {
   EXPECT_EQ(listener_->heard, (Lines{"B", "B", "B"}));
 }
 
+TEST_F(AnimatorTest, DuringACrossFadeOnlyTheTargetFires) {
+  Load();
+  animator_->Play("loop", 0, 0.4f);
+  animator_->CrossFade("hold", 0.8f);
+  engine_.Step(0.3f);  // the loop passes its 0.5 event unheard; hold passes 0
+  engine_.Step(0.3f);  // hold passes 0.5
+  EXPECT_EQ(listener_->heard, (Lines{"A", "B"}));
+}
+
 TEST_F(AnimatorTest, NormalisedTimesWrapOrClampAndCrossFadesTakeLengthsOfTheTarget) {
   Load();
   animator_->Play("loop", 0, 2.3f);

@@ -78,6 +78,29 @@ TEST_F(FramePhaseTest, RealtimeFollowsTheManualClockUnderStep) {
   EXPECT_DOUBLE_EQ(Time::time(), 0.75);
 }
 
+// Notes the real clock in each Update and stops the run after a few frames.
+class ClockWatcher : public Component {
+ public:
+  std::vector<double> seen;
+
+ protected:
+  void Update() override {
+    seen.push_back(Time::realtimeSinceStartup());
+    if (seen.size() == 4) Engine::Current()->Quit();
+  }
+};
+
+TEST_F(FramePhaseTest, RealtimeFollowsTheMonotonicClockUnderRun) {
+  engine_.Step(2.0f);  // the manual clock first: the real one goes on from there
+  auto* watcher = Object::Create("watcher")->AddComponent<ClockWatcher>();
+  engine_.Run();
+  ASSERT_EQ(watcher->seen.size(), 4u);
+  EXPECT_GE(watcher->seen.front(), 2.0);
+  for (std::size_t i = 1; i < watcher->seen.size(); ++i) EXPECT_GT(watcher->seen[i], watcher->seen[i - 1]);
+  double start = Time::realtimeSinceStartup();
+  EXPECT_GE(start, 2.0);  // back on the manual clock after the run
+}
+
 struct Outcome {
   long frame = -1;
   std::string error;
