@@ -58,11 +58,16 @@ class World {
   // Frame phases. RunPhase runs the hooks below order 0, then `own`, then the rest.
   template <class F>
   void RunPhase(FramePhase phase, F&& own) {
-    auto& hooks = phase_hooks_[static_cast<int>(phase)];
-    std::size_t n = hooks.size(), i = 0;
-    for (; i < n && hooks[i].order < 0; ++i) RunHook(hooks[i]);
+    const auto& live = phase_hooks_[static_cast<int>(phase)];
+    if (live.empty()) {
+      own();
+      return;
+    }
+    const std::vector<PhaseHook> hooks = live;  // hooks added meanwhile wait for the next frame
+    std::size_t i = 0;
+    for (; i < hooks.size() && hooks[i].order < 0; ++i) RunHook(hooks[i]);
     own();
-    for (; i < n; ++i) RunHook(hooks[i]);
+    for (; i < hooks.size(); ++i) RunHook(hooks[i]);
     if (hooks_removed_) PruneHooks();
   }
   int AddPhaseHook(FramePhase phase, std::function<void()> hook, int order);
