@@ -119,6 +119,7 @@ void Object::UpdateWorld() const {
   }
   world_position_ = {world_matrix_.m[3][0], world_matrix_.m[3][1], world_matrix_.m[3][2]};
   world_dirty_ = false;
+  inverse_dirty_ = true;
 }
 
 void Object::SetPosition(Vector3 world) {

@@ -108,7 +108,14 @@ class Object {
     if (world_dirty_) UpdateWorld();
     return world_matrix_;
   }
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  const Matrix4x4& worldToLocalMatrix() const {
+    if (world_dirty_) UpdateWorld();
+    if (inverse_dirty_) {
+      world_inverse_ = world_matrix_.inverse();
+      inverse_dirty_ = false;
+    }
+    return world_inverse_;
+  }
   Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
   // Rotation only.
@@ -192,6 +199,8 @@ class Object {
   mutable Vector3 world_position_;
   mutable Matrix4x4 world_matrix_;
   mutable Quaternion world_rotation_;
+  mutable Matrix4x4 world_inverse_;
+  mutable bool inverse_dirty_ = true;
   Quaternion local_rotation_;
   Vector3 local_scale_ = Vector3::one();
   std::vector<std::unique_ptr<Component>> components_;
