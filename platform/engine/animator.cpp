@@ -140,25 +140,25 @@ void Animator::Enter(Playing& p, int state, float normalized) {
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   Note("Play " + std::string(state) + " " + ToText(normalizedTime));
-  Start(FindState(state, StringToHash(state)), layer, normalizedTime, nullptr);
+  Switch(FindState(state, StringToHash(state)), layer, normalizedTime, nullptr);
 }
 
 void Animator::Play(int state_hash, int layer, float normalizedTime) {
   Note("Play #" + std::to_string(state_hash) + " " + ToText(normalizedTime));
-  Start(FindState({}, state_hash), layer, normalizedTime, nullptr);
+  Switch(FindState({}, state_hash), layer, normalizedTime, nullptr);
 }
 
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTimeOffset) {
   Note("CrossFade " + std::string(state) + " " + ToText(normalizedDuration));
-  Start(FindState(state, StringToHash(state)), layer, normalizedTimeOffset, &normalizedDuration);
+  Switch(FindState(state, StringToHash(state)), layer, normalizedTimeOffset, &normalizedDuration);
 }
 
 void Animator::CrossFade(int state_hash, float normalizedDuration, int layer, float normalizedTimeOffset) {
   Note("CrossFade #" + std::to_string(state_hash) + " " + ToText(normalizedDuration));
-  Start(FindState({}, state_hash), layer, normalizedTimeOffset, &normalizedDuration);
+  Switch(FindState({}, state_hash), layer, normalizedTimeOffset, &normalizedDuration);
 }
 
-void Animator::Start(int state, int layer, float normalized, const float* fade) {
+void Animator::Switch(int state, int layer, float normalized, const float* fade) {
   if (state < 0 || layer != 0) return;
   if (!fade) {
     fading_ = false;
@@ -303,7 +303,7 @@ void Animator::CheckTransitions() {
     for (const auto& c : t.conditions)
       if (controller_->parameter_types[static_cast<std::size_t>(c.parameter)] == AnimatorParameterType::Trigger)
         values_[static_cast<std::size_t>(c.parameter)] = 0;  // consumed
-    Start(t.to, 0, 0, &t.duration);
+    Switch(t.to, 0, 0, &t.duration);
     return;
   }
 }

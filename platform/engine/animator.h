@@ -112,7 +112,7 @@ class Animator : public Component {
 
   void Enter(Playing& p, int state, float normalized);
   // Plays the state at once, or fades into it over `fade` lengths of its clip.
-  void Start(int state, int layer, float normalized, const float* fade);
+  void Switch(int state, int layer, float normalized, const float* fade);
   float StateSpeed(int state) const;
   float SampleTime(const Playing& p) const;
   void Step(Playing& p, float dt, bool fire);
