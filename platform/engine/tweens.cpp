@@ -156,39 +156,52 @@ Vector3 Tweens::PunchOffset(Vector3 punch, float duration, int vibrato, float el
   return punch * ((1 - t) * wave);
 }
 
-Tween Tweens::PunchPosition(Object* o, Vector3 punch, float d, int vibrato, float elasticity) {
+namespace {
+
+// A vector the object reads and sets: its local position, scale or Euler angles.
+struct Channel {
+  Vector3 (Object::*get)() const;
+  void (Object::*set)(Vector3);
+};
+constexpr Channel kPosition{&Object::localPosition, &Object::SetLocalPosition};
+constexpr Channel kScale{&Object::localScale, &Object::SetLocalScale};
+constexpr Channel kEuler{&Object::localEulerAngles, &Object::SetLocalEulerAngles};
+
+Tween Punch(Object* o, Channel c, Vector3 punch, float d, int vibrato, float elasticity) {
   return Around(
-      o, [o] { return o->localPosition(); }, [o](Vector3 v) { o->SetLocalPosition(v); }, nullptr,
-      [=](float t) { return PunchOffset(punch, d, vibrato, elasticity, t); }, d);
+      o, [o, c] { return (o->*c.get)(); }, [o, c](Vector3 v) { (o->*c.set)(v); }, nullptr,
+      [=](float t) { return Tweens::PunchOffset(punch, d, vibrato, elasticity, t); }, d);
+}
+
+Tween ShakeChannel(Object* o, Channel c, float d, Vector3 strength, int vibrato, float randomness) {
+  return Shake(
+      o, [o, c] { return (o->*c.get)(); }, [o, c](Vector3 v) { (o->*c.set)(v); }, d, strength, vibrato, randomness);
+}
+
+}  // namespace
+
+Tween Tweens::PunchPosition(Object* o, Vector3 punch, float d, int vibrato, float elasticity) {
+  return Punch(o, kPosition, punch, d, vibrato, elasticity);
 }
 
 Tween Tweens::PunchScale(Object* o, Vector3 punch, float d, int vibrato, float elasticity) {
-  return Around(
-      o, [o] { return o->localScale(); }, [o](Vector3 v) { o->SetLocalScale(v); }, nullptr,
-      [=](float t) { return PunchOffset(punch, d, vibrato, elasticity, t); }, d);
+  return Punch(o, kScale, punch, d, vibrato, elasticity);
 }
 
 Tween Tweens::PunchRotation(Object* o, Vector3 punch, float d, int vibrato, float elasticity) {
-  return Around(
-      o, [o] { return o->localEulerAngles(); }, [o](Vector3 v) { o->SetLocalEulerAngles(v); }, nullptr,
-      [=](float t) { return PunchOffset(punch, d, vibrato, elasticity, t); }, d);
+  return Punch(o, kEuler, punch, d, vibrato, elasticity);
 }
 
 Tween Tweens::ShakePosition(Object* o, float d, Vector3 strength, int vibrato, float randomness) {
-  return Shake(
-      o, [o] { return o->localPosition(); }, [o](Vector3 v) { o->SetLocalPosition(v); }, d, strength, vibrato,
-      randomness);
+  return ShakeChannel(o, kPosition, d, strength, vibrato, randomness);
 }
 
 Tween Tweens::ShakeScale(Object* o, float d, Vector3 strength, int vibrato, float randomness) {
-  return Shake(
-      o, [o] { return o->localScale(); }, [o](Vector3 v) { o->SetLocalScale(v); }, d, strength, vibrato, randomness);
+  return ShakeChannel(o, kScale, d, strength, vibrato, randomness);
 }
 
 Tween Tweens::ShakeRotation(Object* o, float d, Vector3 strength, int vibrato, float randomness) {
-  return Shake(
-      o, [o] { return o->localEulerAngles(); }, [o](Vector3 v) { o->SetLocalEulerAngles(v); }, d, strength, vibrato,
-      randomness);
+  return ShakeChannel(o, kEuler, d, strength, vibrato, randomness);
 }
 
 namespace {
