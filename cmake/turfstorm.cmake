@@ -1,12 +1,15 @@
-# turfstorm_folder(<target> [DEPS lib...] [TEST_DEPS lib...] [ROOMS folder...])
+# turfstorm_folder(<target> [NETWORK] [DEPS lib...] [TEST_DEPS lib...] [ROOMS folder...])
 #
 # Builds the folder's sources (every *.cpp that is not a *_test.cpp) into one
 # library named <target>, and its *_test.cpp files into <target>_tests,
 # registered with ctest. ROOMS names subfolders whose files join the same
 # target (a folder split into topic folders stays one library). Globbing keeps
 # adding a file to a folder a one-step job.
+# NETWORK marks socket code: its tests carry the ctest label "network" and join
+# the target network_tests, which the ThreadSanitizer build (scripts/build
+# tsan) builds and runs alone.
 function(turfstorm_folder name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;ROOMS" ${ARGN})
+  cmake_parse_arguments(ARG "NETWORK" "" "DEPS;TEST_DEPS;ROOMS" ${ARGN})
   set(source_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(test_globs ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(room IN LISTS ARG_ROOMS)
@@ -37,9 +40,20 @@ function(turfstorm_folder name)
     target_compile_definitions(${name}_tests PRIVATE
       TURFSTORM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TURFSTORM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(properties ENVIRONMENT "TURFSTORM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(ARG_NETWORK)
+      list(APPEND properties LABELS network)
+      turfstorm_network_target(${name}_tests)
+    endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "TURFSTORM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      PROPERTIES ${properties})
   endif()
+endfunction()
+
+# turfstorm_network_target(<target>...): built by network_tests (test programs
+# labelled "network", and the server programs their tests start).
+function(turfstorm_network_target)
+  set_property(GLOBAL APPEND PROPERTY TURFSTORM_NETWORK_TARGETS ${ARGN})
 endfunction()

@@ -61,4 +61,32 @@ Result<std::string> Base64::DecodeToString(std::string_view text) {
   return std::string(bytes.value().begin(), bytes.value().end());
 }
 
+std::string Base64::EncodeUrl(std::span<const std::uint8_t> bytes) {
+  std::string text = Encode(bytes);
+  while (!text.empty() && text.back() == '=') text.pop_back();
+  for (char& c : text) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  return text;
+}
+
+std::string Base64::EncodeUrl(std::string_view bytes) {
+  return EncodeUrl(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+Result<std::string> Base64::DecodeUrl(std::string_view text) {
+  if (text.size() % 4 == 1) return Error{"Base64url text length " + std::to_string(text.size()) + " is impossible"};
+  std::string standard(text);
+  for (std::size_t i = 0; i < standard.size(); ++i) {
+    char& c = standard[i];
+    if (c == '+' || c == '/' || c == '=')
+      return Error{"Base64url text has a character outside the alphabet at position " + std::to_string(i)};
+    if (c == '-') c = '+';
+    if (c == '_') c = '/';
+  }
+  standard.append((4 - standard.size() % 4) % 4, '=');
+  return DecodeToString(standard);
+}
+
 }  // namespace engine

@@ -1,0 +1,32 @@
+#include "platform/net/rate_limiter.h"
+
+namespace net {
+
+bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  auto expired = [&](Clock::time_point at) { return at <= now - window_; };
+  // Now and then drop keys whose events have all expired, so the map stays
+  // as large as the window's traffic and no larger.
+  if (++sinceSweep_ >= 1024) {
+    sinceSweep_ = 0;
+    for (auto it = events_.begin(); it != events_.end();) {
+      if (it->second.empty() || expired(it->second.back())) {
+        it = events_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  auto& times = events_[key];
+  while (!times.empty() && expired(times.front())) times.pop_front();
+  if (static_cast<int>(times.size()) >= limit_) return false;
+  times.push_back(now);
+  return true;
+}
+
+void RateLimiter::Forget(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  events_.erase(key);
+}
+
+}  // namespace net
