@@ -50,4 +50,8 @@ engine::Result<void> Connection::Execute(const std::string& sql) {
 
 int Connection::Changes() const { return sqlite3_changes(db_); }
 
+void Connection::ResetAll() {
+  for (auto& [sql, statement] : statements_) statement->Reset();
+}
+
 }  // namespace db

@@ -29,6 +29,9 @@ class Connection {
   engine::Result<void> Execute(const std::string& sql);
   // Rows changed by the last statement.
   int Changes() const;
+  // Resets every kept statement: one left stepping would hold its read
+  // snapshot open, and later reads would not see newer commits.
+  void ResetAll();
 
  private:
   explicit Connection(sqlite3* db) : db_(db) {}

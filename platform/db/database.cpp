@@ -87,7 +87,9 @@ engine::Result<void> Database::WriteNow(Job job) {
 
 engine::Result<void> Database::Read(const std::function<engine::Result<void>(Connection&)>& read) {
   std::lock_guard lock(readMutex_);
-  return read(*reader_);
+  auto result = read(*reader_);
+  reader_->ResetAll();
+  return result;
 }
 
 std::int64_t Database::commits() const {
@@ -112,6 +114,7 @@ void Database::WriterLoop() {
         // A savepoint per write: a failing write takes back only itself.
         auto saved = writer_->Execute("SAVEPOINT write_job");
         engine::Result<void> result = saved.ok() ? pending.job(*writer_) : saved;
+        writer_->ResetAll();
         if (!result.ok()) (void)writer_->Execute("ROLLBACK TO write_job");
         (void)writer_->Execute("RELEASE write_job");
         results.push_back(std::move(result));

@@ -278,19 +278,27 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       Write(HttpResponse::Json(status, {{"error", {{"status", status}, {"message", pathKnown ? "method not allowed" : "not found"}}}}));
       return;
     }
-    // The reply holds the connection until it is called (a route that drops
-    // its reply unanswered closes the connection), and the server's core, so
-    // that it can still post after the server stopped. The work it queues
-    // runs only while the core lives, so it holds the core by pointer.
-    auto core = core_.shared_from_this();
-    auto answered = std::make_shared<std::atomic<bool>>(false);
-    HttpServer::Reply reply = [self = shared_from_this(), core, answered](HttpResponse response) {
-      if (answered->exchange(true)) return;
-      HttpServer::Core* raw = core.get();
-      bool queued = core->Post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+    // The reply holds the connection until it is called, and the server's
+    // core, so that it can still post after the server stopped. A reply
+    // dropped unanswered ends the request (the connection closes).
+    struct Pending {
+      std::shared_ptr<HttpSession> session;
+      std::shared_ptr<HttpServer::Core> core;
+      std::atomic<bool> answered{false};
+      ~Pending() {
+        if (!answered) core->EndRequest();
+      }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->session = shared_from_this();
+    pending->core = core_.shared_from_this();
+    HttpServer::Reply reply = [pending](HttpResponse response) {
+      if (pending->answered.exchange(true)) return;
+      auto self = pending->session;
+      bool queued = pending->core->Post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         self->Write(std::move(response));
       });
-      if (!queued) raw->EndRequest();
+      if (!queued) pending->core->EndRequest();
     };
     try {
       route->handler(request, reply);

@@ -8,7 +8,8 @@
 namespace net {
 
 std::string ReadyLine(const std::string& server, const std::map<std::string, int>& ports) {
-  nlohmann::json line = {{"server", server}, {"pid", static_cast<int>(getpid())}, {"ports", ports}};
+  // In this member order, for people reading it.
+  nlohmann::ordered_json line = {{"server", server}, {"pid", static_cast<int>(getpid())}, {"ports", ports}};
   return line.dump();
 }
 

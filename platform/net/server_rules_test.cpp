@@ -102,7 +102,9 @@ TEST(ServerRulesTest, RateLimiterSlidesItsWindowPerKey) {
 }
 
 TEST(ServerRulesTest, ReadyLineAndAdminSocket) {
-  auto line = nlohmann::json::parse(ReadyLine("turfstorm-hosted", {{"http", 4711}}));
+  std::string text = ReadyLine("turfstorm-hosted", {{"http", 4711}});
+  EXPECT_EQ(text.rfind("{\"server\":\"turfstorm-hosted\",\"pid\":", 0), 0u) << text;
+  auto line = nlohmann::json::parse(text);
   EXPECT_EQ(line["server"], "turfstorm-hosted");
   EXPECT_EQ(line["pid"], static_cast<int>(getpid()));
   EXPECT_EQ(line["ports"]["http"], 4711);

@@ -1,0 +1,138 @@
+#include "platform/hosted/store.h"
+
+#include <stdexcept>
+
+#include "platform/engine/base64.h"
+#include "platform/engine/crypto.h"
+
+namespace hosted {
+
+const std::vector<db::Migration>& HostedSchema() {
+  static const std::vector<db::Migration> schema = {
+      {1, R"(
+CREATE TABLE users (
+  uid TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  claims TEXT NOT NULL DEFAULT '{}',
+  created INTEGER NOT NULL,
+  auth_time INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE devices (
+  vendor_id TEXT PRIMARY KEY,
+  secret_hash TEXT NOT NULL,
+  created INTEGER NOT NULL);
+-- state: 0 live, 1 used, 2 dead (re-sent, too many tries, account deleted)
+CREATE TABLE links (
+  id INTEGER PRIMARY KEY,
+  email TEXT NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE,
+  sealed TEXT NOT NULL,
+  salt TEXT NOT NULL,
+  created INTEGER NOT NULL,
+  tries INTEGER NOT NULL DEFAULT 0,
+  state INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX links_by_email ON links (email, state);
+CREATE TABLE refresh_tokens (
+  hash TEXT PRIMARY KEY,
+  uid TEXT NOT NULL,
+  expires INTEGER NOT NULL,
+  revoked INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX refresh_tokens_by_uid ON refresh_tokens (uid);
+CREATE TABLE item_progress (
+  vendor_id TEXT NOT NULL,
+  game_id TEXT NOT NULL,
+  item TEXT NOT NULL,
+  progress INTEGER NOT NULL,
+  PRIMARY KEY (vendor_id, game_id, item));
+CREATE TABLE presence (
+  uid TEXT PRIMARY KEY,
+  user_state TEXT NOT NULL,
+  user_status INTEGER NOT NULL,
+  last_connection TEXT NOT NULL,
+  updated INTEGER NOT NULL);
+CREATE TABLE short_urls (
+  key TEXT PRIMARY KEY,
+  url TEXT NOT NULL,
+  meta TEXT NOT NULL,
+  created INTEGER NOT NULL);
+CREATE INDEX short_urls_by_url ON short_urls (url);
+CREATE TABLE feedback (
+  id INTEGER PRIMARY KEY,
+  email TEXT NOT NULL,
+  feedback TEXT NOT NULL,
+  sentiment INTEGER NOT NULL,
+  language TEXT NOT NULL,
+  vendor_id TEXT NOT NULL,
+  application TEXT NOT NULL,
+  app_version TEXT NOT NULL,
+  created INTEGER NOT NULL)
+)"},
+  };
+  return schema;
+}
+
+bool Row(db::Statement& statement) {
+  auto row = statement.Step();
+  if (!row.ok()) throw std::runtime_error(row.error().message);
+  return row.value();
+}
+
+void Done(db::Statement& statement) {
+  auto done = statement.Run();
+  if (!done.ok()) throw std::runtime_error(done.error().message);
+}
+
+std::optional<std::string> NormalizeEmail(std::string_view text) {
+  auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  if (text.size() > 254) return std::nullopt;
+  std::string address;
+  int ats = 0;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x21 || byte == 0x7f) return std::nullopt;  // control characters and spaces
+    if (std::string_view("<>()[]\\,;:\"'").find(c) != std::string_view::npos) return std::nullopt;
+    if (c == '@') ++ats;
+    address.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  auto at = address.find('@');
+  if (ats != 1 || at == 0 || at + 1 >= address.size()) return std::nullopt;
+  std::string domain = address.substr(at + 1);
+  if (domain.find('.') == std::string::npos || domain.front() == '.' || domain.back() == '.' ||
+      domain.find("..") != std::string::npos) {
+    return std::nullopt;
+  }
+  return address;
+}
+
+std::string Hex(std::string_view bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
+std::string Unhex(std::string_view hex) {
+  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(digit(hex[i]) << 4 | digit(hex[i + 1])));
+  return out;
+}
+
+std::string HashHex(std::string_view secret) { return engine::crypto::Sha256Hex(secret); }
+
+std::string RandomToken(std::size_t bytes) { return engine::Base64::EncodeUrl(engine::crypto::RandomBytes(bytes)); }
+
+std::string SealLink(std::string_view token, std::string_view salt, std::string_view code) {
+  std::string mask = engine::crypto::HmacSha256(salt, code);
+  std::string sealed(token);
+  for (std::size_t i = 0; i < sealed.size(); ++i) sealed[i] = static_cast<char>(sealed[i] ^ mask[i % mask.size()]);
+  return sealed;
+}
+
+}  // namespace hosted
