@@ -2,9 +2,9 @@
 #
 # Builds the folder's sources (every *.cpp that is not a *_test.cpp) into one
 # library named <target>, and its *_test.cpp files into <target>_tests,
-# registered with ctest. ROOMS names subfolders whose files join the same
-# target (a folder split into topic folders stays one library). Globbing keeps
-# adding a file to a folder a one-step job.
+# registered with ctest (not in a runner-only build). ROOMS names subfolders
+# whose files join the same target (a folder split into topic folders stays
+# one library). Globbing keeps adding a file to a folder a one-step job.
 # NETWORK marks socket code: its tests carry the ctest label "network" and join
 # the target network_tests, which the ThreadSanitizer build (scripts/build
 # tsan) builds and runs alone.
@@ -34,7 +34,7 @@ function(turfstorm_folder name)
   endif()
   set_property(GLOBAL APPEND PROPERTY TURFSTORM_LIBRARIES ${name})
 
-  if(test_sources)
+  if(test_sources AND NOT TURFSTORM_RUNNER_ONLY)
     add_executable(${name}_tests ${test_sources})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "apps/audio-demo/demo.h"
+#include "apps/turfstorm/game_services.h"
+#include "apps/turfstorm/match_cli.h"
 #include "apps/turfstorm/match_command.h"
 #include "profile/profile_command.h"
 
@@ -16,32 +18,8 @@ int main(int argc, char** argv) {
 
   runner::MatchOptions m;
   auto* match = app.add_subcommand("match", "Play a whole match headless and print what happened");
-  match->add_option("--seed", m.seed, "Seed of the match and of the scripted humans")->capture_default_str();
-  match->add_option("--humans", m.humans, "Scripted humans in slots 0 to N-1 (0 to 6)")->capture_default_str();
-  match->add_flag("--private", m.privateMatch, "A private match: teams by request, started by the host");
-  match->add_option("--mode", m.mode, "The game-mode asset")->capture_default_str();
-  match->add_option("--content", m.content, "The content folder (default: the source tree's)");
-  match->add_option("--script", m.script, "An input script file for some slots");
-  match->add_option("--extras", m.extras,
-                    "A developer match with extra gameplay, as the named ExtrasOptions asset sets it up "
-                    "(e.g. extras/options; Kick and Dash also fire the two ability slots)");
-  match->add_option("--remote-config", m.remoteConfig,
-                    "Hosted tuning values (JSON) whose match timings the match plays with (default: $TURFSTORM_REMOTE_CONFIG)");
-  match->add_option("--sync-test", m.syncTest, "Roll back K ticks every tick and compare the checksums");
-  match->add_flag("--predict", m.predict,
-                  "Also play it on predicting devices over a network of random latency and compare");
-  match->add_option("--trace", m.trace, "Write one line per tick: tick, checksum");
-  match->add_flag("--events", m.events, "Print the event log as it is delivered");
-  match->add_flag("--json", m.json, "Print a machine-readable summary");
-  match->add_option("--max-ticks", m.maxTicks, "Stop after this many ticks (default: 30 minutes of play)");
-  match->add_flag("--tutorial", m.tutorial,
-                  "Play the tutorial with the scripted learner and print its events (--seed, --content, --sync-test, "
-                  "--max-ticks, --trace apply; others are refused)");
   bool quiet = false;
-  match->add_flag("--quiet", quiet, "No progress line");
-  match->add_flag("--progress", m.progression,
-                  "The first scripted human is this device's player: grant its experience, rating and badges to the "
-                  "saved profile ($TURFSTORM_DATA_DIR)");
+  runner::AddMatchOptions(*match, m, quiet);
 
   ts::ProfileCommand profileCommand;
   auto* profile = app.add_subcommand("profile", "Show or change the saved profile of the data folder ($TURFSTORM_DATA_DIR)");
@@ -77,7 +55,7 @@ int main(int argc, char** argv) {
   if (*profile) return ts::RunProfileCommand(profileCommand, stdout, stderr);
   if (*match) {
     m.progress = !quiet;
-    return runner::RunMatchCommand(m, stdout, stderr);
+    return runner::RunMatchCommand(m, stdout, stderr, runner::GameMatchServices());
   }
   (void)version;
   std::printf("turfstorm %s\n", TURFSTORM_VERSION);

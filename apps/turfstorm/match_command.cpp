@@ -16,10 +16,7 @@
 #include "apps/turfstorm/match_log.h"
 #include "apps/turfstorm/match_runner.h"
 #include "apps/turfstorm/match_summary.h"
-#include "apps/turfstorm/remote_tuning.h"
 #include "apps/turfstorm/tutorial_command.h"
-#include "platform/engine/application.h"
-#include "profile/match_progression.h"
 #include "platform/sim/session/session.h"
 #include "simulation/state/components.h"
 #include "simulation/map/enum_names.h"
@@ -28,12 +25,14 @@
 namespace runner {
 namespace {
 
-std::string CheckOptions(const MatchOptions& o) {
+std::string CheckOptions(const MatchOptions& o, const MatchServices& services) {
   if (o.seed < 0 || o.seed >= kSeedBound) return "--seed must be 0 to " + std::to_string(kSeedBound - 1);
   if (o.humans < 0 || o.humans > 6) return "--humans must be 0 to 6";
   if (o.syncTest < 0 || o.syncTest > sim::kMaxSyncTestTicks)
     return "--sync-test must be 0 to " + std::to_string(sim::kMaxSyncTestTicks);
   if (o.maxTicks < 0) return "--max-ticks must not be negative";
+  if (!services.applyTimings && !o.remoteConfig.empty()) return "--remote-config needs the full turfstorm program";
+  if (!services.grantProfile && o.progression) return "--progress needs the full turfstorm program";
   if (!o.tutorial) return {};
   // The tutorial plays its own mode, map and learner: what would set up
   // another match is refused rather than ignored.
@@ -95,8 +94,8 @@ std::string MatchProgress(const sim::Frame& f, const MatchLog& log) {
 
 }  // namespace
 
-int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err) {
-  if (std::string problem = CheckOptions(options); !problem.empty()) return BadInput(err, problem);
+int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err, const MatchServices& services) {
+  if (std::string problem = CheckOptions(options, services); !problem.empty()) return BadInput(err, problem);
   if (options.tutorial) return RunTutorialCommand(options, out, err);
 
   std::optional<InputScript> script;
@@ -111,14 +110,15 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
 
   std::string problem;
   const std::string folder = options.content.empty() ? DefaultContentFolder() : options.content;
+  // The bare runner has no hosted tuning, so the variable means nothing to it.
   std::string tuningFile = options.remoteConfig;
-  if (tuningFile.empty()) {
+  if (tuningFile.empty() && services.applyTimings) {
     if (const char* env = std::getenv("TURFSTORM_REMOTE_CONFIG"); env != nullptr) tuningFile = env;
   }
   BeforeFreeze tune;
   if (!tuningFile.empty()) {
     tune = [&](sim::AssetDB& assets, std::string& error) {
-      return ApplyRemoteMatchTimings(tuningFile, options.mode, assets, error);
+      return services.applyTimings(tuningFile, options.mode, assets, error);
     };
   }
   std::unique_ptr<PreparedMatch> match =
@@ -154,19 +154,14 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
     local.progressTicks = 256;
     local.progress = [&](const sim::Frame& f) { progress.Show(MatchProgress(f, log)); };
   }
-  std::unique_ptr<ts::MatchProgression> progression;
+  std::optional<ProfileGrant> grant;
   if (options.progression) {
     int32_t first = 0;
     while (first < 8 && !humans.IsHuman(first)) ++first;
     if (first == 8) return BadInput(err, "--progress follows the first scripted human: give it --humans 1 or more");
     local.localSlots = static_cast<uint8_t>(1u << first);
-    auto made = ts::MatchProgression::Create(options.privateMatch,
-                                             {tuningFile, options.mode, ts::TimingsOf(*mode)});
-    if (!made.ok()) return BadInput(err, "remote config: " + made.error().message);
-    progression = std::move(made.value());
-    local.started = [&](sim::LocalSession& session) { progression->Attach(session, match->setup); };
-    local.afterTick = [&] { progression->Frame(); };
-    local.finished = [&](sim::LocalSession& session) { progression->Finish(session); };
+    grant = services.grantProfile(*match, options, tuningFile, local, problem);
+    if (!grant) return BadInput(err, problem);
   }
   LocalRun run = RunLocal(*match, humans, local, log);
   progress.Clear();
@@ -205,10 +200,9 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err)
                          options.events ? &eventLines : nullptr};
   const std::string summary = options.json ? SummaryJson(report) : SummaryText(report);
   std::fputs(summary.c_str(), out);
-  if (progression && !options.json) std::fputs(progression->Summary().c_str(), out);
-  if (progression && progression->SavesFailed() > 0) {
-    std::fprintf(err, "turfstorm match: the profile could not be saved in %s; this match's grant is not stored\n",
-                 EscapedLine(engine::Application::persistentDataPath()).c_str());
+  if (grant && !options.json) std::fputs(grant->summary().c_str(), out);
+  if (const std::string saveProblem = grant ? grant->saveProblem() : ""; !saveProblem.empty()) {
+    std::fprintf(err, "turfstorm match: %s\n", saveProblem.c_str());
     status = 1;
   }
   return status;

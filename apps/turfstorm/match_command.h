@@ -7,9 +7,11 @@
 #include <cstdio>
 
 #include "apps/turfstorm/match_options.h"
+#include "apps/turfstorm/match_services.h"
 
 namespace runner {
 
-int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err);
+// Without `services` (the bare runner) --remote-config and --progress are refused.
+int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err, const MatchServices& services = {});
 
 }  // namespace runner

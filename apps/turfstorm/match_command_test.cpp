@@ -36,10 +36,12 @@ class MatchCommand : public ::testing::Test {
   }
   ~MatchCommand() override { fs::remove_all(dir_); }
 
-  Ran Match(const std::string& args) {
+  Ran Match(const std::string& args) { return Run(std::string(TURFSTORM_BINARY) + " match", args); }
+  // The bare runner turfstorm-match, as the libc++ and ARM64 builds make it.
+  Ran Bare(const std::string& args) { return Run(TURFSTORM_MATCH_BINARY, args); }
+  Ran Run(const std::string& program, const std::string& args) {
     const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    const std::string command = std::string(TURFSTORM_BINARY) + " match " + args + " >" + out.string() + " 2>" +
-                                err.string();
+    const std::string command = program + " " + args + " >" + out.string() + " 2>" + err.string();
     Ran r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -226,6 +228,29 @@ TEST_F(MatchCommand, ABadInputIsOneLineAndStatusTwo) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
   }
+}
+
+// The bare runner plays the very match the program does, and refuses what
+// needs the engine's libraries rather than playing without it.
+TEST_F(MatchCommand, TheBareRunnerPlaysTheSameMatchAndRefusesTuningAndProgress) {
+  const std::string args = "--seed 7 --humans 6 --max-ticks 600 --quiet --json";
+  const Ran full = Match(args), bare = Bare(args);
+  ASSERT_EQ(full.status, 0) << full.err;
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  const auto a = nlohmann::json::parse(full.out), b = nlohmann::json::parse(bare.out);
+  EXPECT_EQ(a["checksum"], b["checksum"]);
+  EXPECT_EQ(a["digest"], b["digest"]);
+  const fs::path tuning = File("tuning.json", R"({"match_duration": "120"})");
+  for (const std::string& refused : {std::string("--progress --humans 1"), "--remote-config " + tuning.string()}) {
+    SCOPED_TRACE(refused);
+    const Ran r = Bare(refused);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("needs the full turfstorm program"), std::string::npos) << r.err;
+  }
+  // The variable names the hosted tuning of a device; the bare runner has none to apply.
+  const Ran env = Run("TURFSTORM_REMOTE_CONFIG=" + tuning.string() + " " + TURFSTORM_MATCH_BINARY, args);
+  EXPECT_EQ(nlohmann::json::parse(env.out)["digest"], a["digest"]);
 }
 
 // The tutorial writes its trace as a match does: one line per tick.
