@@ -209,7 +209,7 @@ class Content {
   std::string Freeze() {
     std::vector<std::string> lines;
     for (const sim::AssetError& e : db.Freeze()) lines.push_back(e.Text());
-    std::sort(lines.begin(), lines.end());
+    std::stable_sort(lines.begin(), lines.end());
     std::string text;
     for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
     return text;

@@ -1,7 +1,10 @@
 // The determinism guard: fails, naming file and line, where code of the
 // simulation folders uses what would make devices disagree: floating point,
-// hash containers, the C library's random numbers and clocks, std::hash, and
-// the <random> and <chrono> headers.
+// hash containers, the C library's random numbers and clocks, std::hash, the
+// <random> and <chrono> headers and their distributions, containers ordered
+// by pointer keys, and the algorithms that leave the order of equal elements
+// to the standard library (std::sort, partial_sort, nth_element, partition,
+// qsort: use sim::StableSort or std::stable_sort).
 //
 // Comments and string literals are skipped, so prose and log texts may use
 // any word. Tests that compare our integer tables with the C library's
@@ -29,6 +32,8 @@ const char* const kForbiddenIdentifiers[] = {"float", "double", "unordered_map",
                                              "unordered_multimap", "unordered_multiset"};
 const char* const kForbiddenCalls[] = {"rand", "srand", "time"};
 const char* const kForbiddenHeaders[] = {"random", "chrono"};
+const char* const kUnstableCalls[] = {"sort", "partial_sort", "partial_sort_copy", "nth_element", "partition", "qsort"};
+const char* const kOrderedContainers[] = {"map", "set", "multimap", "multiset"};
 
 bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -88,6 +93,24 @@ std::string CodeOnly(const std::string& s) {
   return out;
 }
 
+// Whether the first template argument that opens at `open` (a '<') ends in
+// '*': a container ordered by addresses, which differ from run to run.
+bool FirstArgumentIsPointer(const std::string& line, size_t open) {
+  int depth = 0;
+  for (size_t k = open + 1; k < line.size(); ++k) {
+    const char c = line[k];
+    if (c == '<' || c == '(') {
+      ++depth;
+    } else if ((c == '>' || c == ')') && depth > 0) {
+      --depth;
+    } else if (depth == 0 && (c == ',' || c == '>')) {
+      const size_t last = line.find_last_not_of(" \t", k - 1);
+      return last != std::string::npos && last > open && line[last] == '*';
+    }
+  }
+  return false;
+}
+
 struct Violation {
   std::string file;
   int line;
@@ -117,6 +140,14 @@ void ScanLine(const std::string& file, int lineNumber, const std::string& line, 
       if (word == fn && call && !member) out.push_back({file, lineNumber, word + "("});
     }
     if (word == "hash" && qualifiedStd) out.push_back({file, lineNumber, "std::hash"});
+    if (word.ends_with("_distribution")) out.push_back({file, lineNumber, word});
+    for (const char* fn : kUnstableCalls) {
+      if (word == fn && call && !member) out.push_back({file, lineNumber, word + "("});
+    }
+    for (const char* container : kOrderedContainers) {
+      if (word == container && next != std::string::npos && line[next] == '<' && FirstArgumentIsPointer(line, next))
+        out.push_back({file, lineNumber, word + " keyed by pointers"});
+    }
     if (word == "include") {
       for (const char* header : kForbiddenHeaders) {
         std::string rest = line.substr(end);
@@ -145,7 +176,7 @@ std::vector<Violation> ScanTree(const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
       if (entry.is_regular_file() && IsSource(entry.path()) && !IsExempt(entry.path())) files.push_back(entry.path());
     }
-    std::sort(files.begin(), files.end());
+    std::stable_sort(files.begin(), files.end());
     for (const fs::path& file : files) {
       std::ifstream in(file, std::ios::binary);
       std::stringstream text;
@@ -197,6 +228,19 @@ TEST_F(DeterminismGuardFixture, FailsOnAPlantedDoubleNamingFileAndLine) {
   EXPECT_EQ(Describe(found), "simulation/scratch.cpp:4: double\n");
 }
 
+// Two standard libraries may leave equal elements in different orders after
+// std::sort: the frame would differ between a phone and a server.
+TEST_F(DeterminismGuardFixture, FailsOnAPlantedSortWithTies) {
+  Write("simulation/match/scratch.cpp",
+        "#include <algorithm>\n"
+        "struct Kick { int strength; int slot; };\n"
+        "void Order(std::vector<Kick>& kicks) {\n"
+        "  // equal strengths tie: which slot goes first is the library's choice\n"
+        "  std::sort(kicks.begin(), kicks.end(), [](const Kick& a, const Kick& b) { return a.strength < b.strength; });\n"
+        "}\n");
+  EXPECT_EQ(Describe(ScanTree(root_)), "simulation/match/scratch.cpp:5: sort(\n");
+}
+
 TEST_F(DeterminismGuardFixture, FindsEveryForbiddenConstruct) {
   Write("platform/sim/a.h",
         "#include <random>\n"
@@ -207,7 +251,11 @@ TEST_F(DeterminismGuardFixture, FindsEveryForbiddenConstruct) {
         "int r = rand ();\n"
         "void Seed() { srand(1); }\n"
         "long t = std::time(nullptr);\n"
-        "size_t h = std::hash<int>{}(1);\n");
+        "size_t h = std::hash<int>{}(1);\n"
+        "std::uniform_int_distribution<int> pick(0, 5);\n"
+        "void Order(V& v) { std::ranges::sort(v); std::nth_element(b, m, e); }\n"
+        "void Top(V& v) { std::partial_sort(b, m, e); std::partition(b, e, p); qsort(p, n, s, c); }\n"
+        "std::map<const Entity*, int> byAddress; std::set<Node *> nodes;\n");
   Write("platform/bots/deep/b.cpp", "auto x = 1.0 * (double)2;\n");
   EXPECT_EQ(Describe(ScanTree(root_)),
             "platform/sim/a.h:1: <random>\n"
@@ -219,6 +267,14 @@ TEST_F(DeterminismGuardFixture, FindsEveryForbiddenConstruct) {
             "platform/sim/a.h:7: srand(\n"
             "platform/sim/a.h:8: time(\n"
             "platform/sim/a.h:9: std::hash\n"
+            "platform/sim/a.h:10: uniform_int_distribution\n"
+            "platform/sim/a.h:11: sort(\n"
+            "platform/sim/a.h:11: nth_element(\n"
+            "platform/sim/a.h:12: partial_sort(\n"
+            "platform/sim/a.h:12: partition(\n"
+            "platform/sim/a.h:12: qsort(\n"
+            "platform/sim/a.h:13: map keyed by pointers\n"
+            "platform/sim/a.h:13: set keyed by pointers\n"
             "platform/bots/deep/b.cpp:1: double\n");
 }
 
@@ -231,7 +287,9 @@ TEST_F(DeterminismGuardFixture, IgnoresCommentsStringsLookalikesAndExemptFiles) 
         "char q = '\"'; int big = 1'000; char d = 'd';\n"
         "int operand(int); int doubled = operand(2); int Float = 0;\n"
         "int t = frame.time(); int u = frame->time();\n"
-        "MyHash hash; int n = my::hash(1);\n");
+        "MyHash hash; int n = my::hash(1);\n"
+        "std::stable_sort(b, e); sim::StableSort(b, e, less); list.sort(); tree->sort(); int sorted = 0;\n"
+        "std::map<int, Entity*> byId; std::set<std::pair<int, int>> pairs; std::map<Key<A*>, int> m;\n");
   Write("platform/sim/table_accuracy_test.cpp", "double x = std::sin(1.0);\n");
   Write("platform/content/loader.cpp", "double x;\n");
   Write("simulation/notes.md", "double\n");

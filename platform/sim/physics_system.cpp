@@ -4,6 +4,7 @@
 
 #include "platform/sim/frame_dump.h"
 #include "platform/sim/signals.h"
+#include "platform/sim/stable_sort.h"
 #include "platform/sim/system_list.h"
 #include "platform/sim/tick_context.h"
 
@@ -171,9 +172,10 @@ void PhysicsSystem2D::FindPairs(const Frame& f) {
       }
     }
   }
-  std::sort(triggers_.begin(), triggers_.end(), PairBefore);
-  std::sort(contacts_.begin(), contacts_.end(),
-            [](const Contact& x, const Contact& y) { return PairBefore(x.pair, y.pair); });
+  // Found in collider order, so nearly sorted already.
+  StableSort(triggers_.begin(), triggers_.end(), PairBefore);
+  StableSort(contacts_.begin(), contacts_.end(),
+             [](const Contact& x, const Contact& y) { return PairBefore(x.pair, y.pair); });
 }
 
 void PhysicsSystem2D::Update(Frame& f) {

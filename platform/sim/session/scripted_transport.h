@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sim/frame_random.h"
+#include "platform/sim/stable_sort.h"
 #include "platform/sim/session/predictive_session.h"
 
 namespace sim::toy {
@@ -51,7 +52,8 @@ class ScriptedTransport {
         ++i;
       }
     }
-    std::sort(due.begin(), due.end(), [](const InFlight& a, const InFlight& b) { return a.order < b.order; });
+    // Two packets may draw the same order: they keep the order they were due in.
+    StableSort(due.begin(), due.end(), [](const InFlight& a, const InFlight& b) { return a.order < b.order; });
     for (const InFlight& f : due) deliver(f.to, f.packet);
   }
 
