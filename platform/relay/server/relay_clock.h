@@ -1,0 +1,18 @@
+// The relay server's clocks, injected so that its logic runs on a manual
+// clock in tests: a monotonic one for time-outs, the wall clock for ticket
+// expiry. Both in milliseconds.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace relay::server {
+
+struct RelayClock {
+  std::function<int64_t()> monotonicMs;
+  std::function<int64_t()> unixMs;
+};
+
+RelayClock SystemClock();
+
+}  // namespace relay::server

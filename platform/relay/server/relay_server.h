@@ -1,0 +1,94 @@
+// RelayServer: the relay's logic for every host of one process (the name
+// server and one host per region), apart from the transport. The transport
+// reports connections, packets, signs of life and lost links by peer id; the
+// server answers with packets to send and peers to close (TakeOutgoing).
+//
+// A peer's first message must be a hello of this protocol version. In ticket
+// mode the hello's id must be the one its ticket names; an empty id connects
+// as "~" and random hex, an id no ticket names. In development mode any id
+// but a "~" one is taken as sent. On a region host a second peer under an id
+// replaces the first, which is closed with UserIdInUse. The name server
+// answers a hello with the region list. A malformed message closes the peer
+// with ServerLogic, a hello of another version with ProtocolMismatch.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/relay/disconnect_cause.h"
+#include "platform/relay/messages.h"
+#include "platform/relay/server/relay_clock.h"
+
+namespace relay::server {
+
+using PeerId = uint32_t;
+// Host numbers: the name server, then the regions in their order.
+inline constexpr int kNameServerHost = -1;
+
+struct ServerOptions {
+  std::vector<RegionEntry> regions;
+  bool developmentMode = false;
+  std::string ticketKey;  // ticket mode
+  // A peer heard from for longer than this, or one that has not said hello
+  // within it, is dropped.
+  int64_t disconnectTimeoutMs = 10'000;
+};
+
+struct Outgoing {
+  PeerId peer = 0;
+  uint8_t channel = kControlChannel;
+  Bytes bytes;                           // when close is empty
+  std::optional<DisconnectCause> close;  // close the peer with this cause
+};
+
+class RelayServer {
+ public:
+  RelayServer(ServerOptions options, RelayClock clock);
+
+  void Connected(PeerId peer, int host);
+  void Received(PeerId peer, uint8_t channel, std::span<const uint8_t> bytes);
+  // Anything arrived from the peer (the transport's own keep-alives too).
+  void Heard(PeerId peer);
+  // The transport lost the link or finished closing it.
+  void Lost(PeerId peer);
+  // Drops the peers that stayed silent.
+  void Tick();
+
+  std::vector<Outgoing> TakeOutgoing();
+
+  // Closes the peer under the user id on a region host; false when none.
+  bool Kick(const std::string& userId, DisconnectCause cause);
+  std::optional<PeerId> PeerOf(const std::string& userId) const;
+  // The user id a peer said hello as; empty before its hello.
+  std::string UserIdOf(PeerId peer) const;
+  nlohmann::json Stats() const;
+
+ private:
+  struct Peer {
+    int host = kNameServerHost;
+    int64_t lastHeard = 0;
+    bool greeted = false;
+    std::string userId;
+  };
+
+  void Close(PeerId peer, DisconnectCause cause);
+  void Send(PeerId peer, uint8_t channel, Bytes bytes);
+  void Greet(PeerId peer, Peer& state, std::span<const uint8_t> bytes);
+  // The id the hello may connect as, or the cause to refuse it with.
+  std::optional<DisconnectCause> Admit(const Hello& hello, std::string& userId) const;
+
+  ServerOptions options_;
+  RelayClock clock_;
+  std::map<PeerId, Peer> peers_;
+  std::map<std::string, PeerId> users_;  // region hosts only
+  std::vector<Outgoing> outgoing_;
+  std::map<std::string, int> closes_;  // by cause name
+  int64_t connects_ = 0;
+};
+
+}  // namespace relay::server

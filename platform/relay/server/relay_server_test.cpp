@@ -1,0 +1,171 @@
+#include "platform/relay/server/relay_server.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/relay/relay_ticket.h"
+
+namespace relay::server {
+namespace {
+
+const std::string kKey(32, '\x33');
+constexpr int64_t kNow = 1'750'000'000'000;
+constexpr int64_t kTimeout = 10'000;
+
+// One relay process on a manual clock, with the name server and two regions.
+struct Relay {
+  int64_t monotonic = 1000;
+  int64_t wall = kNow;
+  RelayServer server;
+  explicit Relay(bool development = false)
+      : server(ServerOptions{{{"eu", 5001}, {"us", 5002}}, development, kKey, kTimeout},
+               RelayClock{[this] { return monotonic; }, [this] { return wall; }}) {}
+
+  // Connects the peer to a host and says hello; gives what the server did.
+  std::vector<Outgoing> Hello(PeerId peer, int host, const std::string& userId, std::optional<std::string> ticket) {
+    server.Connected(peer, host);
+    relay::Hello hello;
+    hello.userId = userId;
+    hello.ticket = std::move(ticket);
+    server.Received(peer, kControlChannel, Encode(hello));
+    return server.TakeOutgoing();
+  }
+};
+
+std::optional<DisconnectCause> ClosedWith(const std::vector<Outgoing>& out, PeerId peer) {
+  for (const Outgoing& o : out)
+    if (o.peer == peer && o.close) return o.close;
+  return std::nullopt;
+}
+
+std::string Ticket(const std::string& id, int64_t expiry = kNow + 60'000, const std::string& key = kKey) {
+  return IssueRelayTicket(key, id, expiry).value();
+}
+
+TEST(RelayServerTest, TicketTable) {
+  struct Case {
+    const char* what;
+    std::string userId;
+    std::optional<std::string> ticket;
+    std::optional<DisconnectCause> refused;
+  } cases[] = {
+      {"valid", "alice", Ticket("alice"), std::nullopt},
+      {"another id's ticket", "alice", Ticket("bob"), DisconnectCause::BadTicket},
+      {"a wrong key", "alice", Ticket("alice", kNow + 60'000, std::string(32, 'w')), DisconnectCause::BadTicket},
+      {"expired by 1 ms", "alice", Ticket("alice", kNow - 1), DisconnectCause::TicketExpired},
+      {"valid to the ms", "alice", Ticket("alice", kNow), std::nullopt},
+      {"malformed", "alice", "not-a-ticket", DisconnectCause::BadTicket},
+      {"missing", "alice", std::nullopt, DisconnectCause::BadTicket},
+      {"a ~ id", "~alice", Ticket("alice"), DisconnectCause::BadTicket},
+  };
+  for (const Case& c : cases) {
+    Relay relay;
+    auto out = relay.Hello(1, 0, c.userId, c.ticket);
+    EXPECT_EQ(ClosedWith(out, 1), c.refused) << c.what;
+    if (!c.refused) {
+      ASSERT_EQ(out.size(), 1u) << c.what;
+      EXPECT_EQ(DecodeWelcome(out[0].bytes)->userId, c.userId) << c.what;
+      EXPECT_EQ(relay.server.PeerOf(c.userId), 1u) << c.what;
+    }
+  }
+}
+
+TEST(RelayServerTest, AnonymousAndDevelopmentIds) {
+  Relay relay;
+  auto out = relay.Hello(1, 0, "", std::nullopt);
+  ASSERT_FALSE(ClosedWith(out, 1));
+  std::string id = DecodeWelcome(out[0].bytes)->userId;
+  EXPECT_EQ(id.size(), 17u);
+  EXPECT_EQ(id[0], '~');
+  EXPECT_NE(relay.Hello(2, 0, "", std::nullopt)[0].bytes, out[0].bytes);
+
+  Relay development(true);
+  EXPECT_FALSE(ClosedWith(development.Hello(1, 1, "anyone", std::nullopt), 1));
+  EXPECT_EQ(development.server.PeerOf("anyone"), 1u);
+  EXPECT_EQ(ClosedWith(development.Hello(2, 1, "~x", std::nullopt), 2), DisconnectCause::BadTicket);
+}
+
+TEST(RelayServerTest, NameServerListsRegions) {
+  Relay relay;
+  auto out = relay.Hello(7, kNameServerHost, "alice", Ticket("alice"));
+  ASSERT_EQ(out.size(), 2u);
+  auto regions = DecodeRegionList(out[1].bytes);
+  ASSERT_TRUE(regions);
+  EXPECT_EQ(regions->regions, (std::vector<RegionEntry>{{"eu", 5001}, {"us", 5002}}));
+  EXPECT_FALSE(relay.server.PeerOf("alice"));  // the name server holds no user
+}
+
+TEST(RelayServerTest, ANewConnectionTakesOverTheUserId) {
+  Relay relay;
+  relay.Hello(1, 0, "alice", Ticket("alice"));
+  auto out = relay.Hello(2, 1, "alice", Ticket("alice"));
+  EXPECT_EQ(ClosedWith(out, 1), DisconnectCause::UserIdInUse);
+  EXPECT_FALSE(ClosedWith(out, 2));
+  EXPECT_EQ(relay.server.PeerOf("alice"), 2u);
+  // The old peer's late end does not unseat the new one.
+  relay.server.Lost(1);
+  EXPECT_EQ(relay.server.PeerOf("alice"), 2u);
+  relay.server.Lost(2);
+  EXPECT_FALSE(relay.server.PeerOf("alice"));
+}
+
+TEST(RelayServerTest, MalformedMessagesAndOtherVersionsClose) {
+  relay::Hello other;
+  other.version = kProtocolVersion + 1;
+  relay::Hello hello;
+  Bytes truncated = Encode(hello);
+  truncated.pop_back();
+  struct Case {
+    const char* what;
+    uint8_t channel;
+    Bytes bytes;
+    DisconnectCause cause;
+  } cases[] = {
+      {"another version", kControlChannel, Encode(other), DisconnectCause::ProtocolMismatch},
+      {"truncated hello", kControlChannel, truncated, DisconnectCause::ServerLogic},
+      {"empty packet", kControlChannel, {}, DisconnectCause::ServerLogic},
+      {"unknown kind", kControlChannel, {0xee, 1, 2}, DisconnectCause::ServerLogic},
+      {"a reply kind", kControlChannel, Encode(Welcome{"a", "eu"}), DisconnectCause::ServerLogic},
+      {"hello on the event channel", kEventChannel, Encode(hello), DisconnectCause::ServerLogic},
+  };
+  for (const Case& c : cases) {
+    Relay relay(true);
+    relay.server.Connected(1, 0);
+    relay.server.Received(1, c.channel, c.bytes);
+    EXPECT_EQ(ClosedWith(relay.server.TakeOutgoing(), 1), c.cause) << c.what;
+  }
+  // After a good hello, a second one is malformed too.
+  Relay relay(true);
+  relay.Hello(1, 0, "alice", std::nullopt);
+  relay.server.Received(1, kControlChannel, Encode(hello));
+  EXPECT_EQ(ClosedWith(relay.server.TakeOutgoing(), 1), DisconnectCause::ServerLogic);
+  EXPECT_FALSE(relay.server.PeerOf("alice"));
+  // Packets still in flight from a closed peer are ignored.
+  relay.server.Received(1, kControlChannel, Bytes{0xee});
+  EXPECT_TRUE(relay.server.TakeOutgoing().empty());
+}
+
+TEST(RelayServerTest, SilentPeersAreDroppedAfterTheTimeOut) {
+  Relay relay;
+  relay.Hello(1, 0, "alice", Ticket("alice"));
+  relay.server.Connected(2, 0);  // never says hello
+  relay.monotonic += kTimeout;
+  relay.server.Tick();
+  EXPECT_TRUE(relay.server.TakeOutgoing().empty());
+  relay.monotonic += 1;
+  relay.server.Tick();
+  auto out = relay.server.TakeOutgoing();
+  EXPECT_EQ(ClosedWith(out, 1), DisconnectCause::ClientTimeout);
+  EXPECT_EQ(ClosedWith(out, 2), DisconnectCause::ServerLogic);
+
+  // Signs of life keep a peer.
+  relay.Hello(3, 1, "bob", Ticket("bob"));
+  relay.monotonic += kTimeout;
+  relay.server.Heard(3);
+  relay.monotonic += kTimeout;
+  relay.server.Tick();
+  EXPECT_TRUE(relay.server.TakeOutgoing().empty());
+  EXPECT_EQ(relay.server.Stats()["closes"]["ClientTimeout"], 1);
+}
+
+}  // namespace
+}  // namespace relay::server
