@@ -5,16 +5,16 @@ namespace relay {
 void LinkWatch::Start(int64_t now) {
   lastHeard_ = now;
   lastService_ = now;
-  serviceGap_ = 0;
+  stalled_ = false;
 }
 
 void LinkWatch::Serviced(int64_t now) {
-  serviceGap_ = now - lastService_;
+  if (now - lastService_ > timeoutMs_) stalled_ = true;
   lastService_ = now;
 }
 
 DisconnectCause LinkWatch::LostCause() const {
-  return serviceGap_ > timeoutMs_ ? DisconnectCause::ClientTimeout : DisconnectCause::ServerTimeout;
+  return stalled_ ? DisconnectCause::ClientTimeout : DisconnectCause::ServerTimeout;
 }
 
 }  // namespace relay

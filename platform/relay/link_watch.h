@@ -5,7 +5,7 @@
 // A link is the server's fault (ServerTimeout) when nothing arrived for
 // longer than the time-out while the client kept servicing; it is the
 // client's (ClientTimeout) when the client had not serviced for that long
-// before the link was found lost.
+// since it last heard from the relay, before the link was found lost.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,10 @@ class LinkWatch {
   // At the start of every service call.
   void Serviced(int64_t now);
   // Whenever anything arrives from the relay.
-  void Heard(int64_t now) { lastHeard_ = now; }
+  void Heard(int64_t now) {
+    lastHeard_ = now;
+    stalled_ = false;
+  }
 
   // Nothing arrived for longer than the time-out.
   bool Silent(int64_t now) const { return now - lastHeard_ > timeoutMs_; }
@@ -35,7 +38,7 @@ class LinkWatch {
   int64_t timeoutMs_;
   int64_t lastHeard_ = 0;
   int64_t lastService_ = 0;
-  int64_t serviceGap_ = 0;
+  bool stalled_ = false;  // a gap between service calls longer than the time-out
 };
 
 }  // namespace relay

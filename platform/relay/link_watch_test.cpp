@@ -27,6 +27,12 @@ TEST(LinkWatchTest, TimeOutCausesOneMillisecondEitherSide) {
     paused.Serviced(100 + gap);
     EXPECT_EQ(paused.LostCause(), gap > kTimeout ? DisconnectCause::ClientTimeout : DisconnectCause::ServerTimeout)
         << gap;
+    // The stall stays the cause through later, regular service calls until
+    // the relay is heard again.
+    paused.Serviced(100 + gap + 16);
+    EXPECT_EQ(paused.LostCause(), gap > kTimeout ? DisconnectCause::ClientTimeout : DisconnectCause::ServerTimeout);
+    paused.Heard(100 + gap + 16);
+    EXPECT_EQ(paused.LostCause(), DisconnectCause::ServerTimeout);
   }
 }
 

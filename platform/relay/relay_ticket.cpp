@@ -74,4 +74,15 @@ TicketCheck VerifyRelayTicket(std::string_view key, std::string_view ticket, int
   return check;
 }
 
+std::optional<int64_t> TicketExpiry(std::string_view ticket) {
+  size_t first = ticket.find('.');
+  size_t second = first == std::string_view::npos ? first : ticket.find('.', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  std::string_view expiry = ticket.substr(first + 1, second - first - 1);
+  if (!IsDecimal(expiry)) return std::nullopt;
+  int64_t value = 0;
+  std::from_chars(expiry.data(), expiry.data() + expiry.size(), value);
+  return value;
+}
+
 }  // namespace relay

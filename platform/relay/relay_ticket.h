@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,8 @@ engine::Result<std::string> IssueRelayTicket(std::string_view key, std::string_v
 // The signature is compared in constant time and checked before the expiry,
 // so a forged ticket is a bad one whatever its date.
 TicketCheck VerifyRelayTicket(std::string_view key, std::string_view ticket, int64_t nowMs);
+// The expiry a ticket states, unchecked (clients hold no key); nullopt when
+// it is not of the ticket form.
+std::optional<int64_t> TicketExpiry(std::string_view ticket);
 
 }  // namespace relay

@@ -1,0 +1,78 @@
+// relay::Client: the game's view of its connection to the relay. Operations
+// start work and return at once; Service() does the work, and every state
+// notice and callback runs inside it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/relay/callbacks.h"
+#include "platform/relay/client_state.h"
+#include "platform/relay/disconnect_cause.h"
+#include "platform/relay/wire_value.h"
+
+namespace relay {
+
+struct AppSettings {
+  std::string appId;
+  std::string appVersion;
+  std::string fixedRegion;  // empty: the best region by ping
+  std::string nameServer = "127.0.0.1:47810";
+};
+
+struct TransportTuning {
+  int32_t disconnectTimeoutMs = 10'000;
+  int32_t sentCountAllowance = 7;
+  uint8_t quickResendAttempts = 0;
+  int32_t initialResendTimeMaxMs = 0;  // 0: the transport's own
+  bool reuseEventObjects = true;
+};
+
+struct LocalPlayer {
+  std::string userId;
+  std::string nickname;
+  int32_t actorNumber = 0;  // 0 outside a room
+  bool isMaster = false;
+  Table properties;
+};
+
+using StateListener = std::function<void(ClientState previous, ClientState next)>;
+
+class Client {
+ public:
+  virtual ~Client() = default;
+
+  virtual void SetUserId(const std::string& userId) = 0;
+  virtual void SetNickname(const std::string& nickname) = 0;
+  virtual void SetTicket(const std::string& ticket) = 0;
+  virtual void SetTransportTuning(const TransportTuning& tuning) = 0;
+  virtual void AddCallbackTarget(CallbackTarget* target) = 0;
+  virtual void RemoveCallbackTarget(CallbackTarget* target) = 0;
+  virtual void AddStateListener(StateListener listener) = 0;
+
+  // False when a connection is under way or up already.
+  virtual bool ConnectUsingSettings(const AppSettings& settings) = 0;
+  virtual void Service() = 0;
+  // Connects again to the last region, under the same id and ticket; false
+  // without an earlier connection, after another SetUserId or with an
+  // expired ticket.
+  virtual bool ReconnectToMaster() = 0;
+  // Switches region: false for an unknown code (nothing changes), true for
+  // the region already being switched to.
+  virtual bool ConnectToRegionMaster(const std::string& region) = 0;
+  virtual void Disconnect(DisconnectCause cause = DisconnectCause::ClientLogic) = 0;
+
+  virtual ClientState state() const = 0;
+  virtual bool IsConnectedAndReady() const = 0;
+  virtual bool InRoom() const = 0;
+  virtual std::string CloudRegion() const = 0;
+  virtual std::string BestRegion() const = 0;
+  virtual std::vector<std::string> EnabledRegions() const = 0;
+  virtual const LocalPlayer& localPlayer() const = 0;
+  virtual int64_t ResentReliableCommands() const = 0;
+  virtual int32_t RoundTripTimeMs() const = 0;
+};
+
+}  // namespace relay

@@ -1,0 +1,419 @@
+#include "platform/relay/enet_client.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/engine/crypto.h"
+#include "platform/relay/relay_ticket.h"
+
+namespace relay {
+
+namespace {
+
+constexpr int kPingRounds = 3;
+constexpr int64_t kPingSpacingMs = 30;
+constexpr int64_t kPingWindowMs = 1000;
+
+int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t WallMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// "host:port"; the host resolved to an IPv4 address in network order.
+std::optional<uint32_t> Resolve(const std::string& host) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return std::nullopt;
+  uint32_t address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+  freeaddrinfo(found);
+  return address;
+}
+
+int64_t Median(std::vector<int64_t> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+}  // namespace
+
+EnetClient::EnetClient(std::function<int64_t()> monotonicMs, std::function<int64_t()> unixMs)
+    : now_(monotonicMs ? std::move(monotonicMs) : SteadyMs), unixNow_(unixMs ? std::move(unixMs) : WallMs) {
+  static const int initialised = enet_initialize();
+  (void)initialised;
+}
+
+EnetClient::~EnetClient() {
+  if (resolving_.valid()) resolving_.wait();
+  if (peer_) enet_peer_reset(peer_);
+  if (host_) enet_host_destroy(host_);
+  if (pingSocket_ >= 0) close(pingSocket_);
+}
+
+void EnetClient::SetUserId(const std::string& userId) {
+  if (userId != requestedUserId_) userIdChanged_ = true;
+  requestedUserId_ = userId;
+}
+
+void EnetClient::SetTransportTuning(const TransportTuning& tuning) {
+  tuning_ = tuning;
+  watch_.SetTimeout(tuning.disconnectTimeoutMs);
+  ApplyTuning();
+}
+
+void EnetClient::ApplyTuning() {
+  if (!peer_) return;
+  auto timeout = static_cast<enet_uint32>(std::max(tuning_.disconnectTimeoutMs, 1));
+  enet_peer_timeout(peer_, static_cast<enet_uint32>(std::max(tuning_.sentCountAllowance, 1)), timeout, timeout);
+  if (tuning_.initialResendTimeMaxMs > 0 && peer_->roundTripTime > static_cast<enet_uint32>(tuning_.initialResendTimeMaxMs))
+    peer_->roundTripTime = static_cast<enet_uint32>(tuning_.initialResendTimeMaxMs);
+}
+
+void EnetClient::AddCallbackTarget(CallbackTarget* target) {
+  if (auto* connection = dynamic_cast<ConnectionCallbacks*>(target)) connection_.push_back(connection);
+}
+
+void EnetClient::RemoveCallbackTarget(CallbackTarget* target) {
+  auto* connection = dynamic_cast<ConnectionCallbacks*>(target);
+  connection_.erase(std::remove(connection_.begin(), connection_.end(), connection), connection_.end());
+}
+
+bool EnetClient::ConnectUsingSettings(const AppSettings& settings) {
+  if (state_ != ClientState::Disconnected) return false;
+  size_t colon = settings.nameServer.rfind(':');
+  if (colon == std::string::npos) return false;
+  int port = std::atoi(settings.nameServer.c_str() + colon + 1);
+  if (port < 1 || port > 65535) return false;
+  app_ = settings;
+  namePort_ = port;
+  userIdChanged_ = false;
+  local_.userId.clear();
+  regions_.clear();
+  targetRegion_ = settings.fixedRegion;
+  std::string host = settings.nameServer.substr(0, colon);
+  resolving_ = std::async(std::launch::async, [host] { return Resolve(host); });
+  resolvingNames_ = true;
+  SetState(ClientState::ConnectingToNameServer);
+  return true;
+}
+
+bool EnetClient::ReconnectToMaster() {
+  if (state_ != ClientState::Disconnected || !everConnected_ || userIdChanged_) return false;
+  if (!ticket_.empty()) {
+    auto expiry = TicketExpiry(ticket_);
+    if (!expiry || unixNow_() > *expiry) return false;
+  }
+  auto port = PortOf(lastRegion_);
+  if (!port) return false;
+  targetRegion_ = lastRegion_;
+  OpenLink(Link::Region, *port, ClientState::ConnectingToMasterServer);
+  return true;
+}
+
+bool EnetClient::ConnectToRegionMaster(const std::string& region) {
+  auto port = PortOf(region);
+  if (!port) return false;
+  if (region == targetRegion_ && state_ != ClientState::Disconnected) return true;
+  if (state_ == ClientState::Disconnected) {
+    if (!everConnected_) return false;
+    targetRegion_ = region;
+    OpenLink(Link::Region, *port, ClientState::ConnectingToMasterServer);
+    return true;
+  }
+  if (link_ != Link::Region || !IsResting(state_)) return false;
+  targetRegion_ = region;
+  CloseLink(true);
+  OpenLink(Link::Region, *port, ClientState::ConnectingToMasterServer);
+  return true;
+}
+
+void EnetClient::Disconnect(DisconnectCause cause) {
+  if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) return;
+  closing_ = cause;
+  if (resolvingNames_ || !peer_ || !linkUp_) {
+    CloseLink(true);
+    Fail(cause);
+    return;
+  }
+  enet_peer_disconnect(peer_, static_cast<enet_uint32>(cause));
+  enet_host_flush(host_);
+  SetState(ClientState::Disconnecting);
+}
+
+std::vector<std::string> EnetClient::EnabledRegions() const {
+  std::vector<std::string> codes;
+  for (const RegionEntry& region : regions_) codes.push_back(region.code);
+  return codes;
+}
+
+int32_t EnetClient::RoundTripTimeMs() const { return peer_ ? static_cast<int32_t>(peer_->roundTripTime) : 0; }
+
+std::optional<int> EnetClient::PortOf(const std::string& region) const {
+  for (const RegionEntry& entry : regions_)
+    if (entry.code == region) return entry.port;
+  return std::nullopt;
+}
+
+void EnetClient::SetState(ClientState next) {
+  if (next == state_) return;
+  ClientState previous = state_;
+  state_ = next;
+  Notify([this, previous, next] {
+    for (size_t i = 0; i < stateListeners_.size(); ++i) stateListeners_[i](previous, next);
+  });
+}
+
+void EnetClient::OpenLink(Link link, int port, ClientState connecting) {
+  if (!host_) host_ = enet_host_create(nullptr, 2, 2, 0, 0);
+  if (!host_) return Fail(DisconnectCause::Exception);
+  ENetAddress address{};
+  address.host = nameHost_;
+  address.port = static_cast<enet_uint16>(port);
+  peer_ = enet_host_connect(host_, &address, 2, 0);
+  if (!peer_) return Fail(DisconnectCause::Exception);
+  link_ = link;
+  linkUp_ = false;
+  closing_.reset();
+  lastLost_ = 0;
+  ApplyTuning();
+  watch_.Start(now_());
+  SetState(connecting);
+}
+
+void EnetClient::CloseLink(bool quietly) {
+  if (peer_) {
+    if (quietly && linkUp_) {
+      // The old host hears of it; this client no longer listens to that peer.
+      enet_peer_disconnect_now(peer_, static_cast<enet_uint32>(DisconnectCause::ClientLogic));
+    } else {
+      enet_peer_reset(peer_);
+    }
+  }
+  peer_ = nullptr;
+  link_ = Link::None;
+  linkUp_ = false;
+}
+
+void EnetClient::Fail(DisconnectCause cause) {
+  CloseLink(false);
+  resolvingNames_ = false;
+  if (pingSocket_ >= 0) {
+    close(pingSocket_);
+    pingSocket_ = -1;
+  }
+  closing_.reset();
+  SetState(ClientState::Disconnected);
+  bool refused = cause == DisconnectCause::BadTicket || cause == DisconnectCause::TicketExpired;
+  Notify([this, cause, refused] {
+    for (size_t i = 0; i < connection_.size(); ++i) {
+      if (refused) connection_[i]->OnCustomAuthenticationFailed(DisconnectCauseName(cause));
+      connection_[i]->OnDisconnected(cause);
+    }
+  });
+}
+
+void EnetClient::Service() {
+  int64_t now = now_();
+  watch_.Serviced(now);
+  if (resolvingNames_ &&
+      resolving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    resolvingNames_ = false;
+    auto address = resolving_.get();
+    if (!address) {
+      Fail(DisconnectCause::NameResolution);
+    } else {
+      nameHost_ = *address;
+      OpenLink(Link::NameServer, namePort_, ClientState::ConnectingToNameServer);
+    }
+  }
+  if (pingSocket_ >= 0) ServicePings(now);
+  if (host_) ServiceHost();
+  if (peer_ && linkUp_ && watch_.Silent(now_())) Fail(watch_.LostCause());
+  // Notices raised by callbacks run in this same call, after the earlier ones.
+  for (size_t i = 0; i < notices_.size(); ++i) {
+    auto notice = std::move(notices_[i]);
+    notice();
+  }
+  notices_.clear();
+}
+
+void EnetClient::ServiceHost() {
+  ENetEvent event;
+  while (host_ && enet_host_service(host_, &event, 0) > 0) {
+    if (event.peer != peer_) {
+      // A link closed on a hop, still winding down.
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      continue;
+    }
+    watch_.Heard(now_());
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        linkUp_ = true;
+        ApplyTuning();
+        if (link_ == Link::NameServer) SetState(ClientState::ConnectedToNameServer);
+        SendHello();
+        if (link_ == Link::NameServer) SetState(ClientState::Authenticating);
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        HandleMessage(event.packet->data, event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        bool wasUp = linkUp_;
+        peer_ = nullptr;
+        linkUp_ = false;
+        auto told = event.data != 0 ? DisconnectCauseFromCode(event.data) : std::nullopt;
+        DisconnectCause cause = closing_  ? *closing_
+                                : told    ? *told
+                                : wasUp   ? watch_.LostCause()
+                                          : DisconnectCause::ConnectFailed;
+        Fail(cause);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // The relay's keep-alives and acknowledgements are signs of life too.
+  if (peer_ && peer_->lastReceiveTime != lastReceive_) {
+    lastReceive_ = peer_->lastReceiveTime;
+    watch_.Heard(now_());
+  }
+  CountResends();
+}
+
+void EnetClient::CountResends() {
+  if (!peer_) return;
+  uint32_t lost = peer_->packetsLost;
+  // ENet sets its counter back to zero every loss interval.
+  resentTotal_ += lost >= lastLost_ ? lost - lastLost_ : lost;
+  lastLost_ = lost;
+}
+
+void EnetClient::SendHello() {
+  Hello hello;
+  hello.appId = app_.appId;
+  hello.appVersion = app_.appVersion;
+  hello.userId = requestedUserId_;
+  hello.nickname = local_.nickname;
+  if (!ticket_.empty()) hello.ticket = ticket_;
+  Bytes bytes = Encode(hello);
+  enet_peer_send(peer_, kControlChannel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+}
+
+void EnetClient::HandleMessage(const uint8_t* data, size_t size) {
+  std::span<const uint8_t> bytes(data, size);
+  auto kind = PeekKind(bytes);
+  if (kind == MessageKind::Welcome) {
+    auto welcome = DecodeWelcome(bytes);
+    if (!welcome) return Fail(DisconnectCause::Exception);
+    local_.userId = welcome->userId;
+    if (link_ == Link::Region) {
+      cloudRegion_ = welcome->regionCode;
+      lastRegion_ = welcome->regionCode;
+      everConnected_ = true;
+      SetState(ClientState::ConnectedToMasterServer);
+      Notify([this] {
+        for (size_t i = 0; i < connection_.size(); ++i) connection_[i]->OnConnectedToMaster();
+      });
+    }
+    return;
+  }
+  if (kind == MessageKind::RegionList && link_ == Link::NameServer) {
+    auto list = DecodeRegionList(bytes);
+    if (!list || list->regions.empty()) return Fail(DisconnectCause::Exception);
+    regions_ = list->regions;
+    std::vector<std::string> codes = EnabledRegions();
+    Notify([this, codes] {
+      for (size_t i = 0; i < connection_.size(); ++i) {
+        connection_[i]->OnConnectedToNameServer();
+        connection_[i]->OnRegionListReceived(codes);
+      }
+    });
+    CloseLink(true);
+    if (!targetRegion_.empty()) {
+      auto port = PortOf(targetRegion_);
+      if (!port) return Fail(DisconnectCause::UnknownRegion);
+      OpenLink(Link::Region, *port, ClientState::ConnectingToMasterServer);
+      return;
+    }
+    StartPings();
+    return;
+  }
+  Fail(DisconnectCause::Exception);
+}
+
+void EnetClient::StartPings() {
+  pingSocket_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (pingSocket_ < 0) return Fail(DisconnectCause::Exception);
+  pingSamples_.clear();
+  pingsOut_.clear();
+  pingRound_ = 0;
+  lastPingSent_ = 0;
+  pingUntil_ = now_() + kPingWindowMs;
+  SetState(ClientState::ConnectingToMasterServer);
+}
+
+void EnetClient::ServicePings(int64_t now) {
+  if (pingRound_ < kPingRounds && (pingRound_ == 0 || now - lastPingSent_ >= kPingSpacingMs)) {
+    for (const RegionEntry& region : regions_) {
+      uint64_t token = 0;
+      for (unsigned char c : engine::crypto::RandomBytes(8)) token = token << 8 | c;
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_port = htons(static_cast<uint16_t>(region.port));
+      to.sin_addr.s_addr = nameHost_;
+      Bytes ping = EncodePing(token);
+      sendto(pingSocket_, ping.data(), ping.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+      pingsOut_[token] = {region.code, now};
+    }
+    ++pingRound_;
+    lastPingSent_ = now;
+  }
+  uint8_t buffer[64];
+  for (;;) {
+    ssize_t n = recv(pingSocket_, buffer, sizeof buffer, 0);
+    if (n < 0) break;
+    auto token = DecodePing(std::span<const uint8_t>(buffer, static_cast<size_t>(n)));
+    if (!token) continue;
+    auto sent = pingsOut_.find(*token);
+    if (sent == pingsOut_.end()) continue;
+    pingSamples_[sent->second.first].push_back(now - sent->second.second);
+    pingsOut_.erase(sent);
+  }
+  bool complete = pingsOut_.empty() && pingRound_ >= kPingRounds;
+  if (!complete && now < pingUntil_) return;
+  close(pingSocket_);
+  pingSocket_ = -1;
+  // The lowest median; ties go to the region listed first.
+  std::string best;
+  int64_t bestMedian = INT64_MAX;
+  for (const RegionEntry& region : regions_) {
+    auto samples = pingSamples_.find(region.code);
+    if (samples == pingSamples_.end()) continue;
+    int64_t median = Median(samples->second);
+    if (median < bestMedian) {
+      bestMedian = median;
+      best = region.code;
+    }
+  }
+  if (best.empty()) return Fail(DisconnectCause::ConnectFailed);
+  bestRegion_ = best;
+  targetRegion_ = best;
+  OpenLink(Link::Region, *PortOf(best), ClientState::ConnectingToMasterServer);
+}
+
+}  // namespace relay
