@@ -177,7 +177,11 @@ void EnetClient::SetState(ClientState next) {
 }
 
 void EnetClient::OpenLink(Link link, int port, ClientState connecting) {
-  if (!host_) host_ = enet_host_create(nullptr, 2, 2, 0, 0);
+  // Every link gets a host (and so a local port) of its own: ENet takes a
+  // connecting peer's packets by slot and address alone, so a late resend
+  // from the relay to an earlier link on the same slot would end the new one.
+  if (host_) enet_host_destroy(host_);
+  host_ = enet_host_create(nullptr, 1, 2, 0, 0);
   if (!host_) return Fail(DisconnectCause::Exception);
   ENetAddress address{};
   address.host = nameHost_;
