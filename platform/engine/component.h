@@ -71,6 +71,9 @@ class Component {
   void StopAllCoroutines();
 
   const std::shared_ptr<Liveness>& liveness() const { return life_; }
+  // The type's kExecutionOrder, for layers that call components in the
+  // frame's own order.
+  int executionOrder() const { return execution_order_; }
 
  protected:
   virtual void Awake() {}

@@ -94,7 +94,11 @@ int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook, int order
   return world_->AddPhaseHook(phase, std::move(hook), order);
 }
 
-void Engine::RemovePhaseHook(int id) { world_->RemovePhaseHook(id); }
+void Engine::RemovePhaseHook(int id) {
+  // A component may remove its hook from OnDestroy while the engine tears its
+  // world down; the hooks go with the world then.
+  if (world_) world_->RemovePhaseHook(id);
+}
 
 void Engine::Run() {
   using Clock = std::chrono::steady_clock;

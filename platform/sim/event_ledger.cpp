@@ -65,15 +65,19 @@ void EventLedger::DeliverVerified(const EventList& events, int32_t tick, const S
   std::erase_if(pending_, [tick](const Pending& p) { return p.key.tick <= tick; });
 }
 
-void EventLedger::CancelPending() {
+void EventLedger::SettleAll(EventOutcome outcome) {
   // Taken out first, so that a listener that delivers meanwhile meets an
   // empty ledger; the storage comes back afterwards.
   std::vector<Pending> pending;
   pending.swap(pending_);
   for (const Pending& p : pending)
-    for (int32_t i = 0; i < p.delivered; ++i) dispatcher_.Notify(p.key, *p.info, EventOutcome::Cancelled);
+    for (int32_t i = 0; i < p.delivered; ++i) dispatcher_.Notify(p.key, *p.info, outcome);
   pending.clear();
   if (pending_.empty()) pending_.swap(pending);
 }
+
+void EventLedger::CancelPending() { SettleAll(EventOutcome::Cancelled); }
+
+void EventLedger::ConfirmPending() { SettleAll(EventOutcome::Confirmed); }
 
 }  // namespace sim

@@ -36,6 +36,10 @@ class EventLedger {
   // Withdraws every delivery still waiting for its tick's verified run (the
   // session restarted from a snapshot, so those ticks never verify here).
   void CancelPending();
+  // Settles every delivery still waiting as confirmed (the game ends, so its
+  // ticks never verify here and what was shown stands). No key outlives its
+  // game.
+  void ConfirmPending();
 
   // Deliveries of non-synced events still waiting for their tick's verified run.
   int PendingCount() const { return static_cast<int>(pending_.size()); }
@@ -50,6 +54,7 @@ class EventLedger {
 
   Pending* Find(const EventKey& key);
   void StartRun(int32_t tick);
+  void SettleAll(EventOutcome outcome);
 
   EventDispatcher& dispatcher_;
   std::vector<Pending> pending_;

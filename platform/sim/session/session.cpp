@@ -111,7 +111,9 @@ int32_t Session::FirstLocalPlayer() const {
 void Session::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  if (started_) callbacks_.Raise(GameCallback::Destroyed, *this);
+  if (!started_) return;
+  ledger_.ConfirmPending();
+  callbacks_.Raise(GameCallback::Destroyed, *this);
 }
 
 bool Session::Resync(const Frame& snapshot) {

@@ -165,8 +165,14 @@ class Session {
   // destroyed session.
   bool Resync(const Frame& snapshot);
 
-  // Ends the game: raises the destroyed callback once, when the session had
-  // started; afterwards nothing ticks. The destructor calls it.
+  // Starts the game now rather than at the first tick: every Init on frame
+  // 0, the started callback and frame 0's events, once. False when the
+  // session has stopped.
+  bool Begin() { return EnsureStarted(); }
+
+  // Ends the game: when the session had started, confirms every predicted
+  // delivery still waiting for its verified tick, then raises the destroyed
+  // callback, once; afterwards nothing ticks. The destructor calls it.
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }
 
