@@ -52,6 +52,9 @@ class SessionDriver {
   // One tick. False when it stalled or the session stopped.
   virtual bool Tick() = 0;
   virtual int32_t Rollbacks() const { return 0; }
+  // How often frames already shown were replaced by ones from other inputs
+  // (what error correction smooths over).
+  virtual int32_t Corrections() const { return 0; }
   virtual bool Stalled() const { return false; }
   // Ends the game. `immediate`: leave at once rather than politely; a local
   // game stops alike either way.
@@ -118,6 +121,7 @@ class PredictiveSessionDriver : public SessionDriver {
   TickBudget TicksDue(float unscaledDt) override { return pacer_.Advance(unscaledDt); }
   bool Tick() override;
   int32_t Rollbacks() const override { return session_.Rollbacks(); }
+  int32_t Corrections() const override { return session_.Corrections(); }
   bool Stalled() const override { return session_.Stalled(); }
   void Shutdown(bool) override { session_.Destroy(); }
   int64_t DroppedTicks() const { return pacer_.Dropped(); }

@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
+#include "platform/view/entity_view_updater.h"
 #include "platform/view/event_subscriptions.h"
 #include "platform/view/guarded_call.h"
 #include "platform/view/simulation_callbacks.h"
@@ -94,15 +95,6 @@ void SimulationRunner::SetInputPoller(engine::Component* owner, InputPoller poll
   poll_ = std::move(poll);
 }
 
-int SimulationRunner::AddViewStep(ViewStep step) {
-  steps_.push_back({nextStep_, std::move(step)});
-  return nextStep_++;
-}
-
-void SimulationRunner::RemoveViewStep(int id) {
-  std::erase_if(steps_, [id](const Step& s) { return s.id == id; });
-}
-
 void SimulationRunner::GatherCallbacks() {
   callbacks_.clear();
   for (engine::Component* c : engine::detail::AllComponents()) {
@@ -183,7 +175,7 @@ void SimulationRunner::RunFrame() {
   backlog_ += budget.ticks;
   const int64_t run = std::min<int64_t>(backlog_, kMaxTicksPerFrame);
   backlog_ -= run;
-  const int32_t rollbacksBefore = driver->Rollbacks();
+  const int32_t correctionsBefore = driver->Corrections();
   // The game starts before its first poll, so that callbacks hear the start
   // ahead of anything of its ticks.
   if (!started_) driver->session().Begin();
@@ -206,13 +198,17 @@ void SimulationRunner::RunFrame() {
       engine::Log::Error("[VIEW] the match stopped: " + game_->Error(), this);
     }
     fraction_ = budget.fraction;
-    rolledBack_ = driver->Rollbacks() != rollbacksBefore;
+    rolledBack_ = driver->Corrections() != correctionsBefore;
     teleport_ = resynced_;
     resynced_ = false;
     if (started_) {
-      for (size_t s = 0; s < steps_.size() && game_ != nullptr; ++s) {
-        ViewStep& step = steps_[s].fn;
-        CallGuarded(this, "view step", [&] { step(*game_); });
+      updaters_.clear();
+      for (engine::Component* c : engine::detail::AllComponents())
+        if (auto* u = dynamic_cast<EntityViewUpdater*>(c); u != nullptr && u->IsActiveAndEnabled()) updaters_.push_back(u);
+      const ViewFrame vf{fraction_, rolledBack_, teleport_, engine::Time::unscaledDeltaTime()};
+      for (size_t u = 0; u < updaters_.size() && game_ != nullptr; ++u) {
+        EntityViewUpdater* updater = updaters_[u];
+        if (Callable(updater)) CallGuarded(updater, "placing views", [&] { updater->Place(*game_, vf); });
       }
       GatherCallbacks();
       for (size_t c = 0; c < callbacks_.size() && game_ != nullptr; ++c) {

@@ -2,8 +2,8 @@
 // In the frame's Simulation phase it asks its driver how many ticks are due
 // (at most kMaxTicksPerFrame run in one frame; a driver's larger count is
 // carried to the next frames), and for each tick polls every local slot,
-// runs the tick and raises OnSimulateFinished; then the view steps place the
-// entity views, and OnUpdateView is raised on every enabled
+// runs the tick and raises OnSimulateFinished; then every enabled
+// EntityViewUpdater places its entity views, and OnUpdateView is raised on every enabled
 // SimulationCallbacks in the frame's execution order.
 //
 // Every listener, callback and poller call is guarded (guarded_call.h). A
@@ -26,6 +26,7 @@
 
 namespace view {
 
+class EntityViewUpdater;
 class SimulationCallbacks;
 
 class SimulationRunner : public engine::Component {
@@ -33,8 +34,6 @@ class SimulationRunner : public engine::Component {
   // fn(slot, record): fills a local slot's input record for the next tick;
   // the record is zeroed before each call.
   using InputPoller = std::function<void(int32_t slot, std::span<uint8_t> record)>;
-  // Places views after the frame's ticks, before OnUpdateView.
-  using ViewStep = std::function<void(Game& game)>;
 
   ~SimulationRunner() override;
 
@@ -60,12 +59,8 @@ class SimulationRunner : public engine::Component {
   // tick (public for tests and tools).
   void PollInputs();
 
-  // Returns an id for RemoveViewStep.
-  int AddViewStep(ViewStep step);
-  void RemoveViewStep(int id);
-
   // This frame's: how far the present lies past the newest predicted frame's
-  // predecessor (0 to 1), whether its ticks re-simulated predicted frames,
+  // predecessor (0 to 1), whether its ticks replaced frames already shown,
   // and whether views should snap (a resync since the last frame).
   float InterpolationFraction() const { return fraction_; }
   bool RolledBackThisFrame() const { return rolledBack_; }
@@ -74,15 +69,11 @@ class SimulationRunner : public engine::Component {
   int64_t TicksRun() const { return ticksRun_; }
 
  protected:
+  using engine::Component::Start;  // the engine's hook, beside Start(driver)
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  struct Step {
-    int id;
-    ViewStep fn;
-  };
-
   void RunFrame();
   // The enabled callbacks in the frame's order, into callbacks_.
   void GatherCallbacks();
@@ -97,8 +88,7 @@ class SimulationRunner : public engine::Component {
   std::vector<std::unique_ptr<SessionDriver>> retired_;  // shut down while the frame ran
   std::vector<std::unique_ptr<Game>> retiredGames_;
   std::vector<SimulationCallbacks*> callbacks_;
-  std::vector<Step> steps_;
-  int nextStep_ = 1;
+  std::vector<EntityViewUpdater*> updaters_;
   engine::Weak<engine::Component> pollOwner_;
   InputPoller poll_;
   std::array<uint8_t, sim::kMaxInputBytes> record_{};

@@ -7,19 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/component_types.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/time.h"
 #include "platform/sim/session/allocation_counter.h"
 #include "platform/view/simulation_callbacks.h"
-#include "platform/view/test_game.h"
+#include "platform/view/test_fixture.h"
 
 namespace view {
 namespace {
 
 using Lines = std::vector<std::string>;
-constexpr float kTick = static_cast<float>(kTickSeconds);
+using test::kTick;
 
 // Notes every callback it hears as "<tag> <what>".
 class Recorder : public SimulationCallbacks {
@@ -72,11 +73,18 @@ class ScriptedDriver : public SessionDriver {
   size_t next_ = 0;
 };
 
-class RunnerTest : public engine::testing::EngineTest {
- protected:
-  SimulationRunner* MakeRunner(const char* name = "match") {
-    return engine::Object::Create(name)->AddComponent<SimulationRunner>();
+// A view that notes each placement.
+class NotingView : public EntityView {
+ public:
+  static inline Lines* lines = nullptr;
+  void ApplyTransform(const Pose& interpolated, const Pose& raw, const Correction& correction) override {
+    if (lines != nullptr) lines->push_back("placed " + name());
+    EntityView::ApplyTransform(interpolated, raw, correction);
   }
+};
+
+class RunnerTest : public test::ViewTest {
+ protected:
   Recorder* MakeRecorder(const std::string& tag, std::shared_ptr<Lines> lines) {
     auto* r = engine::Object::Create(tag)->AddComponent<Recorder>();
     r->tag = tag;
@@ -94,7 +102,11 @@ TEST_F(RunnerTest, CallbacksPollsAndTicksComeInTheFramesOrder) {
     record[0] = 16;
     lines->push_back("poll " + std::to_string(slot));
   });
-  runner->AddViewStep([lines](Game& g) { lines->push_back("views at tick " + std::to_string(g.Predicted().Tick())); });
+  engine::ComponentTypes::Register<NotingView>("NotingView");
+  NotingView::lines = lines.get();
+  Write("prefabs/noting", R"({"name": "Noting", "components": [{"type": "NotingView"}]})");
+  Write("views/noting", R"({"bindings": [{"component": "Mover", "template": "prefabs/noting"}]})");
+  MakeUpdater("views/noting");
   runner->Start(std::make_unique<LocalSessionDriver>(test::Setup(), 0b01));
   engine_.Step(2 * kTick + 1e-4f);
   engine_.Step(kTick);
@@ -102,11 +114,12 @@ TEST_F(RunnerTest, CallbacksPollsAndTicksComeInTheFramesOrder) {
   runner->Shutdown(false);
   const Lines expected = {
       "ui started", "ui scene load done, bodies 2",
-      "poll 0", "ui tick 1", "poll 0", "ui tick 2", "views at tick 2", "ui update view at tick 2",
-      "poll 0", "ui tick 3", "views at tick 3", "ui update view at tick 3",
+      "poll 0", "ui tick 1", "poll 0", "ui tick 2", "placed Noting", "placed Noting", "ui update view at tick 2",
+      "poll 0", "ui tick 3", "placed Noting", "placed Noting", "ui update view at tick 3",
       "ui destroyed",
   };
   EXPECT_EQ(*lines, expected);
+  NotingView::lines = nullptr;
   EXPECT_FALSE(runner->Running());
 }
 

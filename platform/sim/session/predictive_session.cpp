@@ -174,9 +174,15 @@ bool PredictiveSession::SimulatePredicted(int32_t tick) {
 bool PredictiveSession::Settle(int32_t limit) {
   const int32_t present = predictedTick_;
   int32_t from = INT32_MAX;  // the first predicted frame that is now stale
+  bool corrected = false;    // a frame already simulated is replaced by one from other inputs
+  auto correct = [&] {
+    if (!corrected) ++corrections_;
+    corrected = true;
+  };
   while (verifiedTick_ < limit && AllConfirmed(verifiedTick_ + 1)) {
     const int32_t t = verifiedTick_ + 1;
     TickRecord& r = Record(t);
+    if (t <= present && HashInputs(r.inputs) != r.usedHash) correct();
     if (t < present && from == INT32_MAX && HashInputs(r.inputs) != r.usedHash) {
       from = t + 1;
       predictedTick_ = t - 1;  // what follows t was predicted from the wrong frame
@@ -201,6 +207,7 @@ bool PredictiveSession::Settle(int32_t limit) {
   }
   from = std::max(from, verifiedTick_ + 1);
   ++rollbacks_;
+  correct();
   for (int32_t t = from; t <= present; ++t) {
     ++resimulatedTicks_;
     if (!SimulatePredicted(t)) return false;

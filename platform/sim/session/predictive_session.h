@@ -83,6 +83,10 @@ class PredictiveSession : public Session {
   // How often predicted frames were re-simulated, and how many ticks in all.
   int32_t Rollbacks() const { return rollbacks_; }
   int32_t ResimulatedTicks() const { return resimulatedTicks_; }
+  // How often frames already simulated were replaced by frames simulated
+  // from other inputs, by a rollback or by the verified run of a
+  // mispredicted tick: what a view must smooth over.
+  int32_t Corrections() const { return corrections_; }
 
  private:
   struct TickRecord {
@@ -121,6 +125,7 @@ class PredictiveSession : public Session {
   bool stalled_ = false;
   int32_t rollbacks_ = 0;
   int32_t resimulatedTicks_ = 0;
+  int32_t corrections_ = 0;
 };
 
 }  // namespace sim
