@@ -21,7 +21,7 @@ using test::kTick;
 
 TEST(Poses, FollowTheHandednessRule) {
   EXPECT_EQ(ToViewPosition({sim::FP::FromInt(3), sim::FP::FromRatio(-1, 2)}, sim::FP::FromInt(2)),
-            engine::Vector3(3, 2, -0.5f));
+            (engine::Vector3{3, 2, -0.5f}));
   // A facing of +90 degrees (toward +y in the plane, +z in the view) is yaw -90.
   const engine::Vector3 facing = ToViewRotation(test::Radians(90)) * engine::Vector3::right();
   EXPECT_NEAR(facing.x, 0, 1e-4);
