@@ -51,8 +51,10 @@ TEST(Allocation, NonePerTickAfterWarmUp) {
 
   // Two predicting devices: only the sessions' own calls are counted, not the
   // test's network.
-  std::vector<std::unique_ptr<PredictiveSession>> devices;
+  // Declared before the devices: destroying a device confirms what still
+  // waits, and the listener still counts then.
   long predictedHeard = 0;
+  std::vector<std::unique_ptr<PredictiveSession>> devices;
   for (uint8_t localSlots : {uint8_t{0b0011}, uint8_t{0b1100}}) {
     PredictionOptions o;
     o.localSlots = localSlots;
