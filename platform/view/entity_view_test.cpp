@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/component_types.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/view/entity_view_updater.h"
@@ -180,6 +181,51 @@ TEST_F(RollbackTest, AJumpBeyondTheTeleportDistanceSnaps) {
   const auto [before, after] = Mispredict(warp);
   EXPECT_GT(after - before, 5.5f);
   EXPECT_EQ(Remote()->correction().offset, engine::Vector3());
+}
+
+
+// Notes, when its entity view announces itself, where the view stands.
+class Announced : public engine::Component {
+ public:
+  static inline std::vector<std::pair<sim::EntityRef, float>>* heard = nullptr;
+  template <class Self, class Visitor>
+  static void Fields(Self&, Visitor&) {}
+
+ protected:
+  void Awake() override {
+    auto* v = GetComponent<EntityView>();
+    v->onInstantiated.Add([v] {
+      if (heard != nullptr) heard->emplace_back(v->entity(), v->object().position().x);
+    });
+  }
+};
+
+TEST_F(EntityViewTest, ANewViewIsPlacedAtItsRawPoseBeforeItIsAnnounced) {
+  std::vector<std::pair<sim::EntityRef, float>> heard;
+  Announced::heard = &heard;
+  engine::ComponentTypes::Register<Announced>("Announced");
+  Write("prefabs/announced", R"({"name": "Announced", "components": [{"type": "EntityView"}, {"type": "Announced"}]})");
+  Write("views/announced", R"({"bindings": [{"component": "Mover", "template": "prefabs/announced"}]})");
+  engine::Destroy(&updater_->object());
+  updater_ = MakeUpdater("views/announced");
+  PlayLocal([](int32_t) { Input in; in.moveX = 16; return in; });
+  engine_.Step(3 * kTick + kTick / 2);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].first, test::ViewTest::BodyOf(*runner_->game(), 0));
+  EXPECT_FLOAT_EQ(heard[0].second, 3.0f) << "the raw pose of tick 3, not an interpolated one";
+  Announced::heard = nullptr;
+}
+
+TEST_F(RollbackTest, AResyncSnapsEveryViewAndTellsTheCallbacks) {
+  Mispredict(Input{});
+  ASSERT_GT(Remote()->correction().offset.magnitude(), 0.1f);
+  const sim::Frame snapshot(driver_->session().Verified());
+  ASSERT_TRUE(driver_->session().Resync(snapshot));
+  engine_.Step(kTick / 2);
+  EXPECT_TRUE(runner_->TeleportThisFrame());
+  EXPECT_EQ(Remote()->correction().offset, engine::Vector3());
+  const Pose raw = PoseOf(runner_->game()->Predicted(), test::ViewTest::BodyOf(*runner_->game(), 1));
+  EXPECT_NEAR(Remote()->object().position().x, raw.position.x, 1e-5);
 }
 
 }  // namespace
