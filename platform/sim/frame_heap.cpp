@@ -1,6 +1,9 @@
 #include "platform/sim/frame_heap.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace sim {
 namespace {
@@ -31,6 +34,20 @@ uint64_t DataBytes(const HeapCollection& c, int64_t capacity) {
   return uint64_t{c.valueSize} * cap;
 }
 
+// Copies a collection's elements between two element blocks of the given
+// capacities (a dictionary's values sit after its keys, so they move when the
+// capacity changes).
+void CopyElements(const HeapCollection& c, const uint8_t* from, int32_t fromCapacity, uint8_t* to, int32_t toCapacity) {
+  const auto count = static_cast<uint64_t>(c.count);
+  if (c.kind == FrameHeap::kDictionaryKind) {
+    std::memcpy(to, from, c.keySize * count);
+    std::memcpy(to + detail::AlignUp8(uint64_t{c.keySize} * static_cast<uint64_t>(toCapacity)),
+                from + detail::AlignUp8(uint64_t{c.keySize} * static_cast<uint64_t>(fromCapacity)), c.valueSize * count);
+  } else {
+    std::memcpy(to, from, c.valueSize * count);
+  }
+}
+
 [[noreturn]] void ThrowBadHandle(uint32_t handle, const char* why) {
   throw SimError("frame heap: handle " + std::to_string(handle) + " " + why);
 }
@@ -47,6 +64,17 @@ uint32_t FrameHeap::BytesInUse() const { return Head(base_).bytesInUse; }
 uint32_t FrameHeap::LiveBlocks() const { return Head(base_).liveBlocks; }
 
 uint32_t FrameHeap::Allocate(uint32_t bytes) {
+  uint32_t offset = TryAllocate(bytes);
+  if (offset == 0 && !Repack(0, 0, bytes, offset)) ThrowExhausted(bytes);
+  return offset;
+}
+
+void FrameHeap::ThrowExhausted(uint32_t bytes) const {
+  throw SimError("frame heap exhausted: " + std::to_string(bytes) + " bytes requested, " +
+                 std::to_string(BytesInUse()) + " of " + std::to_string(size_ - kFirstBlock) + " in use");
+}
+
+uint32_t FrameHeap::TryAllocate(uint32_t bytes) {
   HeapHeader& head = Head(base_);
   const uint64_t need64 = std::max<uint64_t>(detail::AlignUp8(bytes) + sizeof(BlockHeader), kMinBlock);
   uint32_t prev = 0;
@@ -72,8 +100,85 @@ uint32_t FrameHeap::Allocate(uint32_t bytes) {
     std::memset(base_ + cur + sizeof(BlockHeader), 0, need - sizeof(BlockHeader));
     return cur + static_cast<uint32_t>(sizeof(BlockHeader));
   }
-  throw SimError("frame heap exhausted: " + std::to_string(bytes) + " bytes requested, " +
-                 std::to_string(head.bytesInUse) + " of " + std::to_string(size_ - kFirstBlock) + " in use");
+  return 0;
+}
+
+bool FrameHeap::Repack(uint32_t growing, int32_t newCapacity, uint32_t bytes, uint32_t& placed) {
+  // Worked on a copy, so that a repacking that cannot make room changes nothing.
+  std::vector<uint8_t> copy(base_, base_ + size_);
+  FrameHeap scratch(copy.data(), size_);
+  uint8_t* const at = copy.data();
+
+  // Every used block is a collection's header or the element block of
+  // exactly one header; a heap where that does not hold is left as it is.
+  constexpr uint32_t kHeaderBlock = sizeof(BlockHeader) + static_cast<uint32_t>(detail::AlignUp8(sizeof(HeapCollection)));
+  std::map<uint32_t, uint32_t> used;  // block offset -> size
+  for (uint32_t b = kFirstBlock; b < size_; b += Block(at, b).size) {
+    if (Block(at, b).size < kMinBlock) return false;
+    if (Block(at, b).next == kUsed) used.emplace(b, Block(at, b).size);
+  }
+  std::vector<uint32_t> headers;
+  std::map<uint32_t, uint32_t> owner;  // element block offset -> header handle
+  for (auto [b, blockSize] : used) {
+    const auto& c = *reinterpret_cast<const HeapCollection*>(at + b + sizeof(BlockHeader));
+    if (blockSize < kHeaderBlock || blockSize >= kHeaderBlock + kMinBlock || (c.kind != kListKind && c.kind != kDictionaryKind))
+      continue;
+    headers.push_back(b + static_cast<uint32_t>(sizeof(BlockHeader)));
+  }
+  for (uint32_t h : headers) {
+    const auto& c = *reinterpret_cast<const HeapCollection*>(at + h);
+    if (c.count < 0 || c.count > c.capacity || (c.capacity > 0) != (c.data != 0)) return false;
+    if (c.data == 0) continue;
+    const uint32_t block = c.data - static_cast<uint32_t>(sizeof(BlockHeader));
+    auto it = used.find(block);
+    if (it == used.end() || owner.contains(block) || DataBytes(c, c.capacity) > it->second - sizeof(BlockHeader))
+      return false;
+    owner.emplace(block, h);
+  }
+  for (uint32_t h : headers)
+    if (owner.contains(h - static_cast<uint32_t>(sizeof(BlockHeader)))) return false;
+  if (used.size() != headers.size() + owner.size()) return false;
+
+  // Take every element block out, place the requested block first, then put
+  // the others back, largest first (then by their old place).
+  struct Moved {
+    uint32_t handle;
+    uint32_t oldData;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Moved> moved;
+  for (auto [block, h] : owner) {
+    auto& c = *reinterpret_cast<HeapCollection*>(at + h);
+    const auto n = static_cast<size_t>(DataBytes(c, c.capacity));
+    moved.push_back({h, c.data, std::vector<uint8_t>(at + c.data, at + c.data + n)});
+    scratch.Free(c.data);
+    c.data = 0;
+  }
+  placed = scratch.TryAllocate(bytes);
+  if (placed == 0) return false;
+  if (growing != 0) {
+    auto& c = *reinterpret_cast<HeapCollection*>(at + growing);
+    auto it = std::find_if(moved.begin(), moved.end(), [&](const Moved& m) { return m.handle == growing; });
+    if (it != moved.end()) {
+      CopyElements(c, it->bytes.data(), c.capacity, at + placed, newCapacity);
+      moved.erase(it);
+    }
+    c.data = placed;
+    c.capacity = newCapacity;
+  }
+  std::sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) {
+    if (a.bytes.size() != b.bytes.size()) return a.bytes.size() > b.bytes.size();
+    return a.oldData < b.oldData;
+  });
+  for (const Moved& m : moved) {
+    auto& c = *reinterpret_cast<HeapCollection*>(at + m.handle);
+    const uint32_t data = scratch.TryAllocate(static_cast<uint32_t>(m.bytes.size()));
+    if (data == 0) return false;
+    std::memcpy(at + data, m.bytes.data(), m.bytes.size());
+    c.data = data;
+  }
+  std::memcpy(base_, at, size_);
+  return true;
 }
 
 void FrameHeap::Free(uint32_t offset) {
@@ -166,17 +271,17 @@ void FrameHeap::Regrow(HeapCollection& c, int32_t newCapacity) {
     throw SimError("frame heap exhausted: a collection of " + std::to_string(newCapacity) + " elements needs " +
                    std::to_string(bytes) + " bytes, the heap has " + std::to_string(size_));
   }
-  const uint32_t data = newCapacity > 0 ? Allocate(static_cast<uint32_t>(bytes)) : 0;
+  const uint32_t data = newCapacity > 0 ? TryAllocate(static_cast<uint32_t>(bytes)) : 0;
+  if (newCapacity > 0 && data == 0) {
+    // No free block holds it: the collection's own block and the free space
+    // around the others may, once the element blocks are packed together.
+    const auto handle = static_cast<uint32_t>(reinterpret_cast<uint8_t*>(&c) - base_);
+    uint32_t placed = 0;
+    if (!Repack(handle, newCapacity, static_cast<uint32_t>(bytes), placed)) ThrowExhausted(static_cast<uint32_t>(bytes));
+    return;
+  }
   if (c.data != 0) {
-    const auto count = static_cast<uint64_t>(c.count);
-    if (c.kind == kDictionaryKind) {
-      std::memcpy(base_ + data, base_ + c.data, c.keySize * count);
-      std::memcpy(base_ + data + detail::AlignUp8(uint64_t{c.keySize} * static_cast<uint64_t>(newCapacity)),
-                  base_ + c.data + detail::AlignUp8(uint64_t{c.keySize} * static_cast<uint64_t>(c.capacity)),
-                  c.valueSize * count);
-    } else {
-      std::memcpy(base_ + data, base_ + c.data, c.valueSize * count);
-    }
+    CopyElements(c, base_ + c.data, c.capacity, base_ + data, newCapacity);
     Free(c.data);
   }
   c.data = data;

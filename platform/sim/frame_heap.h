@@ -14,7 +14,10 @@
 // that does not name a live collection of the right kind and element size
 // raises SimError too, so a bad handle can never reach memory outside the region.
 // Allocation is first fit over an address-ordered free list, so the same
-// operations give the same bytes on every device.
+// operations give the same bytes on every device. When no free block fits
+// but the free bytes would, the element blocks are packed together first
+// (headers stay where their handles point), so fragmentation or a growing
+// collection's own old block never refuses a request that fits the space.
 #pragma once
 
 #include <algorithm>
@@ -105,6 +108,16 @@ class FrameHeap {
   void Regrow(HeapCollection& c, int32_t newCapacity);
 
  private:
+  // The first fitting free block, or 0.
+  uint32_t TryAllocate(uint32_t bytes);
+  // When no free block fits: packs every element block anew around the
+  // headers (which hold the handles and stay), the requested block of
+  // `bytes` placed first; with `growing` (a handle) that block becomes the
+  // collection's elements at newCapacity. False, changing nothing, when the
+  // blocks still do not fit or a used block belongs to no collection.
+  bool Repack(uint32_t growing, int32_t newCapacity, uint32_t bytes, uint32_t& placed);
+  [[noreturn]] void ThrowExhausted(uint32_t bytes) const;
+
   uint8_t* base_;
   uint32_t size_;
 };

@@ -129,18 +129,51 @@ TEST_F(FrameHeapTest, FreeingEverythingReturnsTheHeapToItsStart) {
 }
 
 TEST_F(FrameHeapTest, ExhaustionIsAClearErrorThatChangesNothing) {
-  FrameListRef<int64_t> ref = heap.AllocateList<int64_t>(60);
+  FrameListRef<int64_t> ref = heap.AllocateList<int64_t>(70);
   FrameList<int64_t> list = heap.List(ref);
-  for (int i = 0; i < 60; ++i) list.Add(i);
+  for (int i = 0; i < 70; ++i) list.Add(i);
   const uint64_t before = Hash();
 
-  EXPECT_THROW(list.Add(60), SimError);  // growing to 120 does not fit
+  EXPECT_THROW(list.Add(70), SimError);  // growing to 140 does not fit
   EXPECT_THROW(heap.AllocateList<int64_t>(100), SimError);
   EXPECT_THROW((heap.AllocateDictionary<int32_t, int64_t>(1 << 30)), SimError);
   EXPECT_THROW(heap.AllocateList<int64_t>(-1), SimError);
   EXPECT_EQ(Hash(), before);
-  EXPECT_EQ(list.Count(), 60);
-  EXPECT_EQ(list[59], 59);
+  EXPECT_EQ(list.Count(), 70);
+  EXPECT_EQ(list[69], 69);
+}
+
+TEST_F(FrameHeapTest, RequestsThatFitTheFreeBytesSucceedWhenNoSingleBlockHoldsThem) {
+  // Three headers first, then their elements: 20 each of A, B and C.
+  FrameListRef<int64_t> a = heap.AllocateList<int64_t>(0);
+  FrameListRef<int64_t> b = heap.AllocateList<int64_t>(0);
+  FrameListRef<int64_t> c = heap.AllocateList<int64_t>(0);
+  for (FrameListRef<int64_t> ref : {a, b, c}) {
+    heap.List(ref).Reserve(20);
+    for (int64_t i = 0; i < 20; ++i) heap.List(ref).Add(ref.handle * 1000 + i);
+  }
+  heap.FreeList(b);  // a hole between A's and C's elements
+  const uint32_t aHandle = a.handle, cHandle = c.handle;
+
+  // A's 60 elements (488 bytes with the block header) fit no free block,
+  // only A's own block, the hole and the end once C's elements move.
+  heap.List(a).Reserve(60);
+  for (int64_t i = 20; i < 60; ++i) heap.List(a).Add(aHandle * 1000 + i);
+  // A new list that fits only with the elements packed: 19 bytes left over.
+  FrameListRef<int64_t> d = heap.AllocateList<int64_t>(0);
+  heap.List(d).Reserve(8);
+
+  EXPECT_EQ(a.handle, aHandle);
+  EXPECT_EQ(c.handle, cHandle);
+  ASSERT_EQ(heap.List(a).Count(), 60);
+  ASSERT_EQ(heap.List(c).Count(), 20);
+  for (int64_t i = 0; i < 60; ++i) EXPECT_EQ(heap.List(a)[static_cast<int32_t>(i)], aHandle * 1000 + i);
+  for (int64_t i = 0; i < 20; ++i) EXPECT_EQ(heap.List(c)[static_cast<int32_t>(i)], cHandle * 1000 + i);
+  // Everything handed out is still accounted for and freeable.
+  for (FrameListRef<int64_t>* ref : {&a, &c, &d}) heap.FreeList(*ref);
+  EXPECT_EQ(heap.LiveBlocks(), 0u);
+  EXPECT_EQ(heap.BytesInUse(), 0u);
+  EXPECT_EQ(heap.List(heap.AllocateList<uint8_t>(900)).Capacity(), 900);
 }
 
 TEST_F(FrameHeapTest, BadHandlesAreRefused) {
