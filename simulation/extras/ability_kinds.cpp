@@ -6,6 +6,7 @@
 #include "platform/sim/transform.h"
 #include "simulation/state/components.h"
 #include "simulation/extras/ability_system.h"
+#include "simulation/extras/deployable_system.h"
 #include "simulation/extras/health_system.h"
 #include "simulation/extras/modifier_system.h"
 #include "simulation/state/facing.h"
@@ -47,6 +48,7 @@ void AbilityDeployable::VisitFields(sim::FieldVisitor& v) {
 
 void AbilityDeployable::Activate(sim::Frame& f, AbilityData& data, FPVector2 direction, sim::Button button) const {
   AbilityBehaviour::Activate(f, data, direction, button);
+  MakeRoomForDeployable(f, AbilitySystem::Assets(f));
   data.target = sim::CreateEntity(f, AbilitySystem::Assets(f), deployablePrototype);
   signals::ChangeDeployableState(f, data.target, EDeployableState::Deploying);
 }

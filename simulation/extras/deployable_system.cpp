@@ -139,6 +139,7 @@ void DeployableSystem::ChangeDeployableState(sim::Frame& f, sim::EntityRef entit
   Deployable* d = f.TryGet<Deployable>(entity);
   if (d == nullptr) return;
   const EDeployableState old = d->State;
+  if (old == EDeployableState::Initializing) d->createdTick = f.Tick();
   d->State = newState;
   events::OnDeployableStateChanged(f, entity, old, newState);
   BehaviourOf(*d).OnStateChanged(f, entity, *d, old, newState);
@@ -154,6 +155,31 @@ void DeployableSystem::OnTriggerStay2D(sim::Frame& f, sim::TriggerInfo2D info) {
 
 void DeployableSystem::OnTriggerExit2D(sim::Frame& f, sim::TriggerInfo2D info) {
   if (Deployable* d = f.TryGet<Deployable>(info.entity)) BehaviourOf(*d).OnTriggerExit(f, *d, info);
+}
+
+void MakeRoomForDeployable(sim::Frame& f, const sim::AssetDB& assets, int32_t mineLimit) {
+  const sim::ComponentTypeId type = sim::ComponentIdOf<Deployable>();
+  const int32_t capacity = f.Layout().Store(type).capacity;
+  sim::EntityRef oldest;
+  int32_t oldestTick = 0, mines = 0;
+  for (auto [e, d] : f.Filter<Deployable>()) {
+    if (d->State != EDeployableState::Active || assets.FindAsset<FieldColorMine>(d->Behaviour) == nullptr) continue;
+    ++mines;
+    if (oldest == sim::EntityRef::None() || d->createdTick < oldestTick) {
+      oldest = e;
+      oldestTick = d->createdTick;
+    }
+  }
+  if (f.ComponentCount(type) >= capacity) {
+    // An item destroyed this tick keeps its slot until the tick ends.
+    for (int32_t i = 0; i < f.Layout().Config().entityCapacity && f.ComponentCount(type) >= capacity; ++i) {
+      const sim::EntityRef e = f.EntityAt(i);
+      if (e != sim::EntityRef::None() && f.IsDestroyPending(e)) f.Remove<Deployable>(e);
+    }
+  }
+  if ((f.ComponentCount(type) < capacity && mines < mineLimit) || oldest == sim::EntityRef::None()) return;
+  signals::ChangeDeployableState(f, oldest, EDeployableState::Destroyed);
+  f.Remove<Deployable>(oldest);
 }
 
 void RegisterDeployableAssets(sim::AssetRegistry& registry) {

@@ -7,6 +7,8 @@
 // Active, so an item spent by one toucher ignores the others of that tick.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/sim/asset.h"
 #include "platform/sim/asset_db.h"
 #include "platform/sim/asset_registry.h"
@@ -110,6 +112,14 @@ class DeployableSystem final : public sim::System,
 
   const sim::AssetDB& assets_;
 };
+
+// Makes room for an item about to be created: when every Deployable slot is
+// taken, first the slots of items already destroyed this tick are freed;
+// when that is not enough, or when `mineLimit` mines lie already, the oldest
+// untouched mine (lowest createdTick, then entity index) is destroyed, with
+// the events of its removal. Mines wait to be touched for as long as a match
+// lasts, so without this they would fill every slot.
+void MakeRoomForDeployable(sim::Frame& f, const sim::AssetDB& assets, int32_t mineLimit = INT32_MAX);
 
 void RegisterDeployableAssets(sim::AssetRegistry& registry);
 

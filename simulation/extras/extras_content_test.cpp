@@ -8,6 +8,7 @@
 #include "platform/sim/entity_prototype.h"
 #include "simulation/bots/asset_types.h"
 #include "simulation/extras/ability_kinds.h"
+#include "simulation/extras/deployable_system.h"
 #include "simulation/extras/extras_world_fixture.h"
 #include "simulation/map/prototype_config.h"
 #include "simulation/match/turfstorm_helper.h"
@@ -110,6 +111,36 @@ TEST(ExtrasContentTest, ThePrototypesCharacterTakesModifiersAndFreesItsHeap) {
   w.Tick([&](sim::Frame& f) { f.Destroy(e); });
   w.Tick();
   EXPECT_EQ(w.F().Heap().BytesInUse(), before);
+}
+
+// The frame keeps room for the items each ability slot can have on the field
+// at once: the shipped kinds must stay within it, or a long match stops.
+TEST(ExtrasContentTest, ShippedItemKindsFitTheItemSlotsOfAMatch) {
+  sim::AssetDB db;
+  test::LoadExtrasContent(db);
+  // Items one slot keeps at once: those still alive from earlier uses, and one more.
+  auto atOnce = [](FP life, FP cooldown) { return static_cast<int32_t>((life.raw + cooldown.raw - 1) / cooldown.raw) + 1; };
+  FP placingCooldown = FP::FromInt(1 << 20);
+  int32_t kinds = 0;
+  for (size_t i = 0; i < db.Count(); ++i) {
+    const sim::Asset& a = db.At(i);
+    if (const auto* brick = dynamic_cast<const AbilityBehaviourBrick*>(&a)) {
+      EXPECT_LE(atOnce(brick->MovementDuration, brick->cooldown) - 1, kBricksPerSlot);
+      ++kinds;
+    } else if (const auto* banana = dynamic_cast<const AbilityBehaviourBanana*>(&a)) {
+      EXPECT_LE(atOnce(banana->Lifetime, banana->cooldown), kBananasPerSlot);
+      ++kinds;
+    } else if (const auto* placing = dynamic_cast<const AbilityDeployable*>(&a)) {
+      placingCooldown = std::min(placingCooldown, placing->cooldown);
+      ++kinds;
+    }
+  }
+  EXPECT_EQ(kinds, 3);
+  for (size_t i = 0; i < db.Count(); ++i) {
+    if (const auto* timed = dynamic_cast<const TimedDeployableBehaviour*>(&db.At(i))) {
+      EXPECT_LE(atOnce(timed->Lifetime, placingCooldown), kPlacedItemsPerSlot);
+    }
+  }
 }
 
 }  // namespace

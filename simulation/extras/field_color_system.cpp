@@ -3,7 +3,9 @@
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/transform.h"
 #include "simulation/events/events.h"
+#include "simulation/extras/deployable_system.h"
 #include "simulation/extras/modifier_system.h"
+#include "simulation/state/component_setup.h"
 
 namespace ts {
 namespace {
@@ -125,6 +127,7 @@ void FieldColorSystem::GrantColorEffects(sim::Frame& f, const FieldColor& field)
 }
 
 void FieldColorSystem::DropMine(sim::Frame& f, FieldColor& field) {
+  MakeRoomForDeployable(f, assets_, kMaxFieldMines);
   const sim::EntityRef mine = sim::CreateEntity(f, assets_, sim::EntityPrototypeRef{field.MinePrototype.id});
   // The draw is made whether or not the prototype gave a mine, so that every
   // device's generator advances alike.

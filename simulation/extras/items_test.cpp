@@ -419,5 +419,61 @@ TEST(DeployableTest, AMineFiresOnceForATeamAndIsGone) {
   }
 }
 
+TEST(DeployableTest, FullSlotsMakeRoomByRemovingTheOldestUntouchedMine) {
+  ItemFixture t;
+  const sim::ComponentTypeId type = sim::ComponentIdOf<Deployable>();
+  const int32_t capacity = t.F().Layout().Store(type).capacity;
+  auto addMine = [&](sim::Frame& f) {
+    const EntityRef m = t.AddDeployable(f, t.mine, At(40, 18));
+    signals::ChangeDeployableState(f, m, EDeployableState::Active);
+    return m;
+  };
+  // Two mines on the first tick (the lower index is the older), one more on
+  // each later tick, and endless pads in every other slot.
+  std::vector<EntityRef> mines;
+  t.h->Tick([&](sim::Frame& f) {
+    const EntityRef a = addMine(f), b = addMine(f);
+    mines = {std::min(a, b), std::max(a, b)};
+  });
+  for (int i = 0; i < 3; ++i) t.h->Tick([&](sim::Frame& f) { mines.push_back(addMine(f)); });
+  t.h->Tick([&](sim::Frame& f) {
+    for (int32_t i = 0; f.ComponentCount(type) < capacity; ++i) {
+      const EntityRef pad = t.AddDeployable(f, t.endless, At(3 * (i % 20) + 1, 3 * (i / 20) + 1));
+      signals::ChangeDeployableState(f, pad, EDeployableState::Active);
+    }
+  });
+  t.events.clear();
+
+  // Full: the oldest mine goes at once, with its state change, and the new
+  // item fits in the same tick.
+  t.h->Tick([&](sim::Frame& f) {
+    MakeRoomForDeployable(f, t.assets);
+    EXPECT_LT(f.ComponentCount(type), capacity);
+    EXPECT_NE(f.Add<Deployable>(f.Create()), nullptr);
+  });
+  EXPECT_THAT(t.events, ::testing::ElementsAre("t" + std::to_string(t.F().Tick()) + " state 2->5"));
+  EXPECT_FALSE(t.Exists(mines[0]));
+  EXPECT_TRUE(t.Exists(mines[1]));
+
+  // An item destroyed earlier in the tick gives its slot: no mine goes.
+  t.events.clear();
+  t.h->Tick([&](sim::Frame& f) {
+    signals::ChangeDeployableState(f, mines[4], EDeployableState::Destroyed);
+    MakeRoomForDeployable(f, t.assets);
+    EXPECT_LT(f.ComponentCount(type), capacity);
+  });
+  EXPECT_EQ(t.events.size(), 1u);
+  EXPECT_TRUE(t.Exists(mines[1]));
+
+  // Room in the slots but as many mines as the limit: the oldest left goes.
+  t.events.clear();
+  t.h->Tick([&](sim::Frame& f) { MakeRoomForDeployable(f, t.assets, 4); });
+  EXPECT_EQ(t.events.size(), 0u) << "three mines lie: a fourth fits the limit";
+  t.h->Tick([&](sim::Frame& f) { MakeRoomForDeployable(f, t.assets, 3); });
+  EXPECT_EQ(t.events.size(), 1u);
+  EXPECT_FALSE(t.Exists(mines[1]));
+  EXPECT_TRUE(t.Exists(mines[2]) && t.Exists(mines[3]));
+}
+
 }  // namespace
 }  // namespace ts

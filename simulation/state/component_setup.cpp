@@ -5,6 +5,7 @@
 #include "platform/bots/agent.h"
 #include "platform/bots/components.h"
 #include "platform/sim/physics_collider.h"
+#include "platform/sim/physics_pairs.h"
 #include "platform/sim/transform.h"
 #include "simulation/state/input.h"
 
@@ -104,14 +105,22 @@ sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& o) {
     c.Capacity<Hook>(kMaxCharacters);
     things += kMaxCharacters;
   }
+  constexpr int32_t kItemSlots = kMaxCharacters * kAbilitySlots;
+  int32_t placed = 0;
   if (o.items) {
-    c.Capacity<Brick>(16).Capacity<Banana>(16).Capacity<Deployable>(16);
-    things += 48;
+    c.Capacity<Brick>(kItemSlots * kBricksPerSlot).Capacity<Banana>(kItemSlots * kBananasPerSlot);
+    placed += kItemSlots * kPlacedItemsPerSlot;
+    things += kItemSlots * (kBricksPerSlot + kBananasPerSlot);
   }
   if (o.fieldColor) {
-    c.Capacity<FieldColor>(1).Capacity<Deployable>(o.items ? 32 : 16);
-    things += 16;
+    c.Capacity<FieldColor>(1);
+    placed += kMaxFieldMines;
+    // The mines drop on three spots, so they lie on each other: room for
+    // every mine's trigger pairs with a third of the others, and a few more.
+    c.heapBytes += kMaxFieldMines * (kMaxFieldMines / 3 + 4) * static_cast<uint32_t>(sizeof(sim::ColliderPair2D));
   }
+  if (placed > 0) c.Capacity<Deployable>(placed);
+  things += placed;
   if (o.modifiers) {
     // Every Modifiers component's dictionaries: its kinds (152 bytes) and, per
     // kind, its sources (488 bytes with all nine): room for two full kinds each.

@@ -74,6 +74,20 @@ inline constexpr int32_t kMaxCharacters = 8;
 inline constexpr int32_t kMatchEntities = 48;
 inline constexpr uint32_t kMatchHeapBytes = 10 * 1024;
 
+// Items that the ability slots keep on the field at once, per character and
+// slot, for the shipped kinds (extras_content_test checks them against the
+// authored cooldowns and lives): a brick flies 0.6 s of a 4 s cooldown; a
+// banana peel lies 10 s of a 5 s cooldown, so two lie while a third flies;
+// a jump pad or shield wall stands 8 or 6 s of a 10 s cooldown, and the next
+// may be carried while the last is being removed.
+inline constexpr int32_t kAbilitySlots = 2;
+inline constexpr int32_t kBricksPerSlot = 1;
+inline constexpr int32_t kBananasPerSlot = 3;
+inline constexpr int32_t kPlacedItemsPerSlot = 2;
+// Mines wait to be touched however long a match lasts: the field keeps this
+// many, and removes its oldest untouched mine to drop one more.
+inline constexpr int32_t kMaxFieldMines = 16;
+
 sim::FrameConfig MatchFrameConfig(const MatchFrameOptions& options = {});
 std::shared_ptr<const sim::FrameLayout> MatchFrameLayout(const MatchFrameOptions& options = {});
 

@@ -115,7 +115,9 @@ TEST(ComponentSetup, CapacitiesFollowTheOptions) {
   const sim::FrameConfig a = MatchFrameConfig(o);
   const sim::FrameConfig b = MatchFrameConfig(o);
   EXPECT_TRUE(MatchFrameLayout(o)->SameShape(*MatchFrameLayout(o)));
-  EXPECT_EQ(a.entityCapacity, kMatchEntities + 48 + 5);
+  // Every item an ability slot keeps on the field is an entity of its own.
+  EXPECT_EQ(a.entityCapacity,
+            kMatchEntities + kMaxCharacters * kAbilitySlots * (kBricksPerSlot + kBananasPerSlot + kPlacedItemsPerSlot) + 5);
   EXPECT_EQ(a.entityCapacity, b.entityCapacity);
   EXPECT_EQ(a.heapBytes, kMatchHeapBytes + 100);
   sim::Frame g(MatchFrameLayout(o));

@@ -521,13 +521,14 @@ struct Brick {
 struct Deployable {
   static constexpr const char* kTypeName = "Deployable";
   EDeployableState State = {};
-  int32_t unused = {};
+  int32_t createdTick = {};      // the tick it left Initializing: its placer does that as it creates it
   sim::AssetRef Behaviour = {};  // DeployableBehaviour
   sim::FP Life = {};             // seconds left while active; negative never runs out
 
   template <class F>
   void ForEachField(F&& f) const {
     f("State", State);
+    f("createdTick", createdTick);
     f("Behaviour", Behaviour);
     f("Life", Life);
   }
