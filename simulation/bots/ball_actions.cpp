@@ -16,7 +16,7 @@ constexpr sim::FP kSideLineY = sim::FP::FromInt(20);
 constexpr int32_t kGoalAimLow = -3;
 constexpr int32_t kGoalAimHigh = 3;
 
-sim::FPVector2 OnPitch(sim::FPVector2 p) { return {sim::fp::Clamp(p.x, -kGoalPointX, kGoalPointX), p.y}; }
+sim::FPVector2 OnPitch(const AIContext& c, sim::FPVector2 p) { return {ClampToField(c, p.x, c.GoalPointX), p.y}; }
 
 bool WithinReach(sim::FPVector2 a, sim::FPVector2 b, sim::FP reach) { return sim::Distance(a, b) <= reach; }
 
@@ -60,12 +60,12 @@ void AttackBallAction::Update(sim::Frame& f, sim::EntityRef e, AIContext& c) con
   const sim::FPVector2 velocity = BallVelocity(f, c);
   const bool held = f.Exists(ball->playerHeld);
   const sim::FP weight = held ? PredictiveWeight : PredictiveWeightBallInNeutral;
-  const sim::FPVector2 predicted = OnPitch(at + velocity * weight);
+  const sim::FPVector2 predicted = OnPitch(c, at + velocity * weight);
   const bool ballInReach = WithinReach(at, c.PositionSelf, TackleDistance);
 
   sim::FPVector2 target;
   if (c.Character != nullptr && c.Character->InGoalArea) {
-    target = OnPitch(at);
+    target = OnPitch(c, at);
     if (bot.ActionPoints > kSprintPoints && EnemyWithinReach(f, c, TackleDistance)) SetButton(f, input.Dash, true);
     const auto* vertical = f.TryGet<sim::Transform2DVertical>(c.BallEntity);
     const bool onGround = vertical == nullptr || vertical->position == sim::fp::Zero;
@@ -91,8 +91,8 @@ void AttackBallAction::Update(sim::Frame& f, sim::EntityRef e, AIContext& c) con
       }
     }
   } else if (held) {
-    const sim::FPVector2 ownGoal{-kGoalPointX * c.AttackDirection, sim::fp::Zero};
-    target = OnPitch(at + sim::Normalized(ownGoal - at) * TackleDistance);
+    const sim::FPVector2 ownGoal = GoalPoint(c, -sim::fp::One);
+    target = OnPitch(c, at + sim::Normalized(ownGoal - at) * TackleDistance);
     if (bot.ActionPoints > kSprintPoints) SetButton(f, input.Dash, true);
   } else {
     target = predicted;
@@ -113,7 +113,7 @@ void DribbleAction::Update(sim::Frame& f, sim::EntityRef e, AIContext& c) const 
   const int32_t aimY = f.Random().Next(kGoalAimLow, kGoalAimHigh);
   if (c.Bot == nullptr) return;
   const sim::FPVector2 self = c.PositionSelf;
-  const sim::FPVector2 goal{kGoalPointX * c.AttackDirection, sim::FP::FromInt(aimY)};
+  const sim::FPVector2 goal = GoalPoint(c, sim::fp::One, sim::FP::FromInt(aimY));
   const sim::FPVector2 toGoal = goal - self;
   const sim::FPVector2 toGoalUnit = sim::Normalized(toGoal);
   const sim::FPVector2 around = sim::Rotate(toGoal, kAroundEnemyAngle);
@@ -133,12 +133,13 @@ void DribbleAction::Update(sim::Frame& f, sim::EntityRef e, AIContext& c) const 
     steer += around * k + dUnit * enemyAvoidance;
   }
   for (const sim::FP lineY : {kSideLineY, -kSideLineY}) {
-    const sim::FPVector2 fromLine{sim::fp::Zero, self.y - lineY};
+    const sim::FPVector2 fromLine{sim::fp::Zero, self.y - (c.FieldCentre.y + lineY)};
     const sim::FP sq = sim::SqrLength(fromLine);
     const sim::FP w = sq == sim::fp::Zero ? sim::fp::Zero : sim::fp::Clamp(wallStrength / sq, sim::fp::Zero, wallStrength);
     steer += sim::Normalized(fromLine) * w;
   }
-  const sim::FPVector2 centre{sim::fp::Zero, -(c.PositionMateA.y + pushFromCenterStrength * c.PositionMateB.y)};
+  const sim::FP mateAY = c.PositionMateA.y - c.FieldCentre.y, mateBY = c.PositionMateB.y - c.FieldCentre.y;
+  const sim::FPVector2 centre{sim::fp::Zero, -(mateAY + pushFromCenterStrength * mateBY)};
   c.Bot->TargetLocation = self + steer + centre;
 
   const bool hasTarget = c.Character != nullptr && f.Exists(c.Character->Target);

@@ -37,7 +37,7 @@ void StartKickAction::Update(sim::Frame& f, sim::EntityRef, AIContext& c) const 
 
 void UpdateKickAction::Update(sim::Frame& f, sim::EntityRef, AIContext& c) const {
   if (c.Controller == nullptr || c.Bot == nullptr) return;
-  const sim::FPVector2 toGoal = sim::FPVector2{kGoalPointX * c.AttackDirection, sim::fp::Zero} - c.PositionSelf;
+  const sim::FPVector2 toGoal = GoalPoint(c, sim::fp::One) - c.PositionSelf;
   const sim::FPVector2 aim = sim::Normalized(sim::Rotate(toGoal, c.Bot->KickOffsetAngle * sim::fp::Deg2Rad));
   InputData& input = c.Controller->Input;
   input.KickDirection = MoveTowards(input.KickDirection, aim, f.DeltaTime() * kAimTurnPerSecond);

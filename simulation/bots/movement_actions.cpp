@@ -1,5 +1,7 @@
 #include "simulation/bots/movement_actions.h"
 
+#include "simulation/bots/selectors.h"
+
 namespace ts::bot_nodes {
 namespace {
 
@@ -25,7 +27,7 @@ void MoveToTarget::VisitFields(sim::FieldVisitor& v) {
 void MoveToTarget::Update(sim::Frame& f, sim::EntityRef, AIContext& c) const {
   if (c.Bot == nullptr || c.Controller == nullptr) return;
   const sim::FPVector2 target = c.Bot->TargetLocation;
-  const sim::FPVector2 t{sim::fp::Clamp(target.x, -ClampXPosition, ClampXPosition), target.y};
+  const sim::FPVector2 t{ClampToField(c, target.x, ClampXPosition), target.y};
   const sim::FPVector2 d = t - c.PositionSelf;
   const sim::FP dist = sim::Length(d);
 

@@ -31,10 +31,11 @@ bool DefendAction::IsTargetPositionAvailable(const AIContext& c, sim::FPVector2 
 
 void DefendAction::Update(sim::Frame& f, sim::EntityRef, AIContext& c) const {
   if (c.Bot == nullptr) return;
-  const sim::FPVector2 defend{-DefendXPosition * c.AttackDirection, sim::fp::Zero};
+  const sim::FPVector2 defend{ClampToField(c, c.FieldCentre.x - DefendXPosition * c.AttackDirection, DefendXPosition),
+                              c.FieldCentre.y};
   const sim::FP p = sim::fp::Clamp(Personality(c, EPersonalityID::Protective), sim::fp::Zero, MaxDefenseWeight);
   const sim::FPVector2 predicted = c.PositionBall + BallVelocity(f, c) * PredictiveWeight;
-  const sim::FPVector2 primary{sim::fp::Clamp(predicted.x + p * (defend.x - predicted.x), -kGoalPointX, kGoalPointX),
+  const sim::FPVector2 primary{ClampToField(c, predicted.x + p * (defend.x - predicted.x), c.GoalPointX),
                                predicted.y + p * (defend.y - predicted.y)};
 
   // The enemies that do not hold the ball, in slot order.
@@ -77,8 +78,8 @@ void SupportAction::Update(sim::Frame& f, sim::EntityRef, AIContext& c) const {
   const sim::FP r = f.Random().Next(RadiusInner, RadiusOuter);
 
   const sim::FP dir = c.AttackDirection;
-  const sim::FPVector2 ownGoal{-kGoalPointX * dir, sim::fp::Zero};
-  const sim::FPVector2 enemyGoal{kGoalPointX * dir, sim::fp::Zero};
+  const sim::FPVector2 ownGoal = GoalPoint(c, -sim::fp::One);
+  const sim::FPVector2 enemyGoal = GoalPoint(c, sim::fp::One);
   const sim::FPVector2 u = sim::Normalized(anchor - ownGoal);
   const sim::FPVector2 w = sim::Normalized(enemyGoal - anchor);
   const sim::FP protective = Personality(c, EPersonalityID::Protective);
@@ -95,12 +96,13 @@ void SupportAction::Update(sim::Frame& f, sim::EntityRef, AIContext& c) const {
                                           a2 - dir * aggression * sim::fp::PiQuarter);
     const sim::FPVector2 v = sim::FromAngle(angle);
     sim::FP sy = SignOrOne(c.PositionSelf.y) * v.y;
-    if (sim::fp::Abs(anchor.y + sy * r) > kSupportMaxY) sy = -sy;
-    if (sim::fp::Abs(anchor.y + sy * r) > kSupportMaxY) sy = sim::fp::Zero;
+    if (sim::fp::Abs(anchor.y + sy * r - c.FieldCentre.y) > kSupportMaxY) sy = -sy;
+    if (sim::fp::Abs(anchor.y + sy * r - c.FieldCentre.y) > kSupportMaxY) sy = sim::fp::Zero;
     target = {anchor.x + v.x * r, anchor.y + sy * r};
   }
-  c.Bot->TargetLocation = {sim::fp::Clamp(target.x, -kSupportMaxX, kSupportMaxX),
-                           sim::fp::Clamp(target.y, -kSupportMaxY, kSupportMaxY)};
+  c.Bot->TargetLocation = {
+      sim::fp::Clamp(target.x, c.FieldCentre.x - kSupportMaxX, c.FieldCentre.x + kSupportMaxX),
+      sim::fp::Clamp(target.y, c.FieldCentre.y - kSupportMaxY, c.FieldCentre.y + kSupportMaxY)};
 }
 
 void PostGoalAction::Update(sim::Frame& f, sim::EntityRef e, AIContext& c) const {

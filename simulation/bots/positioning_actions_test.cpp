@@ -95,6 +95,37 @@ TEST_F(PositioningTest, DefendPredictsAndCapsTheWeight) {
   EXPECT_EQ(Target(enemyA), V(6_fp + (40_fp - 6_fp) * 0.25_fp, 1_fp - 0.25_fp));
 }
 
+// On a map whose field is centred elsewhere (the arena: centre (40, 18),
+// goal points 30 from it), the goal points, the tactical position and the
+// clamps follow the map; the authored 40s stop at the goal points.
+TEST_F(PositioningTest, GoalPointsAndClampsFollowTheMapsField) {
+  auto& defend = bench.Add<DefendAction>("a/defend");
+  ASSERT_EQ(bench.Freeze(), "");
+  auto onArena = [&](EntityRef who) {
+    AIContext c = bench.ContextFor(who);
+    c.FieldCentre = V(40_fp, 18_fp);
+    c.GoalPointX = 30_fp;
+    return c;
+  };
+  SetPersonality(bench.F(), bot, EPersonalityID::Protective, 0.5_fp);
+  bench.Place(bench.ball, V(40_fp, 18_fp));
+  AIContext red = onArena(bot);
+  const AIContext blue = onArena(enemyA);
+  EXPECT_EQ(GoalPoint(red, 1_fp), V(70_fp, 18_fp));
+  EXPECT_EQ(GoalPoint(red, -1_fp, 2_fp), V(10_fp, 20_fp));
+  EXPECT_EQ(GoalPoint(blue, 1_fp), V(10_fp, 18_fp));
+  EXPECT_EQ(TacticalPosition(red, 70_fp), 1_fp);
+  EXPECT_EQ(TacticalPosition(red, 40_fp), 0_fp);
+  EXPECT_EQ(TacticalPosition(blue, 70_fp), -1_fp);
+  EXPECT_EQ(ClampToField(red, 100_fp, 40_fp), 70_fp);
+  EXPECT_EQ(ClampToField(red, 0_fp, 40_fp), 10_fp);
+  EXPECT_EQ(ClampToField(red, 15_fp, 20_fp), 20_fp);
+
+  // Half way from the ball at the centre to red's own goal point (10, 18).
+  defend.Update(bench.F(), bot, red);
+  EXPECT_EQ(Target(bot), V(25_fp, 18_fp));
+}
+
 // Whatever the anchor, its velocity, the radii or the personality, the
 // target stays within x +-37 and y +-15; and the radius is always drawn,
 // the angle only for a bot that is not the rearmost.

@@ -38,6 +38,17 @@ bool Compare(sim::FP measured, EValueComparison comparison, sim::FP reference) {
   return false;
 }
 
-sim::FP TacticalPosition(const AIContext& context, sim::FP x) { return context.AttackDirection * x / kGoalPointX; }
+sim::FP TacticalPosition(const AIContext& context, sim::FP x) {
+  return context.AttackDirection * (x - context.FieldCentre.x) / context.GoalPointX;
+}
+
+sim::FPVector2 GoalPoint(const AIContext& context, sim::FP side, sim::FP y) {
+  return {context.FieldCentre.x + context.GoalPointX * side * context.AttackDirection, context.FieldCentre.y + y};
+}
+
+sim::FP ClampToField(const AIContext& context, sim::FP x, sim::FP limit) {
+  const sim::FP reach = sim::fp::Min(limit, context.GoalPointX);
+  return sim::fp::Clamp(x, context.FieldCentre.x - reach, context.FieldCentre.x + reach);
+}
 
 }  // namespace ts

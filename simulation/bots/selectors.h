@@ -49,12 +49,16 @@ std::span<const sim::EnumName> EnumNames(EBotInputDirections);
 // only code can build (content is checked when it loads), gives false.
 bool Compare(sim::FP measured, EValueComparison comparison, sim::FP reference);
 
-// The goal points the bots aim at and defend lie this far along x from the centre.
-inline constexpr sim::FP kGoalPointX = sim::FP::FromInt(40);
+// The goal point the bot's side attacks (side +1) or defends (side -1), at
+// `y` along the goal line: AIContext.GoalPointX along x from the map's
+// field centre.
+sim::FPVector2 GoalPoint(const AIContext& context, sim::FP side, sim::FP y = {});
+// x kept within `limit` of the field centre, and never past the goal points.
+sim::FP ClampToField(const AIContext& context, sim::FP x, sim::FP limit);
 
-// Where x lies along the attack of the bot's side: AttackDirection x x / 40,
-// so 0 at the centre line, +1 at the enemy goal point the bots aim at
-// (x = 40 x AttackDirection) and -1 at their own.
+// Where x lies along the attack of the bot's side: AttackDirection x (x -
+// centre x) / GoalPointX, so 0 at the centre line, +1 at the enemy goal
+// point the bots aim at and -1 at their own (x = -40, 0 and 40 on the pitch).
 sim::FP TacticalPosition(const AIContext& context, sim::FP x);
 
 }  // namespace ts

@@ -44,6 +44,10 @@ struct AIContext : bots::AgentContext {
   sim::EntityRef EnnemyEntityC;
   // +1 for team 0, -1 for team 1: the direction along x in which the bot's side attacks.
   sim::FP AttackDirection;
+  // From the match's map: the field's centre and the distance along x from
+  // it to each goal point (the ordinary pitch's: the origin and 40).
+  sim::FPVector2 FieldCentre;
+  sim::FP GoalPointX = sim::FP::FromInt(40);
 };
 
 }  // namespace ts

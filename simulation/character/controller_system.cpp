@@ -2,8 +2,9 @@
 
 #include "platform/bots/state_machine.h"
 #include "platform/sim/sim_error.h"
-#include "simulation/state/input.h"
+#include "simulation/map/map.h"
 #include "simulation/match/turfstorm_helper.h"
+#include "simulation/state/input.h"
 
 namespace ts {
 namespace {
@@ -23,6 +24,12 @@ void ControllerSystem::Update(sim::Frame& f) {
   }
   const TeamManager* teams = f.TryGetSingleton<TeamManager>();
   if (teams == nullptr) return;
+  if (match_.assets != nullptr) {
+    if (const Map* map = match_.assets->FindAsset<Map>(f.Globals().map)) {
+      context.FieldCentre = map->botFieldCentre;
+      context.GoalPointX = map->botGoalPointX;
+    }
+  }
 
   // Taken once, before any step: bots write only their own input.
   SlotEntities slots[2];

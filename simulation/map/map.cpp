@@ -49,6 +49,8 @@ void Map::VisitFields(sim::FieldVisitor& v) {
   v.Field("entities", entities);
   v.Field("ballBoundsMin", ballBoundsMin);
   v.Field("ballBoundsMax", ballBoundsMax);
+  v.Field("botFieldCentre", botFieldCentre);
+  v.Field("botGoalPointX", botGoalPointX, {.min = sim::FP::FromRaw(1)});
 }
 
 }  // namespace ts

@@ -55,6 +55,10 @@ class Map final : public sim::MapAsset {
   // The ball stays on the field while x and y lie within these, both ends included.
   sim::FPVector2 ballBoundsMin{sim::FP::FromInt(-60), sim::FP::FromInt(-35)};
   sim::FPVector2 ballBoundsMax{sim::FP::FromInt(60), sim::FP::FromInt(35)};
+  // The bots' field: its centre, and how far along x from it lie the goal
+  // points they aim at and defend (the ordinary pitch's: the origin, 40).
+  sim::FPVector2 botFieldCentre;
+  sim::FP botGoalPointX = sim::FP::FromInt(40);
 
   bool BallInBounds(sim::FPVector2 p) const {
     return p.x >= ballBoundsMin.x && p.x <= ballBoundsMax.x && p.y >= ballBoundsMin.y && p.y <= ballBoundsMax.y;
@@ -71,6 +75,7 @@ class Map final : public sim::MapAsset {
   // Refuses a map that the match could not play on (map_validation.cpp):
   //  - a collider without exactly one layer, or with an empty shape;
   //  - a map entity id past the entity table;
+  //  - a botGoalPointX not above 0 (the bots measure positions by it);
   //  - ball bounds that enclose nothing, or a ball spawn point outside them
   //    (the ball would go back to spot 0 at once, or forever);
   //  - spawn points: a number outside 0 to 5 (characters, slot + team x 3)
