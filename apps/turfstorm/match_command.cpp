@@ -174,6 +174,11 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err,
   if (!run.error.empty()) {
     std::fprintf(err, "turfstorm match: the simulation stopped: %s\n", run.error.c_str());
     status = 1;
+  } else if (!run.finished && options.maxTicks == 0) {
+    // --max-ticks asks for a stop; without it a match is expected to end.
+    std::fprintf(err, "turfstorm match: the match reached the tick cap (%d ticks, 30 minutes of play) unfinished\n",
+                 kDefaultMaxTicks);
+    status = 1;
   }
 
   std::optional<PredictRun> predicted;

@@ -317,6 +317,65 @@ TEST_F(MatchCommand, ProgressGrantsWithTheHostedTuning) {
   EXPECT_TRUE(r.out.find("  rating +1, now 1 ") != std::string::npos ||
               r.out.find("  rating -1, now 0 ") != std::string::npos)
       << r.out;
+// Content that loads but could never make a match is refused before the
+// match starts, naming the file and the field; a match that never ends stops
+// at the tick cap and says so.
+TEST_F(MatchCommand, ContentThatCannotMakeAMatchIsRefusedAtLoad) {
+  const fs::path source = fs::path(TURFSTORM_SOURCE_DIR) / "content";
+  int copies = 0;
+  // A copy of the authored content with `from` replaced by `to` in one file.
+  auto edited = [&](const std::string& file, const std::string& from, const std::string& to) {
+    const fs::path content = dir_ / ("content-" + std::to_string(copies++));
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+      const fs::path relative = entry.path().lexically_relative(source);
+      if (*relative.begin() == "client") continue;
+      if (entry.is_directory()) fs::create_directories(content / relative);
+      else fs::copy_file(entry.path(), content / relative);
+    }
+    std::string text = Slurp(content / file);
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << file << ": " << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    std::ofstream(content / file) << text;
+    return content;
+  };
+  std::string crowd;
+  for (int i = 0; i < 40; ++i) crowd += R"({"name": "marker", "components": {"Transform2D": {"position": [0, 0]}}}, )";
+  struct Case {
+    const char* file;
+    std::string from, to;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"characters/default.json", R"("Radius": 0.5)", R"("Radius": 0)", "characters/default.json: Radius"},
+      {"characters/default.json", R"("Radius": 0.5)", R"("Radius": -1)", "characters/default.json: Radius"},
+      {"ball/ball.json", R"("Gravity": -20)", R"("Gravity": 0)", "ball/ball.json: Gravity"},
+      {"ball/ball.json", R"("Gravity": -20)", R"("Gravity": 4)", "ball/ball.json: Gravity"},
+      {"modes/football.json", R"("matchDuration": 300)", R"("matchDuration": -300)", "modes/football.json: matchDuration"},
+      {"modes/football.json", R"("winScore": 10)", R"("winScore": -1)", "modes/football.json: winScore"},
+      {"modes/football.json", R"("lateJoinDelay": 3)", R"("lateJoinDelay": -5)", "modes/football.json: lateJoinDelay"},
+      {"characters/default.json", R"("RushCurve": [[0, 0, 0, 2], [1, 1, 0, 0]])",
+       R"("RushCurve": [[0, 0, 0, 2], [0, 1, 0, 0]])", "characters/default.json: RushCurve[1]"},
+      {"maps/pitch.json", R"("entities": [)", R"("entities": [)" + crowd, "maps/pitch.json: entities"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to.substr(0, 60));
+    const Ran r = Match("--content " + edited(c.file, c.from, c.to).string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+
+  // No clock and no winning score: allowed (the tutorial's mode), but a
+  // match of it never ends.
+  const fs::path endless = edited("modes/test.json", R"("matchDuration": 120,
+  "winScore": 10)", R"("matchDuration": 0,
+  "winScore": 0)");
+  const Ran capped = Match("--quiet --mode modes/test --content " + endless.string());
+  EXPECT_EQ(capped.status, 1);
+  EXPECT_NE(capped.err.find("reached the tick cap (108000 ticks"), std::string::npos) << capped.err;
+  EXPECT_EQ(Match("--quiet --mode modes/test --max-ticks 600 --content " + endless.string()).status, 0);
 }
 
 }  // namespace

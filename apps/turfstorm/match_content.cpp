@@ -9,6 +9,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/sim/asset_ref.h"
 #include "simulation/session/asset_types.h"
+#include "simulation/state/component_setup.h"
 #include "simulation/bots/asset_types.h"
 #include "simulation/extras/extras_options.h"
 #include "simulation/extras/extras_setup.h"
@@ -46,6 +47,20 @@ std::string ContentErrors(const std::vector<sim::AssetError>& errors) {
   std::string line = "invalid content: " + errors.front().Text();
   if (errors.size() > 1) line += " (and " + std::to_string(errors.size() - 1) + " more)";
   return line;
+}
+
+// The map's entities and the placed ones must fit the frame beside the
+// match's own, or the match would stop on its first tick.
+bool FitsTheFrame(const PreparedMatch& match, const ts::Map& map, std::string& error) {
+  const int32_t room = ts::MatchFrameConfig(match.setup.frameOptions).entityCapacity - ts::kMatchOwnEntities;
+  const size_t placed = match.setup.placedEntities.size();
+  const size_t wanted = map.entities.size() + placed;
+  if (wanted <= static_cast<size_t>(room)) return true;
+  error = "invalid content: " + std::string(map.Path()) + ".json: entities: " + std::to_string(map.entities.size()) +
+          " entities" + (placed > 0 ? " and " + std::to_string(placed) + " placed ones" : std::string()) +
+          " do not fit the frame, which has room for " + std::to_string(room) + " beside the match's own " +
+          std::to_string(ts::kMatchOwnEntities);
+  return false;
 }
 
 }  // namespace
@@ -98,6 +113,7 @@ std::unique_ptr<PreparedMatch> PrepareMatch(const std::string& folder, const std
     error = "game mode '" + mode + "': " + problem;
     return nullptr;
   }
+  if (!FitsTheFrame(*match, *map, error)) return nullptr;
   match->setup.assets = &match->assets;
   match->setup.mapColliders = map->StaticColliders();
   return match;
@@ -121,7 +137,7 @@ bool ApplyExtras(PreparedMatch& match, const std::string& optionsPath, std::stri
     match.setup.config.Map = options->map;
     match.setup.mapColliders = map->StaticColliders();
   }
-  return true;
+  return FitsTheFrame(match, *match.assets.FindAsset<ts::Map>(match.setup.config.Map), error);
 }
 
 }  // namespace runner

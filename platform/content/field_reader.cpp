@@ -147,6 +147,10 @@ void JsonFieldReader::VisitCurve(std::string_view name, sim::FPCurve& v) {
     if (n != 2 && n != 4) return Fail({}, "must be [time, value] or [time, value, inTangent, outTangent]");
     sim::FP parts[4];
     if (!ReadNumbers({}, key, n, parts)) return;
+    // Two keys at one time leave the span between them without length.
+    if (curve.count > 0 && curve.count < sim::FPCurve::kMaxKeys &&
+        parts[0] == curve.keys[static_cast<size_t>(curve.count - 1)].time)
+      return Fail({}, "has the time of the key before it; keys go in strictly ascending time");
     if (!curve.Add(sim::FPCurveKey{parts[0], parts[1], parts[2], parts[3]})) {
       return Fail({}, curve.count == sim::FPCurve::kMaxKeys
                           ? "is one key too many: a curve holds " + std::to_string(sim::FPCurve::kMaxKeys)

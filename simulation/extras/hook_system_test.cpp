@@ -50,6 +50,7 @@ struct HookFixture {
     auto a = std::make_unique<ASCharacter>();
     a->PlayerHeightStanding = FP::FromInt(2);
     a->BallInteractionCooldownTime = FP::FromRaw(40000);
+    a->Radius = sim::fp::Half;
     tuning = assets.Add("characters/hook", "ASCharacter", std::move(a));
     test::AddItemLayers(assets);
     sim::AssetRegistry types;

@@ -53,6 +53,7 @@ struct ItemFixture {
     a->TackleStunTime = FP::FromInt(2);
     a->TackleStunTimeMultiplierNoBall = sim::fp::Half;
     a->PlayerHeightStanding = FP::FromInt(2);
+    a->Radius = sim::fp::Half;
     tuning = assets.Add("characters/items", "ASCharacter", std::move(a));
     test::AddItemLayers(assets);
     auto jumpPad = [&](const char* path, FP lifetime) {

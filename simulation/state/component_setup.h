@@ -73,6 +73,10 @@ struct MatchFrameOptions {
 inline constexpr int32_t kMaxCharacters = 8;
 inline constexpr int32_t kMatchEntities = 48;
 inline constexpr uint32_t kMatchHeapBytes = 10 * 1024;
+// Entities a match makes beside its map's and the placed ones: the
+// characters, the ball and the one replacing it, the game entity and the
+// physics state.
+inline constexpr int32_t kMatchOwnEntities = kMaxCharacters + 4;
 
 // Items that the ability slots keep on the field at once, per character and
 // slot, for the shipped kinds (extras_content_test checks them against the
