@@ -93,10 +93,16 @@ std::string MatchLog::Who(const sim::Frame& f, sim::EntityRef e) const {
 }
 
 void MatchLog::Note(const sim::EventBase& e, std::string what) {
-  Moment m;
-  m.tick = e.tick;
+  sim::FP gameTime;
   if (e.frame != nullptr)
-    if (const ts::Game* game = Singleton<ts::Game>(*e.frame)) m.gameTime = game->gameTime;
+    if (const ts::Game* game = Singleton<ts::Game>(*e.frame)) gameTime = game->gameTime;
+  Note(e.tick, gameTime, std::move(what));
+}
+
+void MatchLog::Note(int32_t tick, sim::FP gameTime, std::string what) {
+  Moment m;
+  m.tick = tick;
+  m.gameTime = gameTime;
   m.what = std::move(what);
   m.score = score_;
   timeline_.push_back(std::move(m));
@@ -125,6 +131,52 @@ void MatchLog::CountKick(const sim::Frame& f, sim::EntityRef kicker, bool perfec
   const size_t bucket = ChargeBucket(kick != nullptr ? kick->Strength : sim::FP{});
   ++counts_.shotCharge[bucket];
   ++playByEntity_[kicker.index].shotCharge[bucket];
+}
+
+void MatchLog::ClockChanged(int32_t tick, sim::FP gameTime, ts::EGameClockState clock) {
+  if (clock == heardClock_) return;
+  const bool afterLastChance = heardClock_ == ts::EGameClockState::LastChance;
+  heardClock_ = clock;
+  // The sides as the last chance found them: an equaliser levels the score.
+  const std::array<int32_t, 2>& sides = afterLastChance ? lastChanceScore_ : score_;
+  const std::string& leader = teamNames_[sides[0] > sides[1] ? 0 : 1];
+  const std::string& trailing = teamNames_[sides[0] > sides[1] ? 1 : 0];
+  switch (clock) {
+    case ts::EGameClockState::Overtime:
+      // Only an equaliser turns a last chance into overtime.
+      Note(tick, gameTime,
+           afterLastChance ? "overtime: " + trailing + " took the last chance; the next goal wins"
+                           : "overtime: the next goal wins");
+      break;
+    case ts::EGameClockState::LastChance:
+      lastChanceScore_ = score_;
+      Note(tick, gameTime, "last chance for the trailing team");
+      break;
+    case ts::EGameClockState::LastBall: Note(tick, gameTime, "last ball"); break;
+    case ts::EGameClockState::TimeUp:
+      if (!afterLastChance)
+        Note(tick, gameTime, "time up");
+      else if (score_ != lastChanceScore_)
+        Note(tick, gameTime, "time up: " + leader + " scored in the last chance");
+      else
+        Note(tick, gameTime, "time up: " + leader + " held the ball through the last chance");
+      break;
+    case ts::EGameClockState::Running: break;
+  }
+}
+
+void MatchLog::TakeTeamNames(const sim::Frame& f) {
+  if (const ts::TeamManager* teams = Singleton<ts::TeamManager>(f))
+    for (size_t t = 0; t < 2; ++t)
+      if (!teams->teams[static_cast<int32_t>(t)].teamName.View().empty())
+        teamNames_[t] = std::string(teams->teams[static_cast<int32_t>(t)].teamName.View());
+}
+
+void MatchLog::See(const sim::Frame& f) {
+  const ts::Game* game = Singleton<ts::Game>(f);
+  if (game == nullptr || game->clock == heardClock_) return;
+  TakeTeamNames(f);
+  ClockChanged(f.Tick(), game->gameTime, game->clock);
 }
 
 void MatchLog::CountPass(const sim::Frame& f, sim::EntityRef newOwner) {
@@ -168,6 +220,7 @@ void MatchLog::Heard(const sim::EventBase& e) {
         kickedOff_ = true;
         Note(e, "kick-off");
       } else if (x.newState == ts::EGameState::MatchEnding) {
+        if (e.frame != nullptr) See(*e.frame);  // time up comes before the whistle
         Note(e, "full time");
       } else if (x.newState == ts::EGameState::MatchWarmup) {
         kickedOff_ = false;  // a restart
@@ -176,15 +229,10 @@ void MatchLog::Heard(const sim::EventBase& e) {
     }
     case ts::EventOnMatchTimerLeft::ID: {
       const auto& x = static_cast<const ts::EventOnMatchTimerLeft&>(e);
-      if (x.clock == heardClock_) break;
-      heardClock_ = x.clock;
-      switch (x.clock) {
-        case ts::EGameClockState::Overtime: Note(e, "overtime: the next goal wins"); break;
-        case ts::EGameClockState::LastChance: Note(e, "last chance for the trailing team"); break;
-        case ts::EGameClockState::LastBall: Note(e, "last ball"); break;
-        case ts::EGameClockState::TimeUp: Note(e, "time up"); break;
-        case ts::EGameClockState::Running: break;
-      }
+      sim::FP gameTime;
+      if (e.frame != nullptr)
+        if (const ts::Game* game = Singleton<ts::Game>(*e.frame)) gameTime = game->gameTime;
+      ClockChanged(e.tick, gameTime, x.clock);
       break;
     }
     case ts::EventOnGoal::ID: {
@@ -229,11 +277,8 @@ void MatchLog::Heard(const sim::EventBase& e) {
   }
 }
 
-void MatchLog::Finish(const sim::Frame& f, const sim::AssetDB* assets) {
-  if (const ts::TeamManager* teams = Singleton<ts::TeamManager>(f))
-    for (size_t t = 0; t < 2; ++t)
-      if (!teams->teams[static_cast<int32_t>(t)].teamName.View().empty())
-        teamNames_[t] = std::string(teams->teams[static_cast<int32_t>(t)].teamName.View());
+void MatchLog::Finish(const sim::Frame& f, const sim::AssetDB* assets, const ts::BotNames* botNames) {
+  TakeTeamNames(f);
   if (const ts::Game* game = Singleton<ts::Game>(f)) {
     hasGame_ = true;
     state_ = game->state;
@@ -253,13 +298,14 @@ void MatchLog::Finish(const sim::Frame& f, const sim::AssetDB* assets) {
     p.index = team->index;
     p.name = teamNames_[team->team == 1 ? 1 : 0] + " " + std::to_string(team->index + 1);
     if (const ts::PlayerLink* link = f.TryGet<ts::PlayerLink>(e)) p.human = link->Player;
+    const ts::Bot* bot = f.TryGet<ts::Bot>(e);
+    if (p.human < 0 && bot != nullptr && botNames != nullptr) p.botName = std::string(botNames->GetName(bot->NameIndex));
     if (const ts::Score* score = f.TryGet<ts::Score>(e)) {
       p.points = score->score;
       for (int32_t s = 0; s < 4; ++s) p.stats[static_cast<size_t>(s)] = score->scoreboardStats[s];
     }
     if (auto it = badgesByEntity_.find(e.index); it != badgesByEntity_.end()) p.badges = it->second;
     if (auto it = playByEntity_.find(e.index); it != playByEntity_.end()) p.play = it->second;
-    const ts::Bot* bot = f.TryGet<ts::Bot>(e);
     const bots::StateMachineAgent* agent = f.TryGet<bots::StateMachineAgent>(e);
     if (assets != nullptr && p.human < 0 && bot != nullptr && bot->Enabled && agent != nullptr)
       if (const sim::Asset* config = assets->Find(agent->config)) p.personality = config->Path();

@@ -16,6 +16,7 @@
 #include "platform/sim/event_dispatcher.h"
 #include "platform/sim/fp.h"
 #include "platform/sim/frame.h"
+#include "simulation/match/bot_names.h"
 #include "simulation/state/enums.h"
 
 namespace runner {
@@ -60,6 +61,7 @@ struct PlayerLine {
   int32_t index = 0;  // slot in the team
   std::string name;   // "Red 2"
   int32_t human = -1;  // the controlling player's slot, -1 for a bot
+  std::string botName;  // a bot's display name (BotNames), empty without one
   int32_t points = 0;
   std::array<int32_t, 4> stats{};  // by EScoreboardStats
   std::array<int32_t, 16> badges{};  // by EBadges
@@ -75,9 +77,13 @@ class MatchLog {
   // Listens to every event delivered to `events`; `line` (if set) hears each
   // as "<tick> <event text>".
   void Attach(sim::EventDispatcher& events, std::function<void(const std::string&)> line = {});
+  // Reads the clock of a verified frame after its tick's events: a change of
+  // the clock goes on the timeline at the tick it happened (the clock event
+  // comes only when a whole second passes).
+  void See(const sim::Frame& f);
   // Takes the result and the scoreboard from the last verified frame;
-  // `assets` (if given) names each bot's personality.
-  void Finish(const sim::Frame& f, const sim::AssetDB* assets = nullptr);
+  // `assets` (if given) names each bot's personality, `botNames` each bot.
+  void Finish(const sim::Frame& f, const sim::AssetDB* assets = nullptr, const ts::BotNames* botNames = nullptr);
 
   // The clock as a player reads it: "4:05", and "5:00+0:12" in overtime.
   std::string Clock(sim::FP gameTime) const;
@@ -102,6 +108,10 @@ class MatchLog {
   std::string Who(const sim::Frame& f, sim::EntityRef e) const;
   void Note(const sim::EventBase& e, std::string what);
   void CountKick(const sim::Frame& f, sim::EntityRef kicker, bool perfect);
+  void Note(int32_t tick, sim::FP gameTime, std::string what);
+  // A new clock state, with how a last chance ended when it did.
+  void ClockChanged(int32_t tick, sim::FP gameTime, ts::EGameClockState clock);
+  void TakeTeamNames(const sim::Frame& f);
   void CountPass(const sim::Frame& f, sim::EntityRef newOwner);
   // Adds one to a count of the match and of the character `e`.
   void Add(sim::EntityRef e, int32_t PlayCounts::*count);
@@ -115,6 +125,7 @@ class MatchLog {
   ts::EGameState state_ = ts::EGameState::None;
   ts::EGameClockState clock_ = ts::EGameClockState::Running;
   ts::EGameClockState heardClock_ = ts::EGameClockState::Running;
+  std::array<int32_t, 2> lastChanceScore_{};  // the score when the last chance began
   sim::FP gameTime_;
   bool hasGame_ = false;
   bool kickedOff_ = false;

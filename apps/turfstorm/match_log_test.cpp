@@ -276,5 +276,63 @@ TEST(EventText, FieldsByKind) {
   EXPECT_EQ(text(state), "EventOnCharacterStateChanged(entity=e4, oldState=Sprinting, newState=42)");
 }
 
+// Clock changes come from the frame at the tick they happen, and a last
+// chance's end says how it ended; the whistle never comes before time up.
+TEST_F(MatchLogTest, ClockChangesFromTheFrameSayHowALastChanceEnded) {
+  ts::Game& game = frame_.GetSingleton<ts::Game>();
+  auto clockAt = [&](int32_t tick, ts::EGameClockState clock) {
+    frame_.Globals().tick = tick;
+    game.clock = clock;
+    game.gameTime = FP::FromInt(300) + FP::FromRaw(tick * 1000);
+    log_.See(frame_);
+  };
+  auto whats = [&] {
+    std::vector<std::string> out;
+    for (const Moment& m : log_.Timeline()) out.push_back(std::to_string(m.tick) + " " + m.what);
+    return out;
+  };
+  Scored(5, redGoal_, striker_, 0, 1);
+  clockAt(10, ts::EGameClockState::LastChance);
+  clockAt(11, ts::EGameClockState::LastChance);  // no change, no moment
+  clockAt(12, ts::EGameClockState::TimeUp);       // red held on
+  EXPECT_EQ(whats(), (std::vector<std::string>{"5 Red 1 (Player 1)", "10 last chance for the trailing team",
+                                                "12 time up: Lions held the ball through the last chance"}));
+  EXPECT_EQ(log_.Timeline()[1].gameTime, FP::FromInt(300) + FP::FromRaw(10000)) << "the frame's clock, not a second later";
+
+  clockAt(20, ts::EGameClockState::LastChance);
+  Scored(21, redGoal_, striker_, 0, 2);  // red scores again
+  clockAt(21, ts::EGameClockState::TimeUp);
+  Scored(29, blueGoal_, blue_, 1, 1);
+  clockAt(30, ts::EGameClockState::LastChance);
+  Scored(31, blueGoal_, blue_, 1, 2);  // blue equalises
+  clockAt(31, ts::EGameClockState::Overtime);
+  const auto all = whats();
+  EXPECT_EQ(std::vector<std::string>(all.begin() + 3, all.end()),
+            (std::vector<std::string>{"20 last chance for the trailing team", "21 Lions 1 (Player 1)",
+                                      "21 time up: Lions scored in the last chance", "29 Blue 1",
+                                      "30 last chance for the trailing team", "31 Blue 1",
+                                      "31 overtime: Blue took the last chance; the next goal wins"}));
+
+  // Time up and the whistle on one tick, before the runner saw the frame.
+  game.clock = ts::EGameClockState::TimeUp;
+  frame_.Globals().tick = 40;
+  State(40, ts::EGameState::RoundRunning, ts::EGameState::MatchEnding);
+  const auto end = whats();
+  EXPECT_EQ(std::vector<std::string>(end.end() - 2, end.end()), (std::vector<std::string>{"40 time up", "40 full time"}));
+}
+
+TEST_F(MatchLogTest, BotsAreNamedOnTheScoreboard) {
+  ts::BotNames names;
+  names.Names = {"Mika", "Jojo"};
+  frame_.Add<ts::Bot>(keeper_)->NameIndex = 1;
+  frame_.Add<ts::Bot>(blue_)->NameIndex = 7;  // past the list: the default name
+  log_.Finish(frame_, nullptr, &names);
+  const auto& p = log_.Players();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].botName, "") << "a human";
+  EXPECT_EQ(p[1].botName, "Jojo");
+  EXPECT_EQ(p[2].botName, "Bot");
+}
+
 }  // namespace
 }  // namespace runner

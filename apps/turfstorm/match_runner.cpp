@@ -69,6 +69,7 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
       run.error = sim::Describe(session.Error());
       break;
     }
+    log.See(session.Verified());
     if (humans.Slots() != 0) sight.See(session.Verified());
     if (options.afterTick) options.afterTick();
     if (options.progress && options.progressTicks > 0 && tick % options.progressTicks == 0)
@@ -82,7 +83,8 @@ LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalO
   run.ticks = session.VerifiedTick();
   run.checksum = session.Verified().Checksum();
   if (keep) run.checksums.resize(static_cast<size_t>(run.ticks));
-  log.Finish(session.Verified(), &match.assets);
+  log.Finish(session.Verified(), &match.assets,
+             match.assets.FindAsset<ts::BotNames>(match.setup.config.aiData.BotNames));
   if (options.finished) options.finished(session);
   return run;
 }

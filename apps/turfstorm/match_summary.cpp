@@ -37,7 +37,8 @@ std::string Grouped(int64_t v) {
 }
 
 std::string Who(const PlayerLine& p) {
-  return p.name + (p.human >= 0 ? " (" + Humans::Name(p.human) + ")" : " (bot)");
+  if (p.human >= 0) return p.name + " (" + Humans::Name(p.human) + ")";
+  return p.name + (p.botName.empty() ? " (bot)" : " (" + p.botName + ", bot)");
 }
 
 std::string Badges(const PlayerLine& p) {
@@ -203,6 +204,7 @@ std::string SummaryJson(const RunReport& r) {
                        {"index", p.index},
                        {"name", p.name},
                        {"human", p.human >= 0 ? json(p.human) : json(nullptr)},
+                       {"bot", p.human < 0 && !p.botName.empty() ? json(p.botName) : json(nullptr)},
                        {"points", p.points},
                        {"goals", p.stats[0]},
                        {"saves", p.stats[1]},
