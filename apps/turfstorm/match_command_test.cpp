@@ -317,6 +317,8 @@ TEST_F(MatchCommand, ProgressGrantsWithTheHostedTuning) {
   EXPECT_TRUE(r.out.find("  rating +1, now 1 ") != std::string::npos ||
               r.out.find("  rating -1, now 0 ") != std::string::npos)
       << r.out;
+}
+
 // Content that loads but could never make a match is refused before the
 // match starts, naming the file and the field; a match that never ends stops
 // at the tick cap and says so.
