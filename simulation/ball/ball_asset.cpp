@@ -37,8 +37,7 @@ void ASBall::VisitFields(sim::FieldVisitor& v) {
   v.Field("ballKickTime", ballKickTime);
   v.Field("BallDribbleOffset", BallDribbleOffset);
   v.Field("BallKickOffset", BallKickOffset);
-  // Pulls down: with none or upwards, a ball in the air never lands.
-  v.Field("Gravity", Gravity, {.max = -sim::FP::FromRaw(1)});
+  v.Field("Gravity", Gravity);
   v.Field("VelocityAirMin", VelocityAirMin);
   v.Field("CorrectionDistanceThreshold", CorrectionDistanceThreshold);
   v.Field("MaxCorrectionAngle", MaxCorrectionAngle);

@@ -272,7 +272,7 @@ TEST(PrototypeFieldsTest, EveryFieldOfAComponentIsAuthoredOrMatchOnly) {
           {"Active", "Charge", "LostBallTick", "Multiplier", "Prototype", "TempScore", "Timer"},
           {"ChargeDrainRate", "OnFireDuration", "OnFireKickChargeMultiplier", "TimeBeforeDrainingCharge"}),
       Check<Controller, Controller_Prototype>(),
-      Check<Deployable, Deployable_Prototype>({"Life", "State"}),
+      Check<Deployable, Deployable_Prototype>({"Life", "State", "createdTick"}),
       Check<FieldColor, FieldColor_Prototype>({"Dirty", "MineDeployementTimer", "prevBallPos"}),
       Check<Game, Game_Prototype>({"endMatchPending", "goalClock"}),
       Check<Goal, Goal_Prototype>(),

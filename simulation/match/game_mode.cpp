@@ -14,7 +14,7 @@ void FootballGameMode::VisitFields(sim::FieldVisitor& v) {
   v.Field("roundEndDelay", roundEndDelay, kTime);
   v.Field("roundFinishedDelay", roundFinishedDelay, kTime);
   v.Field("matchEndDelay", matchEndDelay, kTime);
-  v.Field("matchRestartDelay", matchRestartDelay, kTime);
+  v.Field("matchRestartDelay", matchRestartDelay);  // 0 or below: never
   v.Field("lateJoinDelay", lateJoinDelay, kTime);
   v.Field("lastBallGameTime", lastBallGameTime, kTime);
   v.Field("matchDuration", matchDuration, kTime);

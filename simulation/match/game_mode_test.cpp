@@ -69,7 +69,7 @@ TEST(GameModeAsset, AuthoredFileAndMissingFields) {
   sim::AssetDB db;
   const auto errors = content::LoadContentFiles(
       {{"modes/football.json", ReadRepoFile("content/modes/football.json")},
-       {"modes/short.json", R"({ "$type": "FootballGameMode", "matchDuration": 90.5, "winScore": -1 })"},
+       {"modes/short.json", R"({ "$type": "FootballGameMode", "matchDuration": 90.5, "winScore": 0 })"},
        {"modes/empty.json", R"({ "$type": "FootballGameMode" })"}},
       types, db);
   ASSERT_TRUE(errors.empty()) << errors.front().Text();
@@ -83,7 +83,7 @@ TEST(GameModeAsset, AuthoredFileAndMissingFields) {
   const auto* partial = db.FindAsset<FootballGameMode>(sim::AssetRefFromPath("modes/short"));
   ASSERT_NE(partial, nullptr);
   EXPECT_EQ(partial->matchDuration.raw, 90 * 65536 + 32768);
-  EXPECT_EQ(partial->winScore, -1);
+  EXPECT_EQ(partial->winScore, 0);
   EXPECT_EQ(partial->matchWarmupTime, sim::FP::FromInt(15));
   EXPECT_EQ(partial->numberOfBots, 6);
 }
