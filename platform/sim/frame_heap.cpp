@@ -166,7 +166,7 @@ bool FrameHeap::Repack(uint32_t growing, int32_t newCapacity, uint32_t bytes, ui
     c.data = placed;
     c.capacity = newCapacity;
   }
-  std::sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) {
+  std::stable_sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) {
     if (a.bytes.size() != b.bytes.size()) return a.bytes.size() > b.bytes.size();
     return a.oldData < b.oldData;
   });
