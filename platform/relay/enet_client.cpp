@@ -20,6 +20,11 @@ namespace {
 constexpr int kPingRounds = 3;
 constexpr int64_t kPingSpacingMs = 30;
 constexpr int64_t kPingWindowMs = 1000;
+// The transport's keep-alive interval on the client's link: shorter than the
+// relay's (ENet's 500 ms), so that the keep-alives are the client's own
+// reliable commands, whose acknowledgements keep its round-trip time current
+// and whose losses count as resends.
+constexpr enet_uint32 kKeepAliveMs = 200;
 
 int64_t SteadyMs() {
   using namespace std::chrono;
@@ -188,6 +193,7 @@ void EnetClient::OpenLink(Link link, int port, ClientState connecting) {
   address.port = static_cast<enet_uint16>(port);
   peer_ = enet_host_connect(host_, &address, 2, 0);
   if (!peer_) return Fail(DisconnectCause::Exception);
+  enet_peer_ping_interval(peer_, kKeepAliveMs);
   link_ = link;
   linkUp_ = false;
   closing_.reset();

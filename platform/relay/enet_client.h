@@ -14,7 +14,8 @@
 // round-trip estimate, which it derives the interval from). Quick resend
 // attempts have no ENet counterpart and are kept for the counters only.
 // The resend total adds up ENet's lost-packet counter, which ENet resets
-// every ten seconds, across its resets.
+// every ten seconds, across its resets. The client's keep-alives come more
+// often than the relay's, so that its round-trip time follows the link.
 #pragma once
 
 #include <cstdint>

@@ -107,6 +107,15 @@ std::function<bool(const nlohmann::json&)> LoopbackRelay::State(const std::strin
     return state != line.end() && state->is_array() && state->size() == 2 && (*state)[1] == name; };
 }
 
+nlohmann::json LoopbackRelay::Query(Probe& probe) {
+  Send(probe, {{"op", "query"}});
+  return Expect(probe, Reply("query")).value_or(nlohmann::json());
+}
+
+std::function<bool(const nlohmann::json&)> LoopbackRelay::Reply(const std::string& op) {
+  return [op](const nlohmann::json& line) { return line.value("reply", "") == op; };
+}
+
 std::function<bool(const nlohmann::json&)> LoopbackRelay::Callback(const std::string& name) {
   return [name](const nlohmann::json& line) { return line.value("callback", "") == name; };
 }

@@ -47,9 +47,13 @@ class LoopbackRelay : public ::testing::Test {
   // none has by the deadline (a failure of the test, with the output printed).
   std::optional<nlohmann::json> Expect(Probe& probe, const std::function<bool(const nlohmann::json&)>& matches,
                                        double seconds = 10);
-  // Lines that end in the state or with the callback given.
+  // The probe's answer to a query (state, region, best region, round trip,
+  // resends); null when none came.
+  nlohmann::json Query(Probe& probe);
+  // Lines that end in the state or with the callback given, or answer the op.
   static std::function<bool(const nlohmann::json&)> State(const std::string& name);
   static std::function<bool(const nlohmann::json&)> Callback(const std::string& name);
+  static std::function<bool(const nlohmann::json&)> Reply(const std::string& op);
 
   std::unique_ptr<net::ChildServer> relay_;
   std::string key_;
