@@ -349,6 +349,10 @@ TEST_F(MatchCommand, ContentThatCannotMakeAMatchIsRefusedAtLoad) {
     const char* says;
   };
   const Case cases[] = {
+      {"characters/default.json", R"("Radius": 0.5)", R"("Radius": 0)", "characters/default.json: Radius"},
+      {"characters/default.json", R"("Radius": 0.5)", R"("Radius": -1)", "characters/default.json: Radius"},
+      {"ball/ball.json", R"("Gravity": -20)", R"("Gravity": 0)", "ball/ball.json: Gravity"},
+      {"ball/ball.json", R"("Gravity": -20)", R"("Gravity": 4)", "ball/ball.json: Gravity"},
       {"modes/football.json", R"("matchDuration": 300)", R"("matchDuration": -300)", "modes/football.json: matchDuration"},
       {"modes/football.json", R"("winScore": 10)", R"("winScore": -1)", "modes/football.json: winScore"},
       {"modes/football.json", R"("lateJoinDelay": 3)", R"("lateJoinDelay": -5)", "modes/football.json: lateJoinDelay"},

@@ -37,7 +37,8 @@ void ASBall::VisitFields(sim::FieldVisitor& v) {
   v.Field("ballKickTime", ballKickTime);
   v.Field("BallDribbleOffset", BallDribbleOffset);
   v.Field("BallKickOffset", BallKickOffset);
-  v.Field("Gravity", Gravity);
+  // Pulls down: with none or upwards, a ball in the air never lands.
+  v.Field("Gravity", Gravity, {.max = -sim::FP::FromRaw(1)});
   v.Field("VelocityAirMin", VelocityAirMin);
   v.Field("CorrectionDistanceThreshold", CorrectionDistanceThreshold);
   v.Field("MaxCorrectionAngle", MaxCorrectionAngle);

@@ -18,7 +18,7 @@ using sim::operator""_fp;
 
 // The bench character's tuning and the Dash graph.
 void AddContent(sim::AssetDB& db) {
-  auto character = std::make_unique<ASCharacter>();
+  auto character = ts::test::ValidCharacterAsset();
   ts::test::BenchTuning(*character);
   db.Add("characters/bench", "ASCharacter", std::move(character));
   auto layers = std::make_unique<sim::LayerTable>();

@@ -43,7 +43,8 @@ void ASCharacter::VisitFields(sim::FieldVisitor& v) {
   v.Field("StaminaRefillRateExhausted", StaminaRefillRateExhausted);
   v.Field("StaminaRefillCurveExhausted", StaminaRefillCurveExhausted);
   v.Field("StaminaRefillRateHoldBall", StaminaRefillRateHoldBall);
-  v.Field("Radius", Radius);
+  // The character's collider and every contact test measure from it.
+  v.Field("Radius", Radius, {.min = sim::FP::FromRaw(1)});
   v.Field("RadiusTackling", RadiusTackling);
   v.Field("RadiusGoombaStomp", RadiusGoombaStomp);
   v.Field("RadiusInGoalArea", RadiusInGoalArea);

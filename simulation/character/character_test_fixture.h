@@ -26,6 +26,7 @@
 #include "simulation/events/events.h"
 #include "simulation/events/signals.h"
 #include "simulation/session/script_test_fixture.h"
+#include "simulation/session/test_assets.h"
 #include "simulation/state/component_setup.h"
 
 namespace ts::test {
@@ -217,7 +218,7 @@ class CharacterBench {
       if (options.behaviour) {
         behaviour = options.behaviour();
       } else {
-        auto a = std::make_unique<ASCharacter>();
+        auto a = ValidCharacterAsset();
         if (options.tune) options.tune(*a);
         behaviour = std::move(a);
       }

@@ -187,7 +187,7 @@ class ContactBench {
   };
 
   explicit ContactBench(Options options) {
-    auto a = std::make_unique<ASCharacter>();
+    auto a = ValidCharacterAsset();
     if (options.tune) options.tune(*a);
     behaviourRef_ = assets_.Add("characters/bench", "ASCharacter", std::move(a));
     auto layers = std::make_unique<sim::LayerTable>();

@@ -11,6 +11,7 @@
 #include "simulation/extras/extras_test_fixture.h"
 #include "simulation/extras/item_test_support.h"
 #include "simulation/events/signals.h"
+#include "simulation/session/test_assets.h"
 
 namespace ts {
 namespace {
@@ -47,10 +48,8 @@ struct HookFixture {
   uint32_t heapAtStart = 0;
 
   HookFixture() {
-    auto a = std::make_unique<ASCharacter>();
-    a->PlayerHeightStanding = FP::FromInt(2);
+    auto a = test::ValidCharacterAsset();
     a->BallInteractionCooldownTime = FP::FromRaw(40000);
-    a->Radius = sim::fp::Half;
     tuning = assets.Add("characters/hook", "ASCharacter", std::move(a));
     test::AddItemLayers(assets);
     sim::AssetRegistry types;

@@ -9,6 +9,7 @@
 #include "simulation/extras/deployable_system.h"
 #include "simulation/extras/extras_test_fixture.h"
 #include "simulation/extras/item_test_support.h"
+#include "simulation/session/test_assets.h"
 
 namespace ts {
 namespace {
@@ -49,11 +50,9 @@ struct ItemFixture {
   uint32_t heapAtStart = 0;
 
   ItemFixture() {
-    auto a = std::make_unique<ASCharacter>();
+    auto a = test::ValidCharacterAsset();
     a->TackleStunTime = FP::FromInt(2);
     a->TackleStunTimeMultiplierNoBall = sim::fp::Half;
-    a->PlayerHeightStanding = FP::FromInt(2);
-    a->Radius = sim::fp::Half;
     tuning = assets.Add("characters/items", "ASCharacter", std::move(a));
     test::AddItemLayers(assets);
     auto jumpPad = [&](const char* path, FP lifetime) {

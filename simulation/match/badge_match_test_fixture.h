@@ -24,6 +24,7 @@
 #include "simulation/match/game_system.h"
 #include "simulation/match/on_fire_behaviour.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/test_assets.h"
 #include "simulation/training/training_tutorial.h"
 
 namespace ts::test {
@@ -85,9 +86,7 @@ class BadgeMatch {
     quick = AddBehaviour("onfire/quick", 5_fp, 10_fp, 1_fp);
     slow = AddBehaviour("onfire/slow", 1_fp, 2_fp, 5_fp);
     // The ball's signals change its state through the behaviour it names.
-    auto ball = std::make_unique<ASBall>();
-    ball->BallInterpolationSpeedCatchup = sim::fp::One;  // a divisor
-    assets_.Add("ball/test", "ASBall", std::move(ball));
+    assets_.Add("ball/test", "ASBall", ValidBallAsset());
     if (options.tutorial) setup_.config.trainingMode = assets_.Add("training/tutorial", "TrainingTutorial", std::make_unique<TrainingTutorial>());
     const auto errors = assets_.Freeze();
     EXPECT_TRUE(errors.empty()) << errors.front().Text();

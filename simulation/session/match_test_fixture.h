@@ -19,6 +19,7 @@
 #include "simulation/events/signals.h"
 #include "simulation/match/game_mode.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/test_assets.h"
 #include "simulation/state/components.h"
 
 namespace ts::test {
@@ -32,15 +33,13 @@ struct TestMatch {
     assets.Add("modes/plain", "GameMode", std::make_unique<GameMode>());
     // For balls and kicks a test makes itself: the ball's and the kick's
     // signals need the behaviours they name.
-    auto ball = std::make_unique<ASBall>();
-    ball->BallInterpolationSpeedCatchup = sim::fp::One;  // a divisor
-    assets.Add("ball/test", "ASBall", std::move(ball));
+    assets.Add("ball/test", "ASBall", ValidBallAsset());
     assets.Add("kicks/test", "KickBehaviour", std::make_unique<KickBehaviour>());
     // The contact responses read the tuning of the characters they reach.
-    auto character = std::make_unique<ASCharacter>();
-    character->PlayerHeightStanding = sim::FP::FromInt(2);  // a divisor
-    assets.Add("characters/test", "ASCharacter", std::move(character));
-    assets.Freeze();
+    assets.Add("characters/test", "ASCharacter", ValidCharacterAsset());
+    std::string errors;
+    for (const sim::AssetError& error : assets.Freeze()) errors += error.Text() + "\n";
+    EXPECT_EQ(errors, "");
     setup.config.IsPrivateMatch = privateMatch;
     setup.config.Seed = 1234;
     setup.assets = &assets;
