@@ -23,6 +23,10 @@ std::vector<net::SettingMember> Members() {
                                     {"sends_per_address_per_hour", SettingType::Integer},
                                     {"link_code_calls_per_client_per_hour", SettingType::Integer},
                                     {"shrink_per_credential_per_minute", SettingType::Integer},
+                                    {"remote_config_file", SettingType::String},
+                                    {"geoip_per_address_per_minute", SettingType::Integer},
+                                    {"pushes_per_sender_per_minute", SettingType::Integer},
+                                    {"pushes_per_target_per_minute", SettingType::Integer},
                                 });
   return members;
 }
@@ -48,8 +52,13 @@ engine::Result<HostedSettings> LoadHostedSettings(const std::string& path) {
       json.value("link_code_calls_per_client_per_hour", settings.linkCodeCallsPerClientPerHour);
   settings.shrinkPerCredentialPerMinute =
       json.value("shrink_per_credential_per_minute", settings.shrinkPerCredentialPerMinute);
+  settings.remoteConfigFile = json.value("remote_config_file", "");
+  settings.geoipPerAddressPerMinute = json.value("geoip_per_address_per_minute", settings.geoipPerAddressPerMinute);
+  settings.pushesPerSenderPerMinute = json.value("pushes_per_sender_per_minute", settings.pushesPerSenderPerMinute);
+  settings.pushesPerTargetPerMinute = json.value("pushes_per_target_per_minute", settings.pushesPerTargetPerMinute);
   for (int limit : {settings.sendsPerAddressPerHour, settings.linkCodeCallsPerClientPerHour,
-                    settings.shrinkPerCredentialPerMinute}) {
+                    settings.shrinkPerCredentialPerMinute, settings.geoipPerAddressPerMinute,
+                    settings.pushesPerSenderPerMinute, settings.pushesPerTargetPerMinute}) {
     if (limit < 1) return engine::Error{"settings " + path + ": a rate limit must be at least 1"};
   }
   auto secret = net::Secret::ReadFile("identity_private_key_file", json.value("identity_private_key_file", ""));
@@ -60,7 +69,7 @@ engine::Result<HostedSettings> LoadHostedSettings(const std::string& path) {
   return settings;
 }
 
-engine::Result<std::string> InitHostedServices(const std::string& servicesDir) {
+engine::Result<std::string> InitHostedServices(const std::string& servicesDir, const std::string& remoteConfigFile) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path dir = fs::absolute(fs::path(servicesDir) / "hosted", ec);
@@ -87,6 +96,7 @@ engine::Result<std::string> InitHostedServices(const std::string& servicesDir) {
         {"identity_private_key_file", privatePath},
         {"identity_public_key_file", publicPath},
     };
+    if (!remoteConfigFile.empty()) settings["remote_config_file"] = fs::absolute(remoteConfigFile, ec).string();
     std::ofstream(settingsPath) << settings.dump(2) << "\n";
   }
   return settingsPath;

@@ -25,11 +25,18 @@ struct HostedSettings {
   int sendsPerAddressPerHour = 5;
   int linkCodeCallsPerClientPerHour = 30;
   int shrinkPerCredentialPerMinute = 60;
+  // The remote configuration served by GET /config; empty serves no values.
+  std::string remoteConfigFile;
+  int geoipPerAddressPerMinute = 60;
+  int pushesPerSenderPerMinute = 30;
+  int pushesPerTargetPerMinute = 5;
 };
 
 // Reads and checks the file and the private key it names.
 engine::Result<HostedSettings> LoadHostedSettings(const std::string& path);
 // Writes what is missing under DIR/hosted; gives the settings file's path.
-engine::Result<std::string> InitHostedServices(const std::string& servicesDir);
+// A new settings file names `remoteConfigFile` (when given) as its remote
+// configuration.
+engine::Result<std::string> InitHostedServices(const std::string& servicesDir, const std::string& remoteConfigFile = "");
 
 }  // namespace hosted

@@ -41,4 +41,8 @@ nlohmann::json TextMapMember(const nlohmann::json& data, const std::string& key,
   return *found;
 }
 
+net::HttpResponse ErrorResponse(int status, const std::string& message) {
+  return net::HttpResponse::Json(status, {{"error", {{"status", status}, {"message", message}}}});
+}
+
 }  // namespace hosted

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/net/http_message.h"
+
 namespace hosted {
 
 struct BadRequest : std::runtime_error {
@@ -23,5 +25,8 @@ std::optional<bool> BoolMember(const nlohmann::json& data, const std::string& ke
 std::optional<std::int64_t> IntMember(const nlohmann::json& data, const std::string& key);
 // A map of text to text (absent: empty).
 nlohmann::json TextMapMember(const nlohmann::json& data, const std::string& key, std::size_t limit);
+
+// {"error": {"status", "message"}}, the body of every refusal.
+net::HttpResponse ErrorResponse(int status, const std::string& message);
 
 }  // namespace hosted

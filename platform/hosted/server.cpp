@@ -18,10 +18,6 @@ namespace {
 using nlohmann::json;
 using net::HttpResponse;
 
-HttpResponse ErrorResponse(int status, const std::string& message) {
-  return HttpResponse::Json(status, {{"error", {{"status", status}, {"message", message}}}});
-}
-
 HttpResponse Render(const HostedServer::Outcome& outcome) {
   if (outcome.status >= 400) return ErrorResponse(outcome.status, outcome.message);
   if (outcome.bare) return HttpResponse::Json(outcome.status, outcome.result);
@@ -50,7 +46,11 @@ HostedServer::HostedServer(const HostedSettings& settings)
                                    .threads = settings.threads}),
       sendsPerAddress_(settings.sendsPerAddressPerHour, std::chrono::hours(1)),
       codeCallsPerClient_(settings.linkCodeCallsPerClientPerHour, std::chrono::hours(1)),
-      shrinksPerCredential_(settings.shrinkPerCredentialPerMinute, std::chrono::minutes(1)) {}
+      shrinksPerCredential_(settings.shrinkPerCredentialPerMinute, std::chrono::minutes(1)),
+      geoipPerAddress_(settings.geoipPerAddressPerMinute, std::chrono::minutes(1)),
+      pushesPerSender_(settings.pushesPerSenderPerMinute, std::chrono::minutes(1)),
+      pushesPerTarget_(settings.pushesPerTargetPerMinute, std::chrono::minutes(1)),
+      remoteConfig_(settings.remoteConfigFile) {}
 
 engine::Result<std::unique_ptr<HostedServer>> HostedServer::Start(const HostedSettings& settings) {
   std::unique_ptr<HostedServer> server(new HostedServer(settings));
@@ -78,12 +78,23 @@ void HostedServer::Stop() {
     held.swap(held_);
   }
   held.clear();  // their connections close
+  std::multimap<std::string, std::shared_ptr<Poller>> polls;
+  {
+    std::lock_guard lock(pollMutex_);
+    polls.swap(pollers_);
+  }
+  polls.clear();
   http_.Stop(10);
 }
 
 std::int64_t HostedServer::Now() const {
   auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   return now.count() + clockOffset_.load();
+}
+
+std::int64_t HostedServer::NowMs() const {
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return now.count() + clockOffset_.load() * 1000;
 }
 
 net::RateLimiter::Clock::time_point HostedServer::LimiterNow() const {
@@ -133,7 +144,9 @@ bool HostedServer::ApplySwitch(const std::string& path, Reply& reply) {
     return true;
   }
   if (active.status) {
-    HttpResponse given = HttpResponse::Json(*active.status, active.body);
+    // A text body is sent as plain text (a trusted time of "abc", say).
+    HttpResponse given = active.body.is_string() ? HttpResponse::Text(*active.status, active.body.get<std::string>())
+                                                 : HttpResponse::Json(*active.status, active.body);
     if (active.delayMs > 0) {
       delayed_.After(std::chrono::milliseconds(active.delayMs), [reply, given] { reply(given); });
     } else {
@@ -184,6 +197,29 @@ json HostedServer::Admin(const json& command) {
     std::lock_guard lock(mutex_);
     return {{"requests", requests_}, {"commits", db_->commits()}, {"held", held_.size()}, {"now", Now()}};
   }
+  if (cmd == "geoip") {
+    // {"cidr": "A.B.C.D/N", "iso_code": "FR"}: adds or replaces a block; an
+    // empty code removes it.
+    auto block = ParseCidr(command.value("cidr", ""));
+    std::string code = command.value("iso_code", "");
+    if (!block || code.size() > 8) return {{"error", "\"cidr\" A.B.C.D/N and \"iso_code\" are required"}};
+    auto written = db_->WriteNow([&](db::Connection& c) -> engine::Result<void> {
+      try {
+        auto network = static_cast<std::int64_t>(block->network);
+        if (code.empty()) {
+          Done(Sql(c, "DELETE FROM geoip WHERE network = ?1 AND prefix = ?2", network, block->prefix));
+        } else {
+          Done(Sql(c, "INSERT OR REPLACE INTO geoip (network, prefix, iso_code) VALUES (?1, ?2, ?3)", network,
+                   block->prefix, code));
+        }
+      } catch (const std::exception& e) {
+        return engine::Error{e.what()};
+      }
+      return {};
+    });
+    if (!written.ok()) return {{"error", written.error().message}};
+    return {{"ok", true}};
+  }
   return {{"error", "unknown command \"" + cmd + "\""}};
 }
 
@@ -205,6 +241,7 @@ void HostedServer::Mutate(Reply reply, std::function<Outcome(db::Connection&)> j
           return;
         }
         if (outcome->afterCommit) outcome->afterCommit();
+        if (outcome->replyInstead) return outcome->replyInstead(reply);
         reply(Render(*outcome));
       });
 }
@@ -265,6 +302,20 @@ std::optional<HostedServer::Caller> HostedServer::Identify(const net::HttpReques
   return caller;
 }
 
+std::optional<HostedServer::Caller> HostedServer::RequireDevice(const net::HttpRequest& request, Reply& reply) {
+  std::string refusal;
+  auto caller = Identify(request, refusal);
+  if (!caller) {
+    reply(ErrorResponse(401, refusal));
+    return std::nullopt;
+  }
+  if (caller->vendor.empty()) {
+    reply(ErrorResponse(401, "a device credential is required"));
+    return std::nullopt;
+  }
+  return caller;
+}
+
 void HostedServer::CallFunction(const net::HttpRequest& request, Reply reply) {
   std::string name = request.Path().substr(4);  // after "/fn/"
   auto entry = functions_.find(name);
@@ -280,6 +331,7 @@ void HostedServer::CallFunction(const net::HttpRequest& request, Reply reply) {
   bool missing = (needs == Needs::User && caller->uid.empty()) || (needs == Needs::Device && caller->vendor.empty()) ||
                  (needs == Needs::Either && caller->uid.empty() && caller->vendor.empty());
   if (missing) return reply(ErrorResponse(401, "a credential is required"));
+  caller->body = &request.body;
   entry->second.run(*caller, body["data"], reply);
 }
 
@@ -300,7 +352,7 @@ void HostedServer::RegisterFunctions() {
       if (Row(st)) {
         bool same = engine::crypto::ConstantTimeEqual(st.Text(0), hash);
         st.Reset();
-        if (!same) return Outcome{409, {}, false, "this vendor id is registered with another secret", nullptr};
+        if (!same) return Outcome{409, {}, false, "this vendor id is registered with another secret", nullptr, nullptr};
         outcome.result = {{"registered", false}};
         return outcome;
       }
@@ -310,6 +362,9 @@ void HostedServer::RegisterFunctions() {
     });
   });
   RegisterAuthRoutes();
+  RegisterServiceRoutes();
+  RegisterSinkRoutes();
+  RegisterMessaging();
   RegisterAccountFunctions();
   RegisterGameFunctions();
 }

@@ -26,6 +26,7 @@
 #include "platform/engine/result.h"
 #include "platform/hosted/delayed_replies.h"
 #include "platform/hosted/hosted_settings.h"
+#include "platform/hosted/remote_config_file.h"
 #include "platform/net/http_server.h"
 #include "platform/net/rate_limiter.h"
 
@@ -42,11 +43,12 @@ class HostedServer {
   // Finishes replies in flight; held replies (the never-answer switch) are dropped.
   void Stop();
   // The admin socket's commands (docs/hosted-protocol.md): "switch", "clear",
-  // "clock", "stats".
+  // "clock", "stats", "geoip".
   nlohmann::json Admin(const nlohmann::json& command);
 
   // Seconds since the epoch on the server's clock (with the admin offset).
   std::int64_t Now() const;
+  std::int64_t NowMs() const;
 
   // What a function answers: a result map, or an error status and message.
   struct Outcome {
@@ -57,12 +59,17 @@ class HostedServer {
     std::string message;
     // Runs after the write committed, before the reply (the outbox).
     std::function<void()> afterCommit;
+    // When set, takes the reply instead of the rendered outcome (a long poll
+    // that waits).
+    std::function<void(net::HttpServer::Reply)> replyInstead;
   };
   struct Caller {
     std::string uid;     // from the identity token
     std::string email;
     std::string vendor;  // from the device credential
     std::string remote;  // the peer address
+    // The request's body while the function runs (for member order).
+    const std::string* body = nullptr;
   };
 
  private:
@@ -88,6 +95,14 @@ class HostedServer {
   void RegisterAccountFunctions();
   void RegisterGameFunctions();
   void RegisterAuthRoutes();
+  void RegisterServiceRoutes();  // configuration, country, time
+  void RegisterSinkRoutes();     // analytics, crash reports
+  void RegisterMessaging();      // push tokens, the long poll, push functions
+  // The device calling a device route; nothing when a refusal was answered.
+  std::optional<Caller> RequireDevice(const net::HttpRequest& request, Reply& reply);
+  // Answers the devices' waiting polls with what arrived for them.
+  void WakePollers(const std::vector<std::string>& vendors);
+  nlohmann::json MessagesAfter(const std::string& vendor, std::int64_t after);
 
   // Sign-in mail: a new link and code for the address (older ones die).
   Outcome SendSignInMail(db::Connection& c, const std::string& email, const std::string& kind);
@@ -106,6 +121,10 @@ class HostedServer {
   net::RateLimiter sendsPerAddress_;
   net::RateLimiter codeCallsPerClient_;
   net::RateLimiter shrinksPerCredential_;
+  net::RateLimiter geoipPerAddress_;
+  net::RateLimiter pushesPerSender_;
+  net::RateLimiter pushesPerTarget_;
+  RemoteConfigFile remoteConfig_;
   DelayedReplies delayed_;
   std::atomic<std::int64_t> outboxNumber_{0};
 
@@ -121,6 +140,14 @@ class HostedServer {
   std::vector<Reply> held_;
   std::map<std::string, std::int64_t> requests_;
   std::atomic<std::int64_t> clockOffset_{0};
+
+  // Polls waiting for a message, by vendor id.
+  struct Poller {
+    std::int64_t after = 0;
+    Reply reply;
+  };
+  std::mutex pollMutex_;
+  std::multimap<std::string, std::shared_ptr<Poller>> pollers_;
 };
 
 }  // namespace hosted

@@ -66,6 +66,53 @@ CREATE TABLE feedback (
   app_version TEXT NOT NULL,
   created INTEGER NOT NULL)
 )"},
+      {2, R"(
+-- CIDR blocks by country: network and mask as 32-bit numbers.
+CREATE TABLE geoip (
+  network INTEGER NOT NULL,
+  prefix INTEGER NOT NULL,
+  iso_code TEXT NOT NULL,
+  PRIMARY KEY (network, prefix));
+INSERT INTO geoip (network, prefix, iso_code) VALUES (2130706432, 8, 'GB');
+-- (device, seq) is unique: a batch sent again stores nothing twice.
+CREATE TABLE analytics (
+  vendor_id TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  record TEXT NOT NULL,
+  received INTEGER NOT NULL,
+  PRIMARY KEY (vendor_id, seq));
+CREATE TABLE crashes (
+  id INTEGER PRIMARY KEY,
+  vendor_id TEXT NOT NULL,
+  report_id TEXT NOT NULL,
+  report TEXT NOT NULL,
+  received INTEGER NOT NULL,
+  UNIQUE (vendor_id, report_id));
+-- The push token issued to each device, and the highest message id addressed to it.
+CREATE TABLE messaging_devices (
+  vendor_id TEXT PRIMARY KEY,
+  token TEXT NOT NULL UNIQUE,
+  last_message INTEGER NOT NULL DEFAULT 0);
+-- What "updateFcmToken" uploaded: the device's token with the user signed in there.
+CREATE TABLE push_tokens (
+  vendor_id TEXT PRIMARY KEY,
+  prefix TEXT NOT NULL,
+  uid TEXT NOT NULL,
+  token TEXT NOT NULL,
+  language TEXT NOT NULL,
+  updated INTEGER NOT NULL);
+CREATE INDEX push_tokens_by_uid ON push_tokens (uid);
+CREATE TABLE messages (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  vendor_id TEXT NOT NULL,
+  message_id TEXT NOT NULL,
+  sender TEXT NOT NULL,
+  data TEXT NOT NULL,
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  created INTEGER NOT NULL);
+CREATE INDEX messages_by_device ON messages (vendor_id, id);
+)"},
   };
   return schema;
 }
@@ -133,6 +180,50 @@ std::string SealLink(std::string_view token, std::string_view salt, std::string_
   std::string sealed(token);
   for (std::size_t i = 0; i < sealed.size(); ++i) sealed[i] = static_cast<char>(sealed[i] ^ mask[i % mask.size()]);
   return sealed;
+}
+
+std::optional<std::uint32_t> ParseIpv4(std::string_view text) {
+  std::uint32_t address = 0;
+  int parts = 0;
+  while (parts < 4) {
+    std::size_t digits = 0;
+    std::uint32_t part = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 3) {
+      part = part * 10 + static_cast<std::uint32_t>(text[digits] - '0');
+      ++digits;
+    }
+    if (digits == 0 || part > 255 || (digits > 1 && text[0] == '0')) return std::nullopt;
+    address = (address << 8) | part;
+    text.remove_prefix(digits);
+    if (++parts < 4) {
+      if (text.empty() || text[0] != '.') return std::nullopt;
+      text.remove_prefix(1);
+    }
+  }
+  if (!text.empty()) return std::nullopt;
+  return address;
+}
+
+std::optional<CidrBlock> ParseCidr(std::string_view text) {
+  auto slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  auto address = ParseIpv4(text.substr(0, slash));
+  std::string_view bits = text.substr(slash + 1);
+  if (!address || bits.empty() || bits.size() > 2) return std::nullopt;
+  int prefix = 0;
+  for (char c : bits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    prefix = prefix * 10 + (c - '0');
+  }
+  if (prefix > 32) return std::nullopt;
+  CidrBlock block{*address, prefix};
+  block.network = prefix == 0 ? 0 : *address & (~std::uint32_t{0} << (32 - prefix));
+  return block;
+}
+
+bool InBlock(std::uint32_t address, const CidrBlock& block) {
+  std::uint32_t mask = block.prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - block.prefix);
+  return (address & mask) == block.network;
 }
 
 }  // namespace hosted

@@ -4,6 +4,7 @@
 // under its code (see SealLink).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,16 @@ std::string Unhex(std::string_view hex);
 std::string HashHex(std::string_view secret);
 // A random text of `bytes` random bytes in base64url.
 std::string RandomToken(std::size_t bytes);
+
+// An IPv4 address as a number, from dotted text.
+std::optional<std::uint32_t> ParseIpv4(std::string_view text);
+struct CidrBlock {
+  std::uint32_t network = 0;  // masked to the prefix
+  int prefix = 0;             // 0 to 32
+};
+// "A.B.C.D/N".
+std::optional<CidrBlock> ParseCidr(std::string_view text);
+bool InBlock(std::uint32_t address, const CidrBlock& block);
 
 // The link's one-time token, masked with HMAC-SHA256(salt, code): only the
 // right code opens it, and the database holds neither in the clear.

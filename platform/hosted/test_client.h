@@ -64,11 +64,22 @@ class Client {
     ASSERT_EQ(reply.status, 200) << reply.body.dump();
     device = vendor + "." + secret;
   }
-  net::HttpResponse Get(const std::string& path) {
+  // With the client's credentials, from `from` (a loopback address) when given.
+  net::HttpResponse Get(const std::string& path, const std::string& from = "", double timeout = 10) {
     net::HttpRequest request;
     request.url = base_ + path;
+    request.localAddress = from;
+    request.timeout = timeout;
+    if (!bearer.empty()) request.headers.emplace_back("Authorization", "Bearer " + bearer);
+    if (!device.empty()) request.headers.emplace_back("X-Turfstorm-Device", device);
     auto response = http_.SendNow(request);
     return response.ok() ? response.value() : net::HttpResponse{0, {}, response.error().message};
+  }
+
+  // The body of a GET as JSON (discarded when it is none).
+  Reply GetJson(const std::string& path, double timeout = 10) {
+    auto response = Get(path, "", timeout);
+    return Reply{response.status, nlohmann::json::parse(response.body, nullptr, false)};
   }
 
   std::string lastError;

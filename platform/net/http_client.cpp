@@ -194,6 +194,7 @@ void HttpClient::Run() {
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer->timeout * 1000));
       curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->bodyLimit));
       curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+      if (!request.localAddress.empty()) curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + request.localAddress).c_str());
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
       curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
       curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);

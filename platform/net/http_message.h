@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,10 +27,16 @@ struct HttpRequest {
   double timeout = 0;
   // Server: the peer's address.
   std::string remote;
+  // Client: the local address to send from (a loopback alias such as
+  // 127.0.0.2, say); empty lets the system choose.
+  std::string localAddress;
 
   std::string Header(std::string_view name) const { return FindHeader(headers, name); }
   // Server: the target without its query.
   std::string Path() const;
+  // Server: the first query parameter of that name, percent-decoded ("" for
+  // a name without "="), or nothing.
+  std::optional<std::string> QueryValue(std::string_view name) const;
 };
 
 struct HttpResponse {

@@ -31,6 +31,11 @@ struct Route {
   HttpServer::Handler handler;
 };
 
+struct BodyLimit {
+  std::string path;
+  std::size_t limit;
+};
+
 struct UpgradeRoute {
   std::string path;
   WebSocketRoute route;
@@ -54,6 +59,7 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
   std::optional<tcp::acceptor> acceptor;
   std::vector<Route> routes;
   std::vector<UpgradeRoute> upgrades;
+  std::vector<BodyLimit> bodyLimits;
   std::vector<std::thread> threads;
   std::uint16_t port = 0;
 
@@ -199,14 +205,38 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void Read() {
     if (core_.stopping) return Shut();
     parser_.emplace();
-    parser_->body_limit(core_.options.bodyLimit);
     parser_->header_limit(16 * 1024);
+    parser_->body_limit(LargestBodyLimit());
     stream_.expires_after(kIdle);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    // The header first: the body's limit depends on the route.
+    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->OnRead(ec);
+      std::size_t limit = self->BodyLimitFor(std::string(self->parser_->get().target()));
+      // The parser checks a declared length against its limit only while it
+      // reads the header, so a length declared over this route's is refused here.
+      auto declared = self->parser_->content_length();
+      if (declared && *declared > limit) return self->OnRead(http::error::body_limit);
+      self->parser_->body_limit(limit);
+      http::async_read(self->stream_, self->buffer_, *self->parser_,
+                       [self](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    });
   }
 
  private:
+  std::size_t LargestBodyLimit() const {
+    std::size_t largest = core_.options.bodyLimit;
+    for (const auto& limit : core_.bodyLimits) largest = std::max(largest, limit.limit);
+    return largest;
+  }
+
+  std::size_t BodyLimitFor(const std::string& target) const {
+    std::string path = target.substr(0, target.find('?'));
+    for (const auto& limit : core_.bodyLimits) {
+      if (PathMatches(limit.path, path)) return limit.limit;
+    }
+    return core_.options.bodyLimit;
+  }
+
   void OnRead(beast::error_code ec) {
     start_ = std::chrono::steady_clock::now();
     if (ec == http::error::body_limit) {
@@ -387,6 +417,10 @@ void HttpServer::Handle(const std::string& method, const std::string& path, Sync
   Handle(method, path, Handler([handler = std::move(handler)](const HttpRequest& request, Reply reply) {
            reply(handler(request));
          }));
+}
+
+void HttpServer::LimitBody(const std::string& path, std::size_t limit) {
+  core_->bodyLimits.push_back({path, limit});
 }
 
 void HttpServer::OnUpgrade(const std::string& path, WebSocketRoute route) {

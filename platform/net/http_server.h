@@ -48,6 +48,9 @@ class HttpServer {
   void Handle(const std::string& method, const std::string& path, Handler handler);
   void Handle(const std::string& method, const std::string& path, SyncHandler handler);
   void OnUpgrade(const std::string& path, WebSocketRoute route);
+  // Before Start(): bodies of requests to `path` (matched as in Handle) may
+  // be up to `limit` bytes instead of the options' bodyLimit.
+  void LimitBody(const std::string& path, std::size_t limit);
 
   // Binds and starts the threads. Refuses any address but 127.0.0.1.
   engine::Result<void> Start();
