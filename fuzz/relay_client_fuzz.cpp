@@ -96,7 +96,7 @@ relay::Bytes Prefixed(const relay::Bytes& message) {
 std::vector<fuzz::Seed> fuzz::MakeSeeds() {
   relay::Bytes welcome = relay::Encode(relay::Welcome{"alice", ""});
   relay::Bytes regionWelcome = relay::Encode(relay::Welcome{"alice", "eu"});
-  relay::Bytes regions = relay::Encode(relay::RegionList{{{"eu", 1}, {"us", 2}}});
+  relay::Bytes regions = relay::Encode(relay::RegionList{{{"eu", 1}}});
   auto join = [](std::initializer_list<relay::Bytes> parts) {
     relay::Bytes all;
     for (const relay::Bytes& part : parts) {

@@ -196,6 +196,7 @@ void EnetClient::OpenLink(Link link, int port, ClientState connecting) {
   enet_peer_ping_interval(peer_, kKeepAliveMs);
   link_ = link;
   linkUp_ = false;
+  welcomed_ = false;
   closing_.reset();
   lastLost_ = 0;
   ApplyTuning();
@@ -238,6 +239,12 @@ void EnetClient::Fail(DisconnectCause cause) {
 void EnetClient::Service() {
   int64_t now = now_();
   watch_.Serviced(now);
+  // A client that went longer than the time-out without servicing has lost
+  // its link, whatever arrived meanwhile: the relay may be dropping it now.
+  if (peer_ && linkUp_ && watch_.LostCause() == DisconnectCause::ClientTimeout) {
+    CloseLink(true);
+    Fail(DisconnectCause::ClientTimeout);
+  }
   if (resolvingNames_ &&
       resolving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     resolvingNames_ = false;
@@ -329,7 +336,13 @@ void EnetClient::HandleMessage(const uint8_t* data, size_t size) {
   auto kind = PeekKind(bytes);
   if (kind == MessageKind::Welcome) {
     auto welcome = DecodeWelcome(bytes);
-    if (!welcome) return Fail(DisconnectCause::Exception);
+    // Once per link, naming an id (the one asked for, or the relay's own for
+    // an anonymous client) and, from a region's host, the region connected to.
+    bool fits = welcome && !welcomed_ && !welcome->userId.empty() &&
+                (requestedUserId_.empty() || welcome->userId == requestedUserId_) &&
+                welcome->regionCode == (link_ == Link::Region ? targetRegion_ : std::string());
+    if (!fits) return Fail(DisconnectCause::Exception);
+    welcomed_ = true;
     local_.userId = welcome->userId;
     if (link_ == Link::Region) {
       cloudRegion_ = welcome->regionCode;

@@ -13,6 +13,9 @@
 // maximum caps the first resend interval of reliable commands (ENet's
 // round-trip estimate, which it derives the interval from). Quick resend
 // attempts have no ENet counterpart and are kept for the counters only.
+// A service call that comes longer than the disconnect time-out after the
+// last ends the link with ClientTimeout.
+//
 // The resend total adds up ENet's lost-packet counter, which ENet resets
 // every ten seconds, across its resets. The client's keep-alives come more
 // often than the relay's, so that its round-trip time follows the link.
@@ -107,6 +110,7 @@ class EnetClient : public Client {
   ENetPeer* peer_ = nullptr;
   Link link_ = Link::None;
   bool linkUp_ = false;
+  bool welcomed_ = false;  // on this link
   std::optional<DisconnectCause> closing_;  // a disconnect this client asked for
   LinkWatch watch_;
 

@@ -20,9 +20,9 @@ namespace {
 
 constexpr size_t kMaxPeersPerHost = 4000;
 constexpr size_t kChannels = 2;
-// Datagrams a region's host holds at most; past that what arrives is lost,
-// as on a congested link.
-constexpr size_t kMaxHeld = 16'384;
+// Datagrams a region's host holds at most (16 MB of the largest); past that
+// what arrives is lost, as on a congested link.
+constexpr size_t kMaxHeld = 4096;
 constexpr int64_t kMaxLatencyMs = 60'000;
 constexpr uint8_t kWake[4] = {'T', 'S', 'W', 'K'};
 

@@ -134,9 +134,10 @@ TEST_F(ShapedRelayTest, LossGrowsTheResendTotalAcrossTheTransportsCounterReset) 
   }
   for (Link& link : links) ASSERT_TRUE(Expect(*link.probe, Callback("ConnectedToMaster"), 20));
 
-  // ENet sets its lost-packet counter back every ten seconds: sample past that.
+  // ENet sets its lost-packet counter back every ten seconds: sample from
+  // well before that to well after.
   auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(12)) {
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(16)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (Link& link : links) link.resent.push_back(Query(*link.probe).value("resent", int64_t{-1}));
   }
@@ -145,8 +146,8 @@ TEST_F(ShapedRelayTest, LossGrowsTheResendTotalAcrossTheTransportsCounterReset) 
     EXPECT_EQ(Query(*link.probe)["state"], "ConnectedToMasterServer") << link.userId;
   }
   for (const Link* lossy : {&links[0], &links[1]}) {
-    size_t nine = lossy->resent.size() * 3 / 4;
-    EXPECT_GT(lossy->resent.back(), lossy->resent[nine]) << lossy->userId << ": no growth in the last seconds";
+    int64_t atHalf = lossy->resent[lossy->resent.size() / 2];
+    EXPECT_GT(lossy->resent.back(), atHalf) << lossy->userId << ": no growth across the reset";
     EXPECT_GE(lossy->resent.back(), links[2].resent.back() + 5) << lossy->userId;
   }
 }
