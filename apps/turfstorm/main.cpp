@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "apps/audio-demo/demo.h"
+#include "apps/demo-stage/screenshot.h"
 #include "apps/turfstorm/game_services.h"
 #include "apps/turfstorm/match_cli.h"
 #include "apps/turfstorm/match_command.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   audioDemo->add_option("--seconds", demo.seconds, "How long the demo runs")->capture_default_str();
   audioDemo->add_option("--content", demo.content, "The client content folder");
 
+  demo::ScreenshotOptions screenshotOptions;
+  auto* screenshot = demo::AddScreenshotCommand(app, screenshotOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (*screenshot) return demo::RunScreenshot(screenshotOptions, stdout, stderr);
   if (*audioDemo) return audio_demo::RunAudioDemo(demo);
   if (*profile) return ts::RunProfileCommand(profileCommand, stdout, stderr);
   if (*match) {
