@@ -6,6 +6,8 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/model_shape.h"
+#include "platform/engine/render/render_pipeline.h"
+#include "platform/engine/render/text_drawing.h"
 #include "platform/engine/resources.h"
 
 namespace demo {
@@ -78,6 +80,14 @@ Result<DemoStage> BuildDemoStage() {
   stage.camera->nearClipPlane = 1;
   stage.camera->farClipPlane = 400;
   stage.camera->backgroundColor = {0.09f, 0.11f, 0.14f, 1};
+  stage.scoreOverlay = engine::RenderPipeline::AddOverlay([](const engine::OverlayTarget& target) {
+    const engine::FontFace face{0, kScoreSize, true, false};
+    auto width = engine::TextDrawing::MeasureWidth(kScoreText, face);
+    if (!width.ok()) return;
+    engine::Vector2 top_left{(static_cast<float>(target.width) - width.value()) / 2,
+                             static_cast<float>(target.height - kScoreTop)};
+    engine::TextDrawing::DrawLine(kScoreText, face, top_left, engine::Color::white(), target.width, target.height);
+  });
   return stage;
 }
 

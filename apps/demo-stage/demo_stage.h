@@ -17,6 +17,7 @@ struct DemoStage {
   std::vector<engine::Object*> blue;
   engine::Object* ball = nullptr;
   engine::Object* pitch = nullptr;
+  int scoreOverlay = 0;  // the pipeline hook drawing the score line; RemoveHook it when done
 };
 
 // Builds the stage into the active scene of the running engine; an error

@@ -54,6 +54,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::FILE* out, std::FILE* e
   engine.Step(0);  // wakes and starts everything, as a first frame would
   engine::RenderTexture target(width, height, 24);
   engine::RenderPipeline::RenderFrame(&target);
+  engine::RenderPipeline::RemoveHook(stage.value().scoreOverlay);
   engine::RenderTexture::SetActive(&target);
   engine::Texture2D shot(width, height);
   bool read = shot.ReadPixels(0, 0, width, height);

@@ -73,6 +73,18 @@ TEST(ScreenshotTest, TheDemoStageShowsBothTeamsOnThePitch) {
   EXPECT_GE(near_red * 200, total) << near_red << " pixels near red";
   EXPECT_GE(near_blue * 200, total) << near_blue << " pixels near blue";
   EXPECT_TRUE(NearShaded(shot.GetPixel(640, 360), grass)) << "the centre is pitch green";
+
+  // The score line, centred at the top: white glyph pixels, and the dark
+  // background between them.
+  long white = 0, dark = 0;
+  for (int row = kScoreTop; row < kScoreTop + kScoreSize; ++row)
+    for (int x = 440; x < 840; ++x) {
+      engine::Color32 p = shot.GetPixel(x, shot.height() - 1 - row);  // rows run bottom first
+      white += p.r > 200 && p.g > 200 && p.b > 200;
+      dark += p.r < 60 && p.g < 60 && p.b < 60;
+    }
+  EXPECT_GT(white, 1500) << "text pixels in the score's rect";
+  EXPECT_GT(dark, 4000) << "and the background between the letters";
 }
 
 }  // namespace

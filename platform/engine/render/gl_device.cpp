@@ -107,6 +107,7 @@ GLuint Link(const Shader& shader, std::string* log) {
 }  // namespace
 
 struct GlDevice::Program {
+  std::shared_ptr<const Shader> shader;  // kept, so that its address is never another's
   GLuint id = 0;
   bool owned = true;  // false for a failed shader drawing with the error program
   struct Uniform {
@@ -195,16 +196,18 @@ void GlDevice::EndFrame() {
   glBindVertexArray(0);
 }
 
-GlDevice::Program& GlDevice::ProgramFor(const Shader& shader) {
+GlDevice::Program& GlDevice::ProgramFor(const std::shared_ptr<const Shader>& kept) {
+  const Shader& shader = *kept;
   if (auto it = programs_.find(&shader); it != programs_.end()) return *it->second;
   auto program = std::make_unique<Program>();
+  program->shader = kept;
   std::string log;
   program->id = Link(shader, &log);
   if (!program->id) {
     Log::Error("Shader " + shader.name() + " does not build; drawing it magenta: " + log, shader.name());
-    const Shader& error = *Shader::Error();
-    if (&error != &shader) {
-      auto copy = std::make_unique<Program>(ProgramFor(error));
+    if (&shader != Shader::Error().get()) {
+      auto copy = std::make_unique<Program>(ProgramFor(Shader::Error()));
+      copy->shader = kept;
       copy->owned = false;
       Program& out = *copy;
       programs_[&shader] = std::move(copy);
@@ -231,7 +234,7 @@ GlDevice::Program& GlDevice::ProgramFor(const Shader& shader) {
   return out;
 }
 
-unsigned GlDevice::TextureFor(const Texture& texture) {
+unsigned GlDevice::TextureFor(const TextureResource& texture) {
   if (auto* rt = dynamic_cast<const RenderTexture*>(&texture)) {
     GpuTarget& t = TargetFor(const_cast<RenderTexture&>(*rt));
     if (t.filter != rt->filterMode() || t.wrap != rt->wrapMode()) {
@@ -440,7 +443,7 @@ void GlDevice::Draw(const DrawCommand& command) {
   if (command.submesh < 0 || command.submesh >= static_cast<int>(gpu.submeshes.size())) return;
   auto [first, count] = gpu.submeshes[command.submesh];
   if (count == 0) return;
-  const Program& program = ProgramFor(*command.material->shader());
+  const Program& program = ProgramFor(command.material->shader());
   Use(program, *command.material, command.model, command.view, command.projection);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
@@ -468,7 +471,7 @@ void GlDevice::DrawQuads(const QuadBatch& batch) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_indices_.size() * sizeof(std::uint32_t)),
                scratch_indices_.data(), GL_STREAM_DRAW);
-  const Program& program = ProgramFor(*batch.material->shader());
+  const Program& program = ProgramFor(batch.material->shader());
   Use(program, *batch.material, Matrix4x4::identity(), Matrix4x4::identity(), batch.projection);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratch_indices_.size()), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Shader;
-class Texture;
+class TextureResource;
 
 class GlDevice : public RenderDevice {
  public:
@@ -48,9 +48,9 @@ class GlDevice : public RenderDevice {
   struct GpuTexture;
   struct GpuTarget;
 
-  Program& ProgramFor(const Shader& shader);
+  Program& ProgramFor(const std::shared_ptr<const Shader>& shader);
   GpuTarget& TargetFor(RenderTexture& target);
-  unsigned TextureFor(const Texture& texture);
+  unsigned TextureFor(const TextureResource& texture);
   unsigned FramebufferOf(RenderTexture* target);
   void Use(const Program& program, const Material& material, const Matrix4x4& model, const Matrix4x4& view,
            const Matrix4x4& projection);

@@ -2,19 +2,24 @@
 // $TURFSTORM_REQUIRE_GL is set (scripts/test under xvfb-run sets it).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/render/display.h"
 #include "platform/engine/render/gl_test_support.h"
 #include "platform/engine/render/graphics.h"
 #include "platform/engine/render/immediate.h"
-#include "platform/engine/object.h"
-#include "platform/engine/render/camera.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_filter.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/render_pipeline.h"
-#include "platform/engine/test_support.h"
 #include "platform/engine/render/render_texture.h"
 #include "platform/engine/render/texture_2d.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/test_support.h"
 
 namespace engine {
 namespace {
@@ -133,6 +138,50 @@ TEST_F(GlTest, AnImagesTopRowIsAtTheTopAndPixelsRoundTripThroughPng) {
   ASSERT_TRUE(again.LoadImage(read.EncodeToPNG()));
   ASSERT_EQ(again.width(), 64);
   for (int y : {0, 20, 40, 63}) EXPECT_EQ(again.GetPixel(10, y), read.GetPixel(10, y)) << "row " << y;
+}
+
+// A content shader gets its own parameters as uniforms; one that does not
+// build logs its name and the driver's words once and draws magenta.
+TEST_F(GlTest, ContentShadersDrawAndBrokenOnesDrawMagenta) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir / "shaders");
+  const std::string vertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+uniform mat4 turf_Projection;
+void main() { gl_Position = turf_Projection * vec4(a_Position, 1.0); }
+)";
+  std::ofstream(dir / "shaders/fill.vert") << vertex;
+  std::ofstream(dir / "shaders/fill.frag") << "#version 330 core\nuniform vec4 _Tint;\nuniform float _Fill;\n"
+                                             "out vec4 frag;\nvoid main() { frag = vec4(_Tint.rgb * _Fill, 1.0); }\n";
+  std::ofstream(dir / "shaders/fill.json") << R"({"vertex": "fill.vert", "fragment": "fill.frag", "parameters": {"_Tint": "#ffffff", "_Fill": 1}})";
+  std::ofstream(dir / "shaders/broken.frag") << "#version 330 core\nvoid main() { this is not glsl; }\n";
+  std::ofstream(dir / "shaders/broken.json") << R"({"vertex": "fill.vert", "fragment": "broken.frag"})";
+  Resources::SetRoot(dir.path());
+
+  RenderTexture target(16, 16, 0);
+  RenderTexture::SetActive(&target);
+  auto draw = [&](const Material& m) {
+    Graphics::ClearRenderTarget(false, true, Color::black());
+    Immediate::Begin(m, 0);
+    Immediate::LoadOrtho();
+    Immediate::Quad({Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{1, 1, 0}, Vector3{1, 0, 0}}, kQuadUVs, Color::white());
+    Immediate::End();
+    return At(8, 8);
+  };
+  Material fill("fill");
+  fill.SetColor("_Tint", Color{0, 1, 0, 1});
+  fill.SetFloat("_Fill", 0.5f);
+  Color c = draw(fill);
+  EXPECT_NEAR(c.g, 0.5f, 2.0f / 255);
+  EXPECT_NEAR(c.r, 0, 2.0f / 255);
+
+  LogCapture log;
+  Material broken("broken");
+  c = draw(broken);
+  draw(broken);
+  EXPECT_EQ(log.Count("Shader broken does not build"), 1);
+  EXPECT_EQ(c, (Color{1, 0, 1, 1})) << "magenta";
+  Resources::SetRoot("");
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ Color Material::GetColor(std::string_view key) const {
   return Color::black();
 }
 
-std::shared_ptr<Texture> Material::GetTexture(std::string_view key) const {
+std::shared_ptr<TextureResource> Material::GetTexture(std::string_view key) const {
   auto v = Find(key);
   if (!v) return nullptr;
-  if (auto* t = std::get_if<std::shared_ptr<Texture>>(&*v)) return *t;
+  if (auto* t = std::get_if<std::shared_ptr<TextureResource>>(&*v)) return *t;
   return nullptr;
 }
 

@@ -40,12 +40,12 @@ class Material {
   void SetInt(std::string_view key, int value) { Set(key, value); }
   void SetVector(std::string_view key, Vector4 value) { Set(key, value); }
   void SetColor(std::string_view key, Color value) { Set(key, value); }
-  void SetTexture(std::string_view key, std::shared_ptr<Texture> value) { Set(key, std::move(value)); }
+  void SetTexture(std::string_view key, std::shared_ptr<TextureResource> value) { Set(key, std::move(value)); }
   // "_Color" and "_MainTex".
   Color color() const { return GetColor("_Color"); }
   void SetColor(Color value) { SetColor("_Color", value); }
-  std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
-  void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+  std::shared_ptr<TextureResource> mainTexture() const { return GetTexture("_MainTex"); }
+  void SetMainTexture(std::shared_ptr<TextureResource> t) { SetTexture("_MainTex", std::move(t)); }
 
   // The material's value, else the global, else the shader's default; 0,
   // black, zero or nullptr when none (or of another kind).
@@ -53,7 +53,7 @@ class Material {
   int GetInt(std::string_view key) const;
   Vector4 GetVector(std::string_view key) const;
   Color GetColor(std::string_view key) const;
-  std::shared_ptr<Texture> GetTexture(std::string_view key) const;
+  std::shared_ptr<TextureResource> GetTexture(std::string_view key) const;
   bool HasProperty(std::string_view key) const;
   std::optional<MaterialValue> Find(std::string_view key) const;
   // Only what the material itself sets.

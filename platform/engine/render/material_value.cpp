@@ -12,8 +12,8 @@ Result<MaterialValue> ParseMaterialValue(const Json& j, const std::string& key) 
   if (j.is_string()) {
     auto text = j.get<std::string>();
     bool texture_slot = key.find("Tex") != std::string::npos;
-    if (texture_slot && text == "white") return MaterialValue{std::shared_ptr<Texture>(Texture2D::whiteTexture())};
-    if (texture_slot && text == "black") return MaterialValue{std::shared_ptr<Texture>(Texture2D::blackTexture())};
+    if (texture_slot && text == "white") return MaterialValue{std::shared_ptr<TextureResource>(Texture2D::whiteTexture())};
+    if (texture_slot && text == "black") return MaterialValue{std::shared_ptr<TextureResource>(Texture2D::blackTexture())};
     if (auto c = Color::TryParseHtml(text)) return MaterialValue{*c};
     return Error{"parameter \"" + key + "\": \"" + text + "\" is not a colour or a built-in texture"};
   }

@@ -9,12 +9,12 @@
 #include "platform/engine/color.h"
 #include "platform/engine/json.h"
 #include "platform/engine/result.h"
-#include "platform/engine/render/texture.h"
+#include "platform/engine/render/texture_resource.h"
 #include "platform/engine/vector.h"
 
 namespace engine {
 
-using MaterialValue = std::variant<float, int, Vector4, Color, std::shared_ptr<Texture>>;
+using MaterialValue = std::variant<float, int, Vector4, Color, std::shared_ptr<TextureResource>>;
 
 // A float or an int as a float (render state numbers come either way).
 inline bool NumberOf(const MaterialValue& v, float* out) {

@@ -5,7 +5,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/render/graphics.h"
-#include "platform/engine/render/texture.h"
+#include "platform/engine/render/texture_resource.h"
 
 namespace engine {
 

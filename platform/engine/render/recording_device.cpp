@@ -58,7 +58,7 @@ void RecordingDevice::Clear(bool color, bool depth, Color value) { Pass().clears
 void RecordingDevice::Touch(const Material* material) {
   if (!material) return;
   auto visit = [&](const MaterialValue& v) {
-    if (auto* t = std::get_if<std::shared_ptr<Texture>>(&v)) {
+    if (auto* t = std::get_if<std::shared_ptr<TextureResource>>(&v)) {
       if (auto* image = dynamic_cast<const Texture2D*>(t->get())) {
         auto& version = uploaded_[image->id()];
         if (version != image->version()) {

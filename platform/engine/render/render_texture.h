@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/engine/render/texture.h"
+#include "platform/engine/render/texture_resource.h"
 
 namespace engine {
 
-class RenderTexture : public Texture {
+class RenderTexture : public TextureResource {
  public:
   // Sizes below 1 become 1 with a warning; depth is 0, 16 or 24 bits.
   RenderTexture(int width, int height, int depth = 24);

@@ -191,7 +191,7 @@ void Shader::SetGlobalFloat(std::string_view name, float value) { library().glob
 void Shader::SetGlobalInt(std::string_view name, int value) { library().globals[std::string(name)] = value; }
 void Shader::SetGlobalVector(std::string_view name, Vector4 value) { library().globals[std::string(name)] = value; }
 void Shader::SetGlobalColor(std::string_view name, Color value) { library().globals[std::string(name)] = value; }
-void Shader::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value) {
+void Shader::SetGlobalTexture(std::string_view name, std::shared_ptr<TextureResource> value) {
   library().globals[std::string(name)] = std::move(value);
 }
 

@@ -54,7 +54,7 @@ class Shader {
   static void SetGlobalInt(std::string_view name, int value);
   static void SetGlobalVector(std::string_view name, Vector4 value);
   static void SetGlobalColor(std::string_view name, Color value);
-  static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value);
+  static void SetGlobalTexture(std::string_view name, std::shared_ptr<TextureResource> value);
   static std::optional<MaterialValue> GetGlobal(std::string_view name);
   // Forgets every global and puts the default light back.
   static void ResetGlobals();

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/engine/color.h"
-#include "platform/engine/render/texture.h"
+#include "platform/engine/render/texture_resource.h"
 
 namespace engine {
 
 enum class TextureFormat { RGBA8, R8 };
 
-class Texture2D : public Texture {
+class Texture2D : public TextureResource {
  public:
   // Images wider or taller than this are refused by LoadImage.
   static constexpr int kMaxImageSide = 8192;

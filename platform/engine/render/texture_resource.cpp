@@ -1,4 +1,4 @@
-#include "platform/engine/render/texture.h"
+#include "platform/engine/render/texture_resource.h"
 
 #include <atomic>
 
@@ -11,8 +11,8 @@ std::uint64_t NextResourceId() {
   return next++;
 }
 
-Texture::Texture() : id_(NextResourceId()) {}
+TextureResource::TextureResource() : id_(NextResourceId()) {}
 
-Texture::~Texture() { Graphics::Forget(id_); }
+TextureResource::~TextureResource() { Graphics::Forget(id_); }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Texture: what a material samples: a Texture2D or a RenderTexture. Each
+// TextureResource: what a material samples: a Texture2D or a RenderTexture. Each
 // texture has an id, never reused, by which a device keeps its GPU copy.
 #pragma once
 
@@ -9,12 +9,12 @@ namespace engine {
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Clamp, Repeat };
 
-class Texture {
+class TextureResource {
  public:
-  Texture(const Texture&) = delete;
-  Texture& operator=(const Texture&) = delete;
+  TextureResource(const TextureResource&) = delete;
+  TextureResource& operator=(const TextureResource&) = delete;
   // The device drops its copy.
-  virtual ~Texture();
+  virtual ~TextureResource();
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -25,7 +25,7 @@ class Texture {
   std::uint64_t id() const { return id_; }
 
  protected:
-  Texture();
+  TextureResource();
   int width_ = 0;
   int height_ = 0;
 
