@@ -3,22 +3,27 @@
 // ENet host that plays the name server and every region host), which answers
 // its hellos with the messages of the input.
 //
-// Input: messages, each a length byte and that many bytes; any region list
-// among them is pointed at the stand-in (no datagram leaves this process's
-// ports). Once the client said hello on a link, the stand-in sends it the
-// next message on every pass, until the client moves to another link.
+// Input: steps, each a message (a length byte below 0xf0 and that many
+// bytes) or one of the game's operations (a byte from 0xf0: switch to eu, to
+// us, disconnect, reconnect, switch to an unknown region). Any region list
+// is pointed at the stand-in (no datagram leaves this process's ports). Once
+// the client said hello on a link, the stand-in sends it the next message on
+// every pass, until the client moves to another link; an operation runs on
+// the pass its turn comes.
 //
 // Properties:
 //  - nothing crashes and every input ends (a bounded number of passes);
 //  - state notices chain (each starts where the last ended) and a
 //    Disconnected callback comes only with the Disconnected state;
 //  - connected-and-ready means a region and a user id are known;
+//  - a switch to an unknown region is refused and changes nothing;
 //  - a connection that ends says so with a Disconnected callback.
 #include <arpa/inet.h>
 #include <enet/enet.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -58,11 +63,23 @@ StandIn& Relay() {
   return relay;
 }
 
-std::vector<relay::Bytes> Messages(std::span<const uint8_t> input, int port) {
-  std::vector<relay::Bytes> messages;
+constexpr uint8_t kFirstOperation = 0xf0;
+
+// A message for the client, or an operation of the game's (nullopt bytes).
+struct Step {
+  uint8_t operation = 0;
+  std::optional<relay::Bytes> message;
+};
+
+std::vector<Step> Steps(std::span<const uint8_t> input, int port) {
+  std::vector<Step> steps;
   size_t at = 0;
-  while (at < input.size() && messages.size() < 16) {
+  while (at < input.size() && steps.size() < 24) {
     size_t wanted = input[at++];
+    if (wanted >= kFirstOperation) {
+      steps.push_back(Step{static_cast<uint8_t>(wanted), std::nullopt});
+      continue;
+    }
     size_t length = std::min(wanted, input.size() - at);
     relay::Bytes message(input.begin() + static_cast<std::ptrdiff_t>(at),
                          input.begin() + static_cast<std::ptrdiff_t>(at + length));
@@ -71,9 +88,24 @@ std::vector<relay::Bytes> Messages(std::span<const uint8_t> input, int port) {
       for (relay::RegionEntry& region : list->regions) region.port = port;
       message = relay::Encode(*list);
     }
-    messages.push_back(std::move(message));
+    steps.push_back(Step{0, std::move(message)});
   }
-  return messages;
+  return steps;
+}
+
+void Operate(relay::EnetClient& client, uint8_t operation) {
+  switch (operation) {
+    case 0xf0: client.ConnectToRegionMaster("eu"); break;
+    case 0xf1: client.ConnectToRegionMaster("us"); break;
+    case 0xf2: client.Disconnect(relay::DisconnectCause::ClientLogic); break;
+    case 0xf3: client.ReconnectToMaster(); break;
+    default: {
+      relay::ClientState before = client.state();
+      std::string region = client.CloudRegion();
+      fuzz::Check(!client.ConnectToRegionMaster("atlantis"), "an unknown region is refused");
+      fuzz::Check(client.state() == before && client.CloudRegion() == region, "an unknown region changes nothing");
+    }
+  }
 }
 
 struct Watcher : relay::ConnectionCallbacks {
@@ -97,6 +129,7 @@ std::vector<fuzz::Seed> fuzz::MakeSeeds() {
   relay::Bytes welcome = relay::Encode(relay::Welcome{"alice", ""});
   relay::Bytes regionWelcome = relay::Encode(relay::Welcome{"alice", "eu"});
   relay::Bytes regions = relay::Encode(relay::RegionList{{{"eu", 1}}});
+  relay::Bytes twoRegions = relay::Encode(relay::RegionList{{{"eu", 1}, {"us", 2}}});
   auto join = [](std::initializer_list<relay::Bytes> parts) {
     relay::Bytes all;
     for (const relay::Bytes& part : parts) {
@@ -105,9 +138,18 @@ std::vector<fuzz::Seed> fuzz::MakeSeeds() {
     }
     return all;
   };
+  auto concat = [](std::initializer_list<relay::Bytes> parts) {
+    relay::Bytes all;
+    for (const relay::Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  relay::Bytes usWelcome = relay::Encode(relay::Welcome{"alice", "us"});
   return {
       {"seed-connect", join({welcome, regions, regionWelcome})},
       {"seed-no-regions", join({welcome, relay::Encode(relay::RegionList{})})},
+      {"seed-switch-and-reconnect",
+       concat({join({welcome, twoRegions, regionWelcome}), {0xf4, 0xf1}, join({usWelcome}), {0xf2, 0xf3},
+               join({usWelcome})})},
       {"hostile-welcome-twice", join({welcome, welcome, regions, regionWelcome, regionWelcome})},
       {"hostile-garbage", {3, 0xee, 0x00, 0x01}},
   };
@@ -115,7 +157,7 @@ std::vector<fuzz::Seed> fuzz::MakeSeeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StandIn& standIn = Relay();
-  std::vector<relay::Bytes> messages = Messages(std::span<const uint8_t>(data, size), standIn.port);
+  std::vector<Step> steps = Steps(std::span<const uint8_t>(data, size), standIn.port);
 
   relay::EnetClient client;
   Watcher watcher;
@@ -146,8 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         enet_packet_destroy(event.packet);
       }
     }
-    if (greeted && sent < messages.size()) {
-      const relay::Bytes& message = messages[sent++];
+    if (sent < steps.size() && !steps[sent].message) {
+      Operate(client, steps[sent++].operation);
+    } else if (greeted && sent < steps.size()) {
+      const relay::Bytes& message = *steps[sent++].message;
       enet_peer_send(greeted, relay::kControlChannel,
                      enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
     }
@@ -155,16 +199,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (client.IsConnectedAndReady())
       fuzz::Check(!client.CloudRegion().empty() && !client.localPlayer().userId.empty(),
                   "a ready client knows its region and id");
-    if (client.state() == relay::ClientState::Disconnected) break;
+    // Disconnected, only an operation can go on.
+    if (client.state() == relay::ClientState::Disconnected && (sent == steps.size() || steps[sent].message)) break;
     // With nothing left to send, a little longer for what the last message
     // started (region pings take three rounds).
-    if (sent == messages.size()) {
+    if (sent == steps.size()) {
       if (client.IsConnectedAndReady()) break;
       auto grace = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
       if (grace < until) until = grace;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  client.Service();  // callbacks of the last pass's operation run in a service call
   if (client.state() == relay::ClientState::Disconnected && sent > 0 && watcher.disconnects == 0)
     fuzz::Fail("a connection ends with a Disconnected callback");
   client.Disconnect(relay::DisconnectCause::ClientLogic);
