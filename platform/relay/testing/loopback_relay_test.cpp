@@ -120,9 +120,8 @@ TEST_F(ShapedRelayTest, AddedLatencyRaisesTheRoundTripTimeByAsMuch) {
 }
 
 TEST_F(ShapedRelayTest, LossGrowsTheResendTotalAcrossTheTransportsCounterReset) {
-  // Loss for one user, loss for a whole region, and a clean link to compare.
-  ASSERT_EQ(Admin({{"drop_percent", 30}, {"user", "dave"}})["drop_percent"], 30);
-  ASSERT_EQ(Admin({{"drop_percent", 30}, {"region", "us"}})["drop_percent"], 30);
+  // Loss for one user, loss for a whole region, and a clean link to compare,
+  // switched on once all three are connected.
   struct Link {
     std::string userId, region;
     Probe* probe = nullptr;
@@ -133,6 +132,8 @@ TEST_F(ShapedRelayTest, LossGrowsTheResendTotalAcrossTheTransportsCounterReset) 
     Send(*link.probe, Connect(link.userId, link.region));
   }
   for (Link& link : links) ASSERT_TRUE(Expect(*link.probe, Callback("ConnectedToMaster"), 20));
+  ASSERT_EQ(Admin({{"drop_percent", 30}, {"user", "dave"}})["drop_percent"], 30);
+  ASSERT_EQ(Admin({{"drop_percent", 30}, {"region", "us"}})["drop_percent"], 30);
 
   // ENet sets its lost-packet counter back every ten seconds: sample from
   // well before that to well after.
