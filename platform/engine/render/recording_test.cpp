@@ -2,6 +2,7 @@
 // targets, clears and draws.
 #include <gtest/gtest.h>
 
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/graphics.h"
@@ -152,6 +153,22 @@ TEST_F(RecordingTest, ImmediateQuadsIntoARenderTexture) {
   EXPECT_EQ(p.quads[0].vertices[8].color.a, 1.0f);
   EXPECT_EQ(p.quads[0].projection.MultiplyPoint({1, 1, 0}), (Vector3{1, 1, 0})) << "(1, 1) is the top-right";
   EXPECT_EQ(p.quads[0].projection.MultiplyPoint({0, 0, 0}), (Vector3{-1, -1, 0}));
+}
+
+TEST_F(RecordingTest, RenderTextureSizesBelowOneBecomeOne) {
+  LogCapture log;
+  RenderTexture thin(0, 5);
+  EXPECT_EQ(thin.width(), 1);
+  EXPECT_EQ(thin.height(), 5);
+  thin.SetSize(7, -3);
+  EXPECT_EQ(thin.height(), 1);
+  EXPECT_EQ(log.Count("becomes 1"), 2);
+  // A camera dividing a 1 x 1 screen still has a target to draw into.
+  Graphics::SetScreenSize(0, 0);
+  RenderPipeline::SetRenderScale(0.1f);
+  const RecordedPass* main = Frame().Find("MainCamera");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->targetWidth, 1);
 }
 
 TEST_F(RecordingTest, PrivateCopiesLeaveTheSharedMaterialAlone) {
