@@ -1,7 +1,10 @@
 // The hosted server in this process on one thread, called over keep-alive
 // loopback connections: /health (the floor of one HTTP round trip), a read
 // ("getItemProgress") and a committed write ("setItemProgress", under
-// synchronous=FULL) on one connection and on 16.
+// synchronous=FULL) on one connection and on 16. And the client's side of
+// analytics: Analytics::LogEvent into the spool, a frame of 100 calls and
+// its flush, as the main thread pays for it (the spool's commits run on its
+// writer thread).
 #include <benchmark/benchmark.h>
 
 #include <boost/asio.hpp>
@@ -14,6 +17,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/preferences.h"
+#include "platform/hosted/analytics.h"
+#include "platform/hosted/device.h"
 #include "platform/hosted/hosted_settings.h"
 #include "platform/hosted/server.h"
 
@@ -123,5 +129,35 @@ void BM_SetItemProgress(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetItemProgress)->UseRealTime()->Threads(1)->Threads(16);
+
+void BM_AnalyticsLogEvent(benchmark::State& state) {
+  char folder[] = "/tmp/turfstorm-bench-analytics-XXXXXX";
+  if (!mkdtemp(folder)) return state.SkipWithError("mkdtemp failed");
+  setenv("TURFSTORM_DATA_DIR", folder, 1);
+  engine::Preferences::Close();
+  {
+    // Offline: the first send never completes, so only spooling is measured.
+    hosted::Transport offline = [](net::HttpRequest) {
+      return engine::Task<net::HttpResponse>::FromResult(engine::Error{"offline"});
+    };
+    hosted::Options options;
+    options.baseUrl = "http://127.0.0.1:9";
+    hosted::Device device("bench", options, offline);
+    hosted::Analytics analytics(options, offline, device);
+    std::int64_t n = 0;
+    for (auto _ : state) {
+      for (int i = 0; i < 100; ++i) {
+        analytics.LogEvent("match_end", {{"score", ++n}, {"duration", 181.5}, {"mode", std::string("football")}});
+      }
+      analytics.Flush();
+    }
+    analytics.WaitForSpool();
+    state.SetItemsProcessed(state.iterations() * 100);
+  }
+  engine::Preferences::Close();
+  std::filesystem::remove_all(folder);
+}
+// Time per iteration is one frame of 100 calls; items per second give the calls.
+BENCHMARK(BM_AnalyticsLogEvent)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/engine/preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -184,6 +187,13 @@ void MoveAside(const std::string& path) {
 }
 
 bool OpenDb(Store& s) {
+  // The store holds the device's credential: only this user may read it
+  // (SQLite gives its journals the file's mode).
+  int fd = ::open(s.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
   int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // Another process on the same data folder holds the file for a moment
   // (its own save): wait for it rather than fail.

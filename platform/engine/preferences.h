@@ -1,5 +1,5 @@
 // Preferences: the local key-value store, kept in SQLite as prefs.sqlite3 in
-// Application::persistentDataPath().
+// Application::persistentDataPath(), mode 0600 (it holds a credential).
 //
 // Changes are held in memory until Save(), which writes all of them in one
 // transaction with synchronous=FULL, so a crash leaves either every old or

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/engine/log.h"
 #include "platform/hosted/members.h"
 #include "platform/hosted/server.h"
 #include "platform/hosted/store.h"
@@ -97,6 +98,15 @@ json HostedServer::MessagesAfter(const std::string& vendor, std::int64_t after) 
   return messages;
 }
 
+void HostedServer::AnswerPoll(const std::string& vendor, std::int64_t after, const Reply& reply) {
+  try {
+    reply(net::HttpResponse::Json(200, {{"messages", MessagesAfter(vendor, after)}}));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("[hosted] a poll's read failed: ") + e.what());
+    reply(ErrorResponse(500, "internal error"));
+  }
+}
+
 void HostedServer::WakePollers(const std::vector<std::string>& vendors) {
   std::vector<std::pair<std::string, std::shared_ptr<Poller>>> woken;
   {
@@ -107,9 +117,7 @@ void HostedServer::WakePollers(const std::vector<std::string>& vendors) {
       pollers_.erase(first, last);
     }
   }
-  for (auto& [vendor, poller] : woken) {
-    poller->reply(net::HttpResponse::Json(200, {{"messages", MessagesAfter(vendor, poller->after)}}));
-  }
+  for (auto& [vendor, poller] : woken) AnswerPoll(vendor, poller->after, poller->reply);
 }
 
 void HostedServer::RegisterMessaging() {
@@ -191,9 +199,7 @@ void HostedServer::RegisterMessaging() {
           });
         };
       } else {
-        outcome.replyInstead = [this, vendor, after](Reply reply) {
-          reply(net::HttpResponse::Json(200, {{"messages", MessagesAfter(vendor, after)}}));
-        };
+        outcome.replyInstead = [this, vendor, after](Reply reply) { AnswerPoll(vendor, after, reply); };
       }
       return outcome;
     });

@@ -103,6 +103,8 @@ class HostedServer {
   // Answers the devices' waiting polls with what arrived for them.
   void WakePollers(const std::vector<std::string>& vendors);
   nlohmann::json MessagesAfter(const std::string& vendor, std::int64_t after);
+  // Answers with the device's messages after `after` (500 when they cannot be read).
+  void AnswerPoll(const std::string& vendor, std::int64_t after, const Reply& reply);
 
   // Sign-in mail: a new link and code for the address (older ones die).
   Outcome SendSignInMail(db::Connection& c, const std::string& email, const std::string& kind);

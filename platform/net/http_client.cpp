@@ -102,7 +102,7 @@ struct HttpClient::Transfer {
     if (tooLarge || code == CURLE_FILESIZE_EXCEEDED)
       return engine::Error{"the reply is larger than " + std::to_string(bodyLimit) + " bytes"};
     if (code == CURLE_OPERATION_TIMEDOUT)
-      return engine::Error{"no complete reply within " + std::to_string(timeout) + " s"};
+      return engine::Error{std::string(kTimeoutPrefix) + " " + std::to_string(timeout) + " s"};
     std::string detail = error[0] ? error : curl_easy_strerror(code);
     return engine::Error{"transport error: " + detail};
   }

@@ -57,6 +57,9 @@ class HttpClient {
   std::thread worker_;
 };
 
+// How the error of a call that passed its time limit begins.
+inline constexpr const char* kTimeoutPrefix = "no complete reply within";
+
 // The refusal of a URL before any connection, or nothing when it may be sent.
 std::optional<std::string> CheckUrl(const std::string& url);
 
