@@ -238,6 +238,8 @@ TEST_F(HostedClientTest, AnalyticsArriveInOrderOnceEachAcrossAStoppedServer) {
             (std::vector<std::string>{"late=10", "offline=11", "offline=12", "offline=13", "after=14"}));
 }
 
+void GiveUp() { throw std::runtime_error("the child gives up"); }
+
 TEST_F(HostedClientTest, AnUncaughtExceptionLeavesAReportSentOnceAtTheNextStart) {
   TestServer server;
   Options options = OptionsFor(server.base);
@@ -252,8 +254,10 @@ TEST_F(HostedClientTest, AnUncaughtExceptionLeavesAReportSentOnceAtTheNextStart)
     crash.SetCustomKey("quote", "a \"b\"");
     crash.SetUserId("user-7");
     crash.ReportUncaughtAsFatal();
-    // Thrown where nothing catches it (the test runner would catch it in the test's body).
-    std::thread([] { throw std::runtime_error("the child gives up"); }).join();
+    // Thrown where nothing catches it (the test runner would catch it in the
+    // test's body), without a thread (forked children must not start one).
+    auto unguarded = [](void (*run)()) noexcept { run(); };
+    unguarded(&GiveUp);
     _exit(0);
   }
   int status = 0;
