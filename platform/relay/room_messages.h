@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/relay/relay_ticket.h"  // kMaxUserIdBytes
 #include "platform/relay/wire_value.h"
 
 namespace relay {
@@ -40,7 +42,6 @@ inline constexpr std::size_t kMaxRoomKeyBytes = 16;
 inline constexpr std::size_t kMaxRoomTextBytes = 64;  // longer texts are cut to whole characters
 inline constexpr std::size_t kMaxRoomKeys = 32;
 inline constexpr std::size_t kMaxEventBytes = 1024;
-inline constexpr std::size_t kMaxUserIdBytes = 128;
 
 // 1 to 32 letters, digits, "-" and "_".
 bool IsValidRoomName(const std::string& name);
@@ -177,6 +178,18 @@ struct OnlineCounters {
 };
 using RoomNotice = std::variant<JoinedRoom, OperationFailed, PlayerEntered, PlayerLeft, PlayerPropertiesChanged,
                                 RoomChanged, MasterSwitched, EventReceived, LeftRoom, OnlineCounters>;
+
+// The wire form: the kind byte (kFirstRoomRequestKind or kFirstRoomNoticeKind
+// plus the alternative's index), then the fields on the bit stream. The
+// decoders give nullopt for anything but one whole, well-formed message.
+inline constexpr uint8_t kFirstRoomRequestKind = 32;
+inline constexpr uint8_t kFirstRoomNoticeKind = 64;
+std::vector<uint8_t> Encode(const RoomRequest& request);
+std::vector<uint8_t> Encode(const RoomNotice& notice);
+bool IsRoomRequest(std::span<const uint8_t> bytes);
+bool IsRoomNotice(std::span<const uint8_t> bytes);
+std::optional<RoomRequest> DecodeRoomRequest(std::span<const uint8_t> bytes);
+std::optional<RoomNotice> DecodeRoomNotice(std::span<const uint8_t> bytes);
 
 // Merges a change into a table: a none value removes its key.
 void MergeInto(Table& table, const Table& changed);

@@ -61,6 +61,7 @@ engine::Result<std::unique_ptr<EnetRelay>> EnetRelay::Open(const RelaySettings& 
   options.developmentMode = settings.developmentMode;
   options.ticketKey = settings.ticketKey.reveal();
   options.disconnectTimeoutMs = settings.disconnectTimeoutMs;
+  options.rooms = settings.rooms;
   for (size_t i = 0; i < wanted.size(); ++i) {
     const auto& [name, port] = wanted[i];
     ENetAddress address{};
@@ -211,7 +212,8 @@ void EnetRelay::Pass() {
         case ENET_EVENT_TYPE_DISCONNECT: {
           PeerId id = IdOf(event.peer);
           Forget(id);
-          server_->Lost(id);
+          // A client that disconnects on purpose sends its cause; a lost link has none.
+          server_->Lost(id, event.data != 0);
           break;
         }
         default:
@@ -295,6 +297,13 @@ nlohmann::json EnetRelay::Admin(const nlohmann::json& command) {
       return {{"error", "\"cause\" must be \"ServerLogic\" or \"ServerUnknownReason\""}};
     auto cause = DisconnectCauseFromName(causeName.c_str());
     return {{"kicked", server_->Kick(command["kick"].get<std::string>(), *cause)}};
+  }
+  if (command.contains("counter_interval_ms")) {
+    const nlohmann::json& ms = command["counter_interval_ms"];
+    if (!ms.is_number_integer() || ms.get<int64_t>() < 100)
+      return {{"error", "\"counter_interval_ms\" takes a count of milliseconds, 100 or more"}};
+    server_->SetCounterInterval(ms.get<int64_t>());
+    return {{"counter_interval_ms", ms}};
   }
   if (command.contains("freeze_ms")) {
     if (!command["freeze_ms"].is_number_integer() || command["freeze_ms"].get<int64_t>() < 0)

@@ -8,6 +8,7 @@
 //   {"stats": true}
 //   {"kick": USER_ID, "cause": "ServerLogic" | "ServerUnknownReason"}
 //   {"freeze_ms": N}   the relay neither reads nor answers for N ms
+//   {"counter_interval_ms": N}   how often the online counters are pushed
 //   {"latency_ms": N, "region": CODE}        datagrams to the region wait N ms
 //   {"drop_percent": P, "region": CODE}      the region loses P % of them
 //   {"drop_percent": P, "user": USER_ID}     the user's links lose P %

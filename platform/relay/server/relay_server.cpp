@@ -20,11 +20,17 @@ std::string AnonymousId() {
 }  // namespace
 
 RelayServer::RelayServer(ServerOptions options, RelayClock clock)
-    : options_(std::move(options)), clock_(std::move(clock)) {}
+    : options_(std::move(options)), clock_(std::move(clock)) {
+  for (size_t i = 0; i < options_.regions.size(); ++i) rooms_.emplace_back(options_.rooms, clock_.monotonicMs);
+  lastCounters_ = clock_.monotonicMs();
+}
 
 void RelayServer::Connected(PeerId peer, int host) {
   ++connects_;
-  peers_[peer] = Peer{host, clock_.monotonicMs(), false, {}};
+  Peer state;
+  state.host = host;
+  state.lastHeard = clock_.monotonicMs();
+  peers_[peer] = std::move(state);
 }
 
 void RelayServer::Heard(PeerId peer) {
@@ -41,8 +47,10 @@ void RelayServer::Received(PeerId peer, uint8_t channel, std::span<const uint8_t
     Greet(peer, state, bytes);
     return;
   }
-  // Nothing else is understood yet: a second hello, a reply kind, an unknown
-  // kind or a hello on the event channel.
+  if (state.greeted && state.host != kNameServerHost && IsRoomRequest(bytes))
+    return HandleRoomRequest(peer, state, channel, bytes);
+  // A second hello, a reply kind, an unknown kind, a hello on the event
+  // channel or a room request before the hello or on the name server.
   Close(peer, DisconnectCause::ServerLogic);
 }
 
@@ -55,6 +63,9 @@ void RelayServer::Greet(PeerId peer, Peer& state, std::span<const uint8_t> bytes
 
   state.greeted = true;
   state.userId = userId;
+  state.nickname = decoded.hello.nickname;
+  state.appId = decoded.hello.appId;
+  state.appVersion = decoded.hello.appVersion;
   if (state.host == kNameServerHost) {
     Send(peer, kControlChannel, Encode(Welcome{userId, ""}));
     Send(peer, kControlChannel, Encode(RegionList{options_.regions}));
@@ -67,6 +78,42 @@ void RelayServer::Greet(PeerId peer, Peer& state, std::span<const uint8_t> bytes
   }
   users_[userId] = peer;
   Send(peer, kControlChannel, Encode(Welcome{userId, options_.regions[static_cast<size_t>(state.host)].code}));
+  PushCounters(state.host, peer);
+}
+
+void RelayServer::HandleRoomRequest(PeerId peer, const Peer& state, uint8_t channel, std::span<const uint8_t> bytes) {
+  auto request = DecodeRoomRequest(bytes);
+  // Only unreliable events travel on the event channel.
+  bool unreliable = request && std::holds_alternative<RaiseEvent>(*request) && !std::get<RaiseEvent>(*request).reliable;
+  if (!request || (channel != kControlChannel && !unreliable)) return Close(peer, DisconnectCause::ServerLogic);
+  Rooms& rooms = rooms_[static_cast<size_t>(state.host)];
+  bool ok = rooms.Handle(RoomMember{peer, state.userId, state.nickname, state.appId, state.appVersion}, std::move(*request));
+  SendRoomNotices(rooms);
+  if (!ok) Close(peer, DisconnectCause::ServerLogic);
+}
+
+void RelayServer::SendRoomNotices(Rooms& rooms) {
+  for (RoomOutgoing& out : rooms.TakeOutgoing())
+    Send(out.peer, out.reliable ? kControlChannel : kEventChannel, Encode(out.notice));
+}
+
+void RelayServer::PushCounters(int host, std::optional<PeerId> only) {
+  std::map<std::string, OnlineCounters> byApp;
+  for (const auto& [id, peer] : peers_) {
+    if (peer.host != host || !peer.greeted) continue;
+    OnlineCounters& counters = byApp[peer.appId];
+    if (!rooms_[static_cast<size_t>(host)].InRoom(id)) ++counters.playersOnMaster;
+  }
+  for (auto& [app, counters] : byApp) {
+    Rooms::Counts counts = rooms_[static_cast<size_t>(host)].CountsOf(app);
+    counters.playersInRooms = counts.playersInRooms;
+    counters.rooms = counts.rooms;
+  }
+  for (const auto& [id, peer] : peers_) {
+    if (peer.host != host || !peer.greeted || (only && id != *only)) continue;
+    if (rooms_[static_cast<size_t>(host)].InRoom(id)) continue;
+    Send(id, kControlChannel, Encode(RoomNotice{byApp[peer.appId]}));
+  }
 }
 
 std::optional<DisconnectCause> RelayServer::Admit(const Hello& hello, std::string& userId) const {
@@ -87,9 +134,14 @@ std::optional<DisconnectCause> RelayServer::Admit(const Hello& hello, std::strin
   return std::nullopt;
 }
 
-void RelayServer::Lost(PeerId peer) {
+void RelayServer::Lost(PeerId peer, bool saidGoodbye) {
   auto found = peers_.find(peer);
   if (found == peers_.end()) return;
+  if (found->second.host != kNameServerHost) {
+    Rooms& rooms = rooms_[static_cast<size_t>(found->second.host)];
+    rooms.Lost(peer, saidGoodbye);
+    SendRoomNotices(rooms);
+  }
   auto user = users_.find(found->second.userId);
   if (user != users_.end() && user->second == peer) users_.erase(user);
   peers_.erase(found);
@@ -105,6 +157,14 @@ void RelayServer::Tick() {
     drop.emplace_back(id, peer.greeted ? DisconnectCause::ClientTimeout : DisconnectCause::ServerLogic);
   }
   for (const auto& [id, cause] : drop) Close(id, cause);
+  for (Rooms& rooms : rooms_) {
+    rooms.Tick();
+    SendRoomNotices(rooms);
+  }
+  if (now - lastCounters_ >= options_.rooms.counterIntervalMs) {
+    lastCounters_ = now;
+    for (size_t host = 0; host < rooms_.size(); ++host) PushCounters(static_cast<int>(host));
+  }
 }
 
 std::vector<Outgoing> RelayServer::TakeOutgoing() { return std::exchange(outgoing_, {}); }
@@ -136,7 +196,9 @@ nlohmann::json RelayServer::Stats() const {
         peer.host == kNameServerHost ? std::string("name_server") : options_.regions[static_cast<size_t>(peer.host)].code;
     hosts[name] = hosts[name].get<int>() + 1;
   }
-  return {{"peers", hosts}, {"users", users_.size()}, {"connects", connects_}, {"closes", closes_}};
+  nlohmann::json rooms = nlohmann::json::object();
+  for (size_t i = 0; i < rooms_.size(); ++i) rooms[options_.regions[i].code] = rooms_[i].RoomCount();
+  return {{"peers", hosts}, {"users", users_.size()}, {"connects", connects_}, {"closes", closes_}, {"rooms", rooms}};
 }
 
 void RelayServer::Close(PeerId peer, DisconnectCause cause) {

@@ -10,6 +10,12 @@
 // replaces the first, which is closed with UserIdInUse. The name server
 // answers a hello with the region list. A malformed message closes the peer
 // with ServerLogic, a hello of another version with ProtocolMismatch.
+//
+// Each region host keeps its rooms (Rooms); room requests are taken from
+// greeted peers there. A peer that is closed, taken over or lost leaves its
+// player inactive; one whose client said goodbye leaves its room for good.
+// Peers on a region host outside rooms get the online counters after their
+// welcome and every counter interval.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +29,10 @@
 #include "platform/relay/disconnect_cause.h"
 #include "platform/relay/messages.h"
 #include "platform/relay/server/relay_clock.h"
+#include "platform/relay/server/rooms.h"
 
 namespace relay::server {
 
-using PeerId = uint32_t;
 // Host numbers: the name server, then the regions in their order.
 inline constexpr int kNameServerHost = -1;
 
@@ -37,6 +43,7 @@ struct ServerOptions {
   // A peer heard from for longer than this, or one that has not said hello
   // within it, is dropped.
   int64_t disconnectTimeoutMs = 10'000;
+  RoomSettings rooms;
 };
 
 struct Outgoing {
@@ -54,8 +61,9 @@ class RelayServer {
   void Received(PeerId peer, uint8_t channel, std::span<const uint8_t> bytes);
   // Anything arrived from the peer (the transport's own keep-alives too).
   void Heard(PeerId peer);
-  // The transport lost the link or finished closing it.
-  void Lost(PeerId peer);
+  // The transport lost the link or finished closing it; saidGoodbye when the
+  // client disconnected on purpose.
+  void Lost(PeerId peer, bool saidGoodbye = false);
   // Drops the peers that stayed silent.
   void Tick();
 
@@ -67,6 +75,7 @@ class RelayServer {
   // The user id a peer said hello as; empty before its hello.
   std::string UserIdOf(PeerId peer) const;
   nlohmann::json Stats() const;
+  void SetCounterInterval(int64_t ms) { options_.rooms.counterIntervalMs = ms; }
 
  private:
   struct Peer {
@@ -74,6 +83,7 @@ class RelayServer {
     int64_t lastHeard = 0;
     bool greeted = false;
     std::string userId;
+    std::string nickname, appId, appVersion;
   };
 
   void Close(PeerId peer, DisconnectCause cause);
@@ -81,12 +91,17 @@ class RelayServer {
   void Greet(PeerId peer, Peer& state, std::span<const uint8_t> bytes);
   // The id the hello may connect as, or the cause to refuse it with.
   std::optional<DisconnectCause> Admit(const Hello& hello, std::string& userId) const;
+  void HandleRoomRequest(PeerId peer, const Peer& state, uint8_t channel, std::span<const uint8_t> bytes);
+  void SendRoomNotices(Rooms& rooms);
+  void PushCounters(int host, std::optional<PeerId> only = std::nullopt);
 
   ServerOptions options_;
   RelayClock clock_;
   std::map<PeerId, Peer> peers_;
   std::map<std::string, PeerId> users_;  // region hosts only
   std::vector<Outgoing> outgoing_;
+  std::vector<Rooms> rooms_;  // by region host
+  int64_t lastCounters_ = 0;
   std::map<std::string, int> closes_;  // by cause name
   int64_t connects_ = 0;
 };

@@ -17,7 +17,7 @@ struct Relay {
   int64_t wall = kNow;
   RelayServer server;
   explicit Relay(bool development = false)
-      : server(ServerOptions{{{"eu", 5001}, {"us", 5002}}, development, kKey, kTimeout},
+      : server(ServerOptions{{{"eu", 5001}, {"us", 5002}}, development, kKey, kTimeout, {}},
                RelayClock{[this] { return monotonic; }, [this] { return wall; }}) {}
 
   // Connects the peer to a host and says hello; gives what the server did.
@@ -35,6 +35,26 @@ std::optional<DisconnectCause> ClosedWith(const std::vector<Outgoing>& out, Peer
   for (const Outgoing& o : out)
     if (o.peer == peer && o.close) return o.close;
   return std::nullopt;
+}
+
+bool AnyClose(const std::vector<Outgoing>& out) {
+  return std::any_of(out.begin(), out.end(), [](const Outgoing& o) { return o.close.has_value(); });
+}
+
+// The room notices a peer was sent, decoded.
+std::vector<RoomNotice> Notices(const std::vector<Outgoing>& out, PeerId peer) {
+  std::vector<RoomNotice> notices;
+  for (const Outgoing& o : out)
+    if (o.peer == peer && !o.close && IsRoomNotice(o.bytes)) notices.push_back(*DecodeRoomNotice(o.bytes));
+  return notices;
+}
+
+template <class T>
+std::vector<T> Only(const std::vector<RoomNotice>& notices) {
+  std::vector<T> got;
+  for (const RoomNotice& notice : notices)
+    if (auto* n = std::get_if<T>(&notice)) got.push_back(*n);
+  return got;
 }
 
 std::string Ticket(const std::string& id, int64_t expiry = kNow + 60'000, const std::string& key = kKey) {
@@ -62,7 +82,7 @@ TEST(RelayServerTest, TicketTable) {
     auto out = relay.Hello(1, 0, c.userId, c.ticket);
     EXPECT_EQ(ClosedWith(out, 1), c.refused) << c.what;
     if (!c.refused) {
-      ASSERT_EQ(out.size(), 1u) << c.what;
+      ASSERT_FALSE(out.empty()) << c.what;
       EXPECT_EQ(DecodeWelcome(out[0].bytes)->userId, c.userId) << c.what;
       EXPECT_EQ(relay.server.PeerOf(c.userId), 1u) << c.what;
     }
@@ -150,7 +170,7 @@ TEST(RelayServerTest, SilentPeersAreDroppedAfterTheTimeOut) {
   relay.server.Connected(2, 0);  // never says hello
   relay.monotonic += kTimeout;
   relay.server.Tick();
-  EXPECT_TRUE(relay.server.TakeOutgoing().empty());
+  EXPECT_FALSE(AnyClose(relay.server.TakeOutgoing()));
   relay.monotonic += 1;
   relay.server.Tick();
   auto out = relay.server.TakeOutgoing();
@@ -163,8 +183,78 @@ TEST(RelayServerTest, SilentPeersAreDroppedAfterTheTimeOut) {
   relay.server.Heard(3);
   relay.monotonic += kTimeout;
   relay.server.Tick();
-  EXPECT_TRUE(relay.server.TakeOutgoing().empty());
+  EXPECT_FALSE(AnyClose(relay.server.TakeOutgoing()));
   EXPECT_EQ(relay.server.Stats()["closes"]["ClientTimeout"], 1);
+}
+
+TEST(RelayServerTest, RoomsLiveOnTheRegionHosts) {
+  Relay relay(true);
+  auto send = [&](PeerId peer, const RoomRequest& request, uint8_t channel = kControlChannel) {
+    relay.server.Received(peer, channel, Encode(request));
+    return relay.server.TakeOutgoing();
+  };
+  auto welcome = relay.Hello(1, 0, "alice", std::nullopt);
+  EXPECT_EQ(Only<OnlineCounters>(Notices(welcome, 1)), (std::vector<OnlineCounters>{{0, 1, 0}}));
+  relay.Hello(2, 0, "bob", std::nullopt);
+  RoomOptions options;
+  options.playerTtlMs = 10'000;
+  ASSERT_EQ(Only<JoinedRoom>(Notices(send(1, CreateRoom{"eu-abcd", options, {}, {}}), 1)).size(), 1u);
+  auto joined = send(2, JoinRoom{"eu-abcd", {}});
+  EXPECT_EQ(Only<JoinedRoom>(Notices(joined, 2)).at(0).room.localActor, 2);
+  EXPECT_EQ(Only<PlayerEntered>(Notices(joined, 1)).size(), 1u);
+
+  // A new connection under bob's id makes the old one's player inactive; it
+  // rejoins as the same actor.
+  auto takeOver = relay.Hello(3, 0, "bob", std::nullopt);
+  EXPECT_EQ(ClosedWith(takeOver, 2), DisconnectCause::UserIdInUse);
+  ASSERT_EQ(Only<PlayerLeft>(Notices(takeOver, 1)).size(), 1u);
+  EXPECT_TRUE(Only<PlayerLeft>(Notices(takeOver, 1))[0].inactive);
+  EXPECT_EQ(Only<JoinedRoom>(Notices(send(3, RejoinRoom{"eu-abcd"}), 3)).at(0).room.localActor, 2);
+
+  // Unreliable events travel on the event channel, to it and from it.
+  auto event = send(3, RaiseEvent{71, Value{}, EventReceivers::Master, {}, false}, kEventChannel);
+  ASSERT_EQ(event.size(), 1u);
+  EXPECT_EQ(event[0].channel, kEventChannel);
+  EXPECT_EQ(event[0].peer, 1u);
+
+  // The counters reach the peers outside rooms every interval.
+  relay.Hello(4, 0, "carol", std::nullopt);
+  relay.Hello(5, 1, "dave", std::nullopt);
+  relay.monotonic += RoomSettings{}.counterIntervalMs;
+  relay.server.Tick();
+  auto pushed = relay.server.TakeOutgoing();
+  EXPECT_EQ(Only<OnlineCounters>(Notices(pushed, 4)), (std::vector<OnlineCounters>{{2, 1, 1}}));
+  EXPECT_EQ(Only<OnlineCounters>(Notices(pushed, 5)), (std::vector<OnlineCounters>{{0, 1, 0}}));
+  EXPECT_TRUE(Notices(pushed, 1).empty());
+
+  // A client that says goodbye leaves for good.
+  relay.server.Lost(3, true);
+  auto left = Only<PlayerLeft>(Notices(relay.server.TakeOutgoing(), 1));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_FALSE(left[0].inactive);
+
+  Bytes truncated = Encode(RoomRequest{JoinRoom{"eu-abcd", {}}});
+  truncated.pop_back();
+  RoomOptions huge;
+  huge.maxPlayers = 17;
+  struct Case {
+    const char* what;
+    int host;
+    uint8_t channel;
+    Bytes bytes;
+  } cases[] = {
+      {"on the name server", kNameServerHost, kControlChannel, Encode(RoomRequest{JoinRoom{"eu-abcd", {}}})},
+      {"truncated", 0, kControlChannel, truncated},
+      {"a reliable event on the event channel", 0, kEventChannel,
+       Encode(RoomRequest{RaiseEvent{1, Value{}, EventReceivers::All, {}, true}})},
+      {"a join on the event channel", 0, kEventChannel, Encode(RoomRequest{JoinRoom{"eu-abcd", {}}})},
+      {"beyond the bounds", 0, kControlChannel, Encode(RoomRequest{CreateRoom{"x", huge, {}, {}}})},
+  };
+  for (const Case& c : cases) {
+    relay.Hello(10, c.host, "erin", std::nullopt);
+    relay.server.Received(10, c.channel, c.bytes);
+    EXPECT_EQ(ClosedWith(relay.server.TakeOutgoing(), 10), DisconnectCause::ServerLogic) << c.what;
+  }
 }
 
 }  // namespace

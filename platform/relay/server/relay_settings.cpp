@@ -20,6 +20,9 @@ std::vector<net::SettingMember> Members() {
                                     {"regions", SettingType::Object},
                                     {"auth", SettingType::Object},
                                     {"disconnect_timeout_ms", SettingType::Integer},
+                                    {"room_ttl_max_ms", SettingType::Integer},
+                                    {"expected_seat_ms", SettingType::Integer},
+                                    {"counter_interval_ms", SettingType::Integer},
                                 });
   return members;
 }
@@ -46,6 +49,19 @@ engine::Result<RelaySettings> LoadRelaySettings(const std::string& path) {
   settings.disconnectTimeoutMs = json.value("disconnect_timeout_ms", settings.disconnectTimeoutMs);
   if (settings.disconnectTimeoutMs < 100 || settings.disconnectTimeoutMs > 600'000)
     return fail("\"disconnect_timeout_ms\" must be 100 to 600000");
+  struct Limit {
+    const char* name;
+    int64_t& value;
+    int64_t low, high;
+  } limits[] = {{"room_ttl_max_ms", settings.rooms.maxTtlMs, 0, 3'600'000},
+                {"expected_seat_ms", settings.rooms.expectedSeatMs, 0, 3'600'000},
+                {"counter_interval_ms", settings.rooms.counterIntervalMs, 100, 3'600'000}};
+  for (Limit& limit : limits) {
+    limit.value = json.value(limit.name, limit.value);
+    if (limit.value < limit.low || limit.value > limit.high)
+      return fail("\"" + std::string(limit.name) + "\" must be " + std::to_string(limit.low) + " to " +
+                  std::to_string(limit.high));
+  }
   if (json.contains("regions")) {
     for (const auto& [code, port] : json["regions"].items()) {
       if (!IsRegionCode(code)) return fail("\"regions\": \"" + code + "\" is not a region code");

@@ -7,7 +7,10 @@
 //   {"port": 47810,                       the name server; 0 picks a free port
 //    "regions": {"eu": 0, "us": 0, ...},  one host per region; 0 = a free port
 //    "auth": {"mode": "ticket", "ticket_key_file": "DIR/keys/relay_ticket.key"},
-//    "disconnect_timeout_ms": 10000}
+//    "disconnect_timeout_ms": 10000,
+//    "room_ttl_max_ms": 300000,           the longest time-to-live a room may ask for
+//    "expected_seat_ms": 30000,           how long a listed user's seat is held
+//    "counter_interval_ms": 5000}         how often the online counters are pushed
 // "auth": {"mode": "development"} takes user ids as sent.
 #pragma once
 
@@ -18,6 +21,7 @@
 
 #include "platform/engine/result.h"
 #include "platform/net/secret.h"
+#include "platform/relay/server/rooms.h"
 
 namespace relay::server {
 
@@ -29,6 +33,7 @@ struct RelaySettings {
   bool developmentMode = false;
   net::Secret ticketKey;
   int64_t disconnectTimeoutMs = 10'000;
+  RoomSettings rooms;
 };
 
 // The seven regions the game offers, in its order.
