@@ -89,11 +89,13 @@ void EnetClient::ApplyTuning() {
 
 void EnetClient::AddCallbackTarget(CallbackTarget* target) {
   if (auto* connection = dynamic_cast<ConnectionCallbacks*>(target)) connection_.push_back(connection);
+  mirror_.AddTarget(target);
 }
 
 void EnetClient::RemoveCallbackTarget(CallbackTarget* target) {
   auto* connection = dynamic_cast<ConnectionCallbacks*>(target);
   connection_.erase(std::remove(connection_.begin(), connection_.end(), connection), connection_.end());
+  mirror_.RemoveTarget(target);
 }
 
 bool EnetClient::ConnectUsingSettings(const AppSettings& settings) {
@@ -138,6 +140,10 @@ bool EnetClient::ConnectToRegionMaster(const std::string& region) {
     OpenLink(Link::Region, *port, ClientState::ConnectingToMasterServer);
     return true;
   }
+  if (state_ == ClientState::Joined) {
+    afterLeave_ = region;
+    return LeaveRoom();
+  }
   if (link_ != Link::Region || !IsResting(state_)) return false;
   targetRegion_ = region;
   CloseLink(true);
@@ -148,6 +154,7 @@ bool EnetClient::ConnectToRegionMaster(const std::string& region) {
 void EnetClient::Disconnect(DisconnectCause cause) {
   if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) return;
   closing_ = cause;
+  mirror_.lastRoom.clear();  // the relay takes a goodbye as leaving for good
   if (resolvingNames_ || !peer_ || !linkUp_) {
     CloseLink(true);
     Fail(cause);
@@ -220,6 +227,9 @@ void EnetClient::CloseLink(bool quietly) {
 
 void EnetClient::Fail(DisconnectCause cause) {
   CloseLink(false);
+  mirror_.Clear(local_);
+  rejoining_ = false;
+  afterLeave_.reset();
   resolvingNames_ = false;
   if (pingSocket_ >= 0) {
     close(pingSocket_);
@@ -348,6 +358,11 @@ void EnetClient::HandleMessage(const uint8_t* data, size_t size) {
       cloudRegion_ = welcome->regionCode;
       lastRegion_ = welcome->regionCode;
       everConnected_ = true;
+      if (rejoining_) {
+        rejoining_ = false;
+        StartJoin(RejoinRoom{mirror_.lastRoom});
+        return;
+      }
       SetState(ClientState::ConnectedToMasterServer);
       Notify([this] {
         for (size_t i = 0; i < connection_.size(); ++i) connection_[i]->OnConnectedToMaster();
@@ -355,6 +370,7 @@ void EnetClient::HandleMessage(const uint8_t* data, size_t size) {
     }
     return;
   }
+  if (link_ == Link::Region && IsRoomNotice(bytes)) return HandleRoomNotice(bytes);
   if (kind == MessageKind::RegionList && link_ == Link::NameServer) {
     auto list = DecodeRegionList(bytes);
     if (!list || list->regions.empty()) return Fail(DisconnectCause::Exception);
@@ -377,6 +393,100 @@ void EnetClient::HandleMessage(const uint8_t* data, size_t size) {
     return;
   }
   Fail(DisconnectCause::Exception);
+}
+
+bool EnetClient::SendRequest(const RoomRequest& request) {
+  if (!peer_ || !linkUp_ || link_ != Link::Region) return false;
+  bool unreliable = std::holds_alternative<relay::RaiseEvent>(request) && !std::get<relay::RaiseEvent>(request).reliable;
+  Bytes bytes = Encode(request);
+  ENetPacket* packet =
+      enet_packet_create(bytes.data(), bytes.size(), unreliable ? 0 : static_cast<enet_uint32>(ENET_PACKET_FLAG_RELIABLE));
+  if (enet_peer_send(peer_, unreliable ? kEventChannel : kControlChannel, packet) != 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  return true;
+}
+
+bool EnetClient::StartJoin(const RoomRequest& request) {
+  if (mirror_.room() || !SendRequest(request)) return false;
+  SetState(ClientState::ConnectedToGameServer);
+  SetState(ClientState::Joining);
+  return true;
+}
+
+bool EnetClient::CreateRoom(const std::optional<std::string>& name, const RoomOptions& options,
+                            const Table& ownProperties, const std::vector<std::string>& expectedUsers) {
+  if (state_ != ClientState::ConnectedToMasterServer) return false;
+  MergeInto(local_.properties, ownProperties);
+  return StartJoin(relay::CreateRoom{name, options, local_.properties, expectedUsers});
+}
+
+bool EnetClient::JoinRoom(const std::string& name, const Table& ownProperties) {
+  if (state_ != ClientState::ConnectedToMasterServer) return false;
+  MergeInto(local_.properties, ownProperties);
+  return StartJoin(relay::JoinRoom{name, local_.properties});
+}
+
+bool EnetClient::JoinRandomRoom(const Table& filter, const std::vector<std::string>& expectedUsers) {
+  if (state_ != ClientState::ConnectedToMasterServer) return false;
+  return StartJoin(relay::JoinRandomRoom{filter, local_.properties, expectedUsers});
+}
+
+bool EnetClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& options,
+                                  const std::vector<std::string>& expectedUsers) {
+  if (state_ != ClientState::ConnectedToMasterServer) return false;
+  return StartJoin(relay::JoinOrCreateRoom{name, options, local_.properties, expectedUsers});
+}
+
+bool EnetClient::LeaveRoom() {
+  if (state_ != ClientState::Joined || !SendRequest(relay::LeaveRoom{})) return false;
+  SetState(ClientState::Leaving);
+  return true;
+}
+
+bool EnetClient::ReconnectAndRejoin() {
+  if (mirror_.lastRoom.empty() || state_ != ClientState::Disconnected) return false;
+  rejoining_ = true;
+  if (!ReconnectToMaster()) {
+    rejoining_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool EnetClient::SetPlayerProperties(const Table& properties) {
+  if (!mirror_.room()) {
+    MergeInto(local_.properties, properties);
+    return true;
+  }
+  return state_ == ClientState::Joined && SendRequest(relay::SetPlayerProperties{properties});
+}
+
+bool EnetClient::SetRoomProperties(const Table& properties) {
+  return state_ == ClientState::Joined && SendRequest(relay::SetRoomProperties{properties});
+}
+
+bool EnetClient::SetExpectedUsers(const std::vector<std::string>& users) {
+  return state_ == ClientState::Joined && SendRequest(relay::SetExpectedUsers{users});
+}
+
+bool EnetClient::SetOpen(bool open) { return state_ == ClientState::Joined && SendRequest(SetRoomOpen{open}); }
+
+bool EnetClient::RaiseEvent(uint8_t code, const EventContent& content, EventReceivers receivers,
+                            const std::vector<int32_t>& actors, bool reliable) {
+  return state_ == ClientState::Joined && SendRequest(relay::RaiseEvent{code, content, receivers, actors, reliable});
+}
+
+void EnetClient::HandleRoomNotice(std::span<const uint8_t> bytes) {
+  auto notice = DecodeRoomNotice(bytes);
+  if (!notice) return Fail(DisconnectCause::Exception);
+  if (auto next = RoomMirror::StateAfter(*notice, state_)) SetState(*next);
+  if (auto callbacks = mirror_.Apply(*notice, local_)) Notify(std::move(callbacks));
+  if (std::holds_alternative<LeftRoom>(*notice) && afterLeave_) {
+    std::string region = *std::exchange(afterLeave_, std::nullopt);
+    ConnectToRegionMaster(region);
+  }
 }
 
 void EnetClient::StartPings() {

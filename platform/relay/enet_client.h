@@ -19,6 +19,11 @@
 // The resend total adds up ENet's lost-packet counter, which ENet resets
 // every ten seconds, across its resets. The client's keep-alives come more
 // often than the relay's, so that its round-trip time follows the link.
+//
+// Rooms live on the region host: room requests go there on the control
+// channel, unreliable events on the event channel, and the notices coming
+// back update the room view (RoomMirror) before the callbacks run. In a room
+// a region switch leaves the room first.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +37,7 @@
 #include "platform/relay/client.h"
 #include "platform/relay/link_watch.h"
 #include "platform/relay/messages.h"
+#include "platform/relay/room_mirror.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -61,6 +67,21 @@ class EnetClient : public Client {
   bool ConnectToRegionMaster(const std::string& region) override;
   void Disconnect(DisconnectCause cause) override;
 
+  bool CreateRoom(const std::optional<std::string>& name, const RoomOptions& options, const Table& ownProperties,
+                  const std::vector<std::string>& expectedUsers) override;
+  bool JoinRoom(const std::string& name, const Table& ownProperties) override;
+  bool JoinRandomRoom(const Table& filter, const std::vector<std::string>& expectedUsers) override;
+  bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options,
+                        const std::vector<std::string>& expectedUsers) override;
+  bool LeaveRoom() override;
+  bool ReconnectAndRejoin() override;
+  bool SetPlayerProperties(const Table& properties) override;
+  bool SetRoomProperties(const Table& properties) override;
+  bool SetExpectedUsers(const std::vector<std::string>& users) override;
+  bool SetOpen(bool open) override;
+  bool RaiseEvent(uint8_t code, const EventContent& content, EventReceivers receivers,
+                  const std::vector<int32_t>& actors, bool reliable) override;
+
   ClientState state() const override { return state_; }
   bool IsConnectedAndReady() const override { return IsResting(state_); }
   bool InRoom() const override { return state_ == ClientState::Joined; }
@@ -68,6 +89,8 @@ class EnetClient : public Client {
   std::string BestRegion() const override { return bestRegion_; }
   std::vector<std::string> EnabledRegions() const override;
   const LocalPlayer& localPlayer() const override { return local_; }
+  const Room* CurrentRoom() const override { return mirror_.room(); }
+  OnlineCounters Counters() const override { return mirror_.counters(); }
   int64_t ResentReliableCommands() const override { return resentTotal_; }
   int32_t RoundTripTimeMs() const override;
 
@@ -84,6 +107,10 @@ class EnetClient : public Client {
   void ServiceHost();
   void HandleMessage(const uint8_t* data, size_t size);
   void SendHello();
+  // Sends a join and moves to Joining; false when not on a region host outside a room.
+  bool StartJoin(const RoomRequest& request);
+  bool SendRequest(const RoomRequest& request);
+  void HandleRoomNotice(std::span<const uint8_t> bytes);
   void ApplyTuning();
   void CountResends();
   std::optional<int> PortOf(const std::string& region) const;
@@ -100,6 +127,9 @@ class EnetClient : public Client {
   ClientState state_ = ClientState::Disconnected;
   std::vector<StateListener> stateListeners_;
   std::vector<ConnectionCallbacks*> connection_;
+  RoomMirror mirror_;
+  bool rejoining_ = false;                  // a reconnect that goes back into mirror_.lastRoom
+  std::optional<std::string> afterLeave_;  // the region to switch to once out of the room
   std::vector<std::function<void()>> notices_;
 
   std::future<std::optional<uint32_t>> resolving_;  // the name server's address

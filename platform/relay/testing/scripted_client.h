@@ -2,7 +2,9 @@
 // sets its state, its answers and its queries, and raises callbacks (which,
 // as with the real client, reach the targets only inside Service()); every
 // operation called on it is recorded, in order, as text such as
-// "ConnectUsingSettings(eu)" or "Disconnect(ClientLogic)".
+// "ConnectUsingSettings(eu)", "Disconnect(ClientLogic)", "JoinRoom(eu-abcd)"
+// or "RaiseEvent(71,Master,unreliable)". Room notices raised by the test
+// update the room view and call the room observers as the real client's do.
 #pragma once
 
 #include <functional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/relay/client.h"
+#include "platform/relay/room_mirror.h"
 
 namespace relay::testing {
 
@@ -19,6 +22,7 @@ class ScriptedClient : public Client {
   bool connectResult = true;
   bool reconnectResult = true;
   bool regionResult = true;
+  bool roomResult = true;  // every room operation's
   // The queries' answers.
   std::string cloudRegion, bestRegion;
   std::vector<std::string> enabledRegions;
@@ -33,6 +37,9 @@ class ScriptedClient : public Client {
   // Raises callbacks at the next Service().
   void RaiseConnectedToMaster();
   void RaiseDisconnected(DisconnectCause cause);
+  // Applies a relay notice at the next Service(), moving the state as the
+  // real client does (Joined, back to ConnectedToMasterServer).
+  void RaiseRoomNotice(RoomNotice notice);
 
   void SetUserId(const std::string& userId) override;
   void SetNickname(const std::string& nickname) override;
@@ -46,6 +53,20 @@ class ScriptedClient : public Client {
   bool ReconnectToMaster() override;
   bool ConnectToRegionMaster(const std::string& region) override;
   void Disconnect(DisconnectCause cause) override;
+  bool CreateRoom(const std::optional<std::string>& name, const RoomOptions& options, const Table& ownProperties,
+                  const std::vector<std::string>& expectedUsers) override;
+  bool JoinRoom(const std::string& name, const Table& ownProperties) override;
+  bool JoinRandomRoom(const Table& filter, const std::vector<std::string>& expectedUsers) override;
+  bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options,
+                        const std::vector<std::string>& expectedUsers) override;
+  bool LeaveRoom() override;
+  bool ReconnectAndRejoin() override;
+  bool SetPlayerProperties(const Table& properties) override;
+  bool SetRoomProperties(const Table& properties) override;
+  bool SetExpectedUsers(const std::vector<std::string>& users) override;
+  bool SetOpen(bool open) override;
+  bool RaiseEvent(uint8_t code, const EventContent& content, EventReceivers receivers,
+                  const std::vector<int32_t>& actors, bool reliable) override;
 
   ClientState state() const override { return state_; }
   bool IsConnectedAndReady() const override { return IsResting(state_); }
@@ -54,6 +75,8 @@ class ScriptedClient : public Client {
   std::string BestRegion() const override { return bestRegion; }
   std::vector<std::string> EnabledRegions() const override { return enabledRegions; }
   const LocalPlayer& localPlayer() const override { return player; }
+  const Room* CurrentRoom() const override { return mirror_.room(); }
+  OnlineCounters Counters() const override { return mirror_.counters(); }
   int64_t ResentReliableCommands() const override { return resent; }
   int32_t RoundTripTimeMs() const override { return roundTripMs; }
 
@@ -64,6 +87,7 @@ class ScriptedClient : public Client {
   ClientState state_ = ClientState::Disconnected;
   std::vector<StateListener> listeners_;
   std::vector<ConnectionCallbacks*> connection_;
+  RoomMirror mirror_;
   std::vector<std::function<void()>> pending_;
 };
 
