@@ -123,6 +123,7 @@ void Rooms::Create(const RoomMember& member, std::optional<std::string> name, Ro
   room.serial = nextSerial_++;
   room.options = std::move(options);
   bySerial_[room.serial] = &room;
+  Index(room);
   List(room, expected);
   Seat(member, room, key, std::move(properties), true);
 }
@@ -161,11 +162,23 @@ void Rooms::Rejoin(const RoomMember& member, const std::string& name) {
 void Rooms::JoinRandom(const RoomMember& member, const JoinRandomRoom& request) {
   if (Anonymous(member)) return Fail(member.peer, RoomOperation::JoinRandom, RoomError::InvalidRequest);
   if (InRoom(member.peer)) return Fail(member.peer, RoomOperation::JoinRandom, RoomError::AlreadyInRoom);
+  // The candidates: the rooms of the smallest index the filter names.
+  auto version = byVersion_.find(Version{member.appId, member.appVersion});
+  if (version == byVersion_.end()) return Fail(member.peer, RoomOperation::JoinRandom, RoomError::NoMatchingRoom);
+  const std::set<uint64_t>* candidates = &version->second;
+  for (const auto& [key, value] : request.filter) {
+    auto entry = lobby_.find(LobbyEntry{member.appId, member.appVersion, key, value});
+    if (entry == lobby_.end()) {
+      candidates = nullptr;
+      break;
+    }
+    if (entry->second.size() < candidates->size()) candidates = &entry->second;
+  }
+  if (!candidates) return Fail(member.peer, RoomOperation::JoinRandom, RoomError::NoMatchingRoom);
   int64_t now = now_();
-  for (auto it = bySerial_.begin(); it != bySerial_.end();) {
-    Room& room = *it->second;
-    ++it;  // Expire may end the room and its entry
-    if (room.appId != member.appId || room.appVersion != member.appVersion) continue;
+  for (auto it = candidates->begin(); it != candidates->end();) {
+    Room& room = *bySerial_.at(*it);
+    ++it;  // Expire may end the room and its entries
     if (!room.options.visible || !room.options.open) continue;
     if (!Expire(room, now) || room.active == 0) continue;
     bool matches = std::all_of(request.filter.begin(), request.filter.end(), [&](const auto& entry) {
@@ -310,7 +323,9 @@ bool Rooms::Apply(PeerId peer, const SetRoomProperties& request) {
   Table merged = room->options.properties;
   MergeInto(merged, changed);
   if (merged.size() > kMaxRoomKeys) return false;
+  Unindex(*room);
   room->options.properties = std::move(merged);
+  Index(*room);
   ToActive(*room, RoomChanged{std::move(changed), std::nullopt, std::nullopt});
   return true;
 }
@@ -382,6 +397,7 @@ bool Rooms::Expire(Room& room, int64_t now) {
     }
   }
   if (room.active > 0 || now - room.emptySince <= room.options.emptyRoomTtlMs) return true;
+  Unindex(room);
   bySerial_.erase(room.serial);
   rooms_.erase(RoomKey{room.appId, room.appVersion, room.name});
   return false;
@@ -395,6 +411,29 @@ void Rooms::Tick() {
     it = next;
   }
   std::erase_if(failures_, [&](const auto& entry) { return now - entry.second.windowStart >= kFailureWindowMs; });
+  std::erase_if(byVersion_, [](const auto& entry) { return entry.second.empty(); });
+  std::erase_if(lobby_, [](const auto& entry) { return entry.second.empty(); });
+}
+
+void Rooms::Index(const Room& room) {
+  byVersion_[Version{room.appId, room.appVersion}].insert(room.serial);
+  for (const std::string& key : room.options.lobbyKeys) {
+    auto value = room.options.properties.find(key);
+    if (value != room.options.properties.end())
+      lobby_[LobbyEntry{room.appId, room.appVersion, key, value->second}].insert(room.serial);
+  }
+}
+
+void Rooms::Unindex(const Room& room) {
+  // Emptied sets stay until Tick(): a random join may be walking one.
+  auto version = byVersion_.find(Version{room.appId, room.appVersion});
+  if (version != byVersion_.end()) version->second.erase(room.serial);
+  for (const std::string& key : room.options.lobbyKeys) {
+    auto value = room.options.properties.find(key);
+    if (value == room.options.properties.end()) continue;
+    auto entry = lobby_.find(LobbyEntry{room.appId, room.appVersion, key, value->second});
+    if (entry != lobby_.end()) entry->second.erase(room.serial);
+  }
 }
 
 Rooms::Room* Rooms::RoomOf(PeerId peer, int32_t* actor) {

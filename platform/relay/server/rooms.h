@@ -24,6 +24,7 @@
 #include <map>
 #include <utility>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -122,6 +123,8 @@ class Rooms {
   // Ends the room's lapsed seats and players; false when the room itself ended.
   bool Expire(Room& room, int64_t now);
   Room* RoomOf(PeerId peer, int32_t* actor);
+  void Index(const Room& room);
+  void Unindex(const Room& room);
   // Whether the joiner and the users it lists (not yet present or listed) find seats.
   bool Fits(const Room& room, const std::string& userId, const std::vector<std::string>& alsoListed) const;
   void Seat(const RoomMember& member, Room& room, const RoomKey& key, Table properties, bool created);
@@ -140,6 +143,12 @@ class Rooms {
   std::function<int64_t()> now_;
   std::map<RoomKey, Room> rooms_;
   std::map<uint64_t, Room*> bySerial_;  // the rooms in creation order
+  // Random joins look rooms up by application and version, and by the value
+  // of each lobby key, in creation order.
+  using Version = std::pair<std::string, std::string>;
+  using LobbyEntry = std::tuple<std::string, std::string, std::string, Value>;  // app, version, key, value
+  std::map<Version, std::set<uint64_t>> byVersion_;
+  std::map<LobbyEntry, std::set<uint64_t>> lobby_;
   std::map<PeerId, Place> seats_;  // active players by peer
   struct Failures {
     int64_t windowStart = 0;
