@@ -31,10 +31,9 @@ class RoomsLoopbackTest : public LoopbackRelay {
     return Await(probe, {{"op", "create"}, {"name", name}, {"options", options}, {"expected", expected}},
                  "JoinedRoom");
   }
-  json Query(Probe& probe, const std::string& op) {
+  json Ask(Probe& probe, const std::string& op) {
     Send(probe, {{"op", op}});
-    auto line = Expect(probe, [op](const json& l) { return l.value("reply", "") == op; });
-    return line ? *line : json();
+    return Expect(probe, Reply(op)).value_or(json());
   }
   static std::function<bool(const json&)> CallbackWith(const std::string& name, const std::string& key, json value) {
     return [=](const json& line) { return line.value("callback", "") == name && line.value(key, json()) == value; };
@@ -78,7 +77,7 @@ TEST_F(RoomsLoopbackTest, JoinLeaveAndRejoinPassTheirStatesAndVersionsNeverMeet)
   std::vector<std::string> tail(states.end() - 5, states.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Disconnected", "ConnectingToMasterServer", "ConnectedToGameServer",
                                             "Joining", "Joined"}));
-  json room = Query(bob, "room")["room"];
+  json room = Ask(bob, "room")["room"];
   EXPECT_EQ(room["players"][1]["props"], json({{"T", -1}}));
   EXPECT_EQ(room["players"][1]["local"], true);
   EXPECT_EQ(room["players"][0]["master"], true);
@@ -105,7 +104,7 @@ TEST_F(RoomsLoopbackTest, RefusalsMatchingAndHeldSeats) {
   for (std::string name : {std::string("eu-ab cd"), std::string("eu-\xc3\xa9t\xc3\xa9"), "eu-" + std::string(30, 'a')}) {
     EXPECT_EQ(Await(guest, {{"op", "join"}, {"name", name}}, "JoinRoomFailed")["code"], 32758) << name;
   }
-  EXPECT_EQ(Query(guest, "query")["state"], "ConnectedToMasterServer");  // the connection stays
+  EXPECT_EQ(Ask(guest, "query")["state"], "ConnectedToMasterServer");  // the connection stays
   for (const json& line : guest.Lines()) EXPECT_NE(line.value("callback", ""), "Disconnected");
 
   // Five solo joiners fill the older matching room first; "U" = 0 stops it
@@ -172,12 +171,24 @@ TEST_F(RoomsLoopbackTest, PropertiesEventsAndTheMastersLastPush) {
   ASSERT_TRUE(listed);
   EXPECT_EQ((*listed)["sender"], 3);
   EXPECT_EQ((*listed)["content"], json({{"T", 0}}));
-  // Reliable events from one sender arrive in order, once.
-  for (int i = 0; i < 20; ++i) Send(bob, {{"op", "event"}, {"code", 80}, {"content", i}, {"to", "all"}});
+  // With half of bob's datagrams lost, his reliable events arrive in order,
+  // once each, and unreliable ones never twice or behind a newer one.
+  ASSERT_EQ(Admin({{"drop_percent", 50}, {"user", "bob"}})["drop_percent"], 50);
   for (int i = 0; i < 20; ++i) {
-    auto event = Expect(carol, CallbackWith("Event", "code", 80));
+    Send(bob, {{"op", "event"}, {"code", 80}, {"content", i}, {"to", "all"}});
+    Send(bob, {{"op", "event"}, {"code", 81}, {"content", i}, {"to", "all"}, {"reliable", false}});
+  }
+  for (int i = 0; i < 20; ++i) {
+    auto event = Expect(carol, CallbackWith("Event", "code", 80), 30);
     ASSERT_TRUE(event);
     EXPECT_EQ((*event)["content"], i);
+  }
+  Admin({{"drop_percent", 0}, {"user", "bob"}});
+  int last = -1;
+  for (const json& line : carol.Lines()) {
+    if (!CallbackWith("Event", "code", 81)(line)) continue;
+    EXPECT_GT(line["content"].get<int>(), last);
+    last = line["content"].get<int>();
   }
 
   // The master pushes its counts and leaves at once: the next master has them.
@@ -185,11 +196,31 @@ TEST_F(RoomsLoopbackTest, PropertiesEventsAndTheMastersLastPush) {
   Send(alice, {{"op", "leave"}});
   ASSERT_TRUE(Expect(bob, CallbackWith("RoomPropertiesUpdate", "changed", json({{"I", 5}}))));
   ASSERT_TRUE(Expect(bob, CallbackWith("MasterClientSwitched", "actor", 2)));
-  EXPECT_EQ(Query(bob, "room")["room"]["props"], json({{"I", 5}}));
+  EXPECT_EQ(Ask(bob, "room")["room"]["props"], json({{"I", 5}}));
   for (const json& line : carol.Lines()) EXPECT_FALSE(CallbackWith("Event", "code", 76)(line)) << line.dump();
 }
 
-TEST_F(RoomsLoopbackTest, ADroppedPlayerKeepsItsSeatForTheTimeToLive) {
+TEST_F(RoomsLoopbackTest, ABlackHoledPlayerGoesInactiveAndRejoinsItsHeldSeat) {
+  Probe& host = Connected("host");
+  Probe& guest = Connected("guest");
+  Probe& stranger = Connected("stranger");
+  Create(host, "eu-abcd", {{"max_players", 2}, {"player_ttl_ms", 5'000}});
+  Await(guest, {{"op", "join"}, {"name", "eu-abcd"}, {"props", {{"T", 0}}}}, "JoinedRoom");
+
+  // The relay hears nothing from the guest past its 10 s time-out.
+  auto holeEnds = std::chrono::steady_clock::now() + std::chrono::milliseconds(11'000);
+  ASSERT_EQ(Admin({{"black_hole_ms", 11'000}, {"user", "guest"}})["black_hole_ms"], 11'000);
+  ASSERT_TRUE(Expect(host, CallbackWith("PlayerLeft", "inactive", true), 20));
+  EXPECT_EQ(Await(stranger, {{"op", "join"}, {"name", "eu-abcd"}}, "JoinRoomFailed")["code"], 32765);
+  ASSERT_TRUE(Expect(guest, Callback("Disconnected"), 20));
+  std::this_thread::sleep_until(holeEnds);
+  json back = Await(guest, {{"op", "rejoin"}}, "JoinedRoom");
+  EXPECT_EQ(back["actor"], 2);
+  EXPECT_EQ(Ask(guest, "room")["room"]["players"][1]["props"], json({{"T", 0}}));
+  ASSERT_TRUE(Expect(host, CallbackWith("PlayerEntered", "actor", 2)));
+}
+
+TEST_F(RoomsLoopbackTest, AnEarlyReconnectRejoinsAndTheTimeToLiveEndsTheSeat) {
   Probe& host = Connected("host");
   Probe& guest = Connected("guest", "probe", 1'000);
   Probe& stranger = Connected("stranger");
@@ -205,15 +236,15 @@ TEST_F(RoomsLoopbackTest, ADroppedPlayerKeepsItsSeatForTheTimeToLive) {
   std::this_thread::sleep_until(thawed);
   json back = Await(guest, {{"op", "rejoin"}}, "JoinedRoom");
   EXPECT_EQ(back["actor"], 2);
-  EXPECT_EQ(Query(guest, "room")["room"]["players"][1]["props"], json({{"T", 0}}));
+  EXPECT_EQ(Ask(guest, "room")["room"]["players"][1]["props"], json({{"T", 0}}));
   ASSERT_TRUE(Expect(host, CallbackWith("PlayerLeft", "inactive", true)));
   ASSERT_TRUE(Expect(host, CallbackWith("PlayerEntered", "actor", 2)));
 
-  // Dropped again, the seat is held: a stranger finds the room full.
+  // Dropped again, the seat is held until the time-to-live ends the player;
+  // then a rejoin is refused and the stranger gets the seat.
   EXPECT_EQ(Admin({{"kick", "guest"}, {"cause", "ServerLogic"}})["kicked"], true);
   ASSERT_TRUE(Expect(host, CallbackWith("PlayerLeft", "inactive", true)));
   EXPECT_EQ(Await(stranger, {{"op", "join"}, {"name", "eu-abcd"}}, "JoinRoomFailed")["code"], 32765);
-  // After the time-to-live the player leaves for good and a rejoin is refused.
   ASSERT_TRUE(Expect(host, CallbackWith("PlayerLeft", "inactive", false), 8));
   ASSERT_TRUE(Expect(guest, Callback("Disconnected")));
   EXPECT_EQ(Await(guest, {{"op", "rejoin"}}, "JoinRoomFailed")["code"], 32601);

@@ -46,14 +46,13 @@ std::optional<Table> TableFromJson(const nlohmann::json& json) {
 }
 
 std::optional<EventContent> ContentFromJson(const nlohmann::json& json) {
+  std::optional<EventContent> content;
   if (json.is_object()) {
-    auto table = TableFromJson(json);
-    if (!table) return std::nullopt;
-    return EventContent{std::move(*table)};
+    if (auto table = TableFromJson(json)) content.emplace(std::in_place_type<Table>, std::move(*table));
+  } else if (auto value = ValueFromJson(json)) {
+    content.emplace(std::in_place_type<Value>, std::move(*value));
   }
-  auto value = ValueFromJson(json);
-  if (!value) return std::nullopt;
-  return EventContent{std::move(*value)};
+  return content;
 }
 
 }  // namespace relay::testing
