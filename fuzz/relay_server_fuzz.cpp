@@ -8,7 +8,8 @@
 //  - the server sends and closes only peers the transport still has open,
 //    and never sends to a peer after closing it;
 //  - what it sends decodes: a welcome on every host, a region list on the
-//    name server only, the welcome before any other message;
+//    name server only, room notices on the region hosts only, the welcome
+//    before any other message;
 //  - an id has at most one peer, on a region host, that said hello as it;
 //  - a closed peer was given a cause, and the name server never takes over.
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/relay/messages.h"
 #include "platform/relay/relay_ticket.h"
+#include "platform/relay/room_messages.h"
 #include "platform/relay/server/link_shaper.h"
 #include "platform/relay/server/relay_server.h"
 
@@ -176,9 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         peer->second.welcomed = true;
         continue;
       }
-      fuzz::Check(kind == relay::MessageKind::RegionList && peer->second.host < 0 &&
-                      relay::DecodeRegionList(out.bytes).has_value(),
-                  "after the welcome only the name server's region list");
+      if (peer->second.host >= 0) {
+        fuzz::Check(relay::DecodeRoomNotice(out.bytes).has_value(), "after the welcome a region host sends room notices");
+        continue;
+      }
+      fuzz::Check(kind == relay::MessageKind::RegionList && relay::DecodeRegionList(out.bytes).has_value(),
+                  "after the welcome the name server sends only its region list");
     }
     for (const char* id : kIds) {
       auto peer = server.PeerOf(id);
