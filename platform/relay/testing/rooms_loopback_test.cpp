@@ -81,6 +81,28 @@ TEST_F(RoomsLoopbackTest, JoinLeaveAndRejoinPassTheirStatesAndVersionsNeverMeet)
   EXPECT_EQ(room["players"][1]["props"], json({{"T", -1}}));
   EXPECT_EQ(room["players"][1]["local"], true);
   EXPECT_EQ(room["players"][0]["master"], true);
+  int leftRooms = 0;  // the dropped client heard of its disconnect, not of leaving
+  for (const json& line : bob.Lines()) leftRooms += Callback("LeftRoom")(line);
+  EXPECT_EQ(leftRooms, 1);
+
+  // A region switch in a room leaves it first, and never passes Disconnected.
+  Send(bob, {{"op", "region"}, {"code", "us"}});
+  ASSERT_TRUE(Expect(bob, Callback("LeftRoom")));
+  ASSERT_TRUE(Expect(bob, Callback("ConnectedToMaster")));
+  ASSERT_TRUE(Expect(alice, CallbackWith("PlayerLeft", "inactive", false)));
+  states = States(bob);
+  EXPECT_EQ(std::vector<std::string>(states.end() - 4, states.end()),
+            (std::vector<std::string>{"Leaving", "ConnectedToMasterServer", "ConnectingToMasterServer",
+                                      "ConnectedToMasterServer"}));
+  // A client's own disconnect leaves for good: the others hear it left.
+  Probe& erin = Connected("erin");
+  Await(erin, {{"op", "join"}, {"name", "eu-abcd"}}, "JoinedRoom");
+  Send(erin, {{"op", "disconnect"}});
+  ASSERT_TRUE(Expect(erin, Callback("Disconnected")));
+  auto gone = Expect(alice, CallbackWith("PlayerLeft", "actor", 4));
+  ASSERT_TRUE(gone);
+  EXPECT_EQ((*gone)["inactive"], false);
+  EXPECT_EQ(Ask(erin, "rejoin")["ok"], false);  // nothing to rejoin
 
   // Versions "v1a" and "v1b" never meet, by name or at random.
   Probe& carol = Connected("carol", "v1a");
