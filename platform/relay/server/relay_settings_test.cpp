@@ -72,6 +72,8 @@ TEST(RelaySettingsTest, ErrorsNameWhatIsWrong) {
       {R"({"auth": {"mode": "development", "extra": "x"}})", "auth.extra"},
       {R"({"auth": {"mode": "ticket"}})", "auth.ticket_key_file"},
       {R"({"auth": {"ticket_key_file": "/nonexistent/relay.key"}})", "/nonexistent/relay.key"},
+      {R"({"counter_interval_ms": 50, "auth": {"mode": "development"}})", "\"counter_interval_ms\" must be 100 to"},
+      {R"({"room_ttl_max_ms": -1, "auth": {"mode": "development"}})", "\"room_ttl_max_ms\""},
   };
   for (const Case& c : cases) {
     auto loaded = LoadRelaySettings(dir.Write("settings.json", c.json));
@@ -88,6 +90,12 @@ TEST(RelaySettingsTest, ErrorsNameWhatIsWrong) {
   ASSERT_TRUE(development.ok());
   EXPECT_TRUE(development->developmentMode);
   EXPECT_EQ(development->regions, (std::vector<std::pair<std::string, int>>{{"eu", 0}}));
+  auto rooms = LoadRelaySettings(dir.Write(
+      "settings.json", R"({"expected_seat_ms": 1000, "counter_interval_ms": 250, "auth": {"mode": "development"}})"));
+  ASSERT_TRUE(rooms.ok());
+  EXPECT_EQ(rooms->rooms.expectedSeatMs, 1000);
+  EXPECT_EQ(rooms->rooms.counterIntervalMs, 250);
+  EXPECT_EQ(rooms->rooms.maxTtlMs, 300'000);
 }
 
 }  // namespace
