@@ -109,10 +109,15 @@ void RelayServer::PushCounters(int host, std::optional<PeerId> only) {
     counters.playersInRooms = counts.playersInRooms;
     counters.rooms = counts.rooms;
   }
-  for (const auto& [id, peer] : peers_) {
+  for (auto& [id, peer] : peers_) {
     if (peer.host != host || !peer.greeted || (only && id != *only)) continue;
     if (rooms_[static_cast<size_t>(host)].InRoom(id)) continue;
-    Send(id, kControlChannel, Encode(RoomNotice{byApp[peer.appId]}));
+    // Unchanged counters are not sent again: a steady stream of reliable
+    // packets would only crowd the link.
+    const OnlineCounters& counters = byApp[peer.appId];
+    if (peer.counters == counters) continue;
+    peer.counters = counters;
+    Send(id, kControlChannel, Encode(RoomNotice{counters}));
   }
 }
 

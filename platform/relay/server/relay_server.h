@@ -15,7 +15,7 @@
 // greeted peers there. A peer that is closed, taken over or lost leaves its
 // player inactive; one whose client said goodbye leaves its room for good.
 // Peers on a region host outside rooms get the online counters after their
-// welcome and every counter interval.
+// welcome, and then each counter interval when they changed.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +84,7 @@ class RelayServer {
     bool greeted = false;
     std::string userId;
     std::string nickname, appId, appVersion;
+    std::optional<OnlineCounters> counters;  // as last sent
   };
 
   void Close(PeerId peer, DisconnectCause cause);

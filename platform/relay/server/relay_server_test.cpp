@@ -217,15 +217,20 @@ TEST(RelayServerTest, RoomsLiveOnTheRegionHosts) {
   EXPECT_EQ(event[0].channel, kEventChannel);
   EXPECT_EQ(event[0].peer, 1u);
 
-  // The counters reach the peers outside rooms every interval.
-  relay.Hello(4, 0, "carol", std::nullopt);
-  relay.Hello(5, 1, "dave", std::nullopt);
+  // The counters reach the peers outside rooms after the welcome, and then
+  // each interval when they changed; other regions have their own.
+  EXPECT_EQ(Only<OnlineCounters>(Notices(relay.Hello(4, 0, "carol", std::nullopt), 4)),
+            (std::vector<OnlineCounters>{{2, 1, 1}}));
+  EXPECT_EQ(Only<OnlineCounters>(Notices(relay.Hello(5, 1, "dave", std::nullopt), 5)),
+            (std::vector<OnlineCounters>{{0, 1, 0}}));
+  relay.Hello(6, 0, "frank", std::nullopt);
   relay.monotonic += RoomSettings{}.counterIntervalMs;
   relay.server.Tick();
   auto pushed = relay.server.TakeOutgoing();
-  EXPECT_EQ(Only<OnlineCounters>(Notices(pushed, 4)), (std::vector<OnlineCounters>{{2, 1, 1}}));
-  EXPECT_EQ(Only<OnlineCounters>(Notices(pushed, 5)), (std::vector<OnlineCounters>{{0, 1, 0}}));
-  EXPECT_TRUE(Notices(pushed, 1).empty());
+  EXPECT_EQ(Only<OnlineCounters>(Notices(pushed, 4)), (std::vector<OnlineCounters>{{2, 2, 1}}));
+  EXPECT_TRUE(Notices(pushed, 6).empty());  // it has these
+  EXPECT_TRUE(Notices(pushed, 5).empty());
+  EXPECT_TRUE(Notices(pushed, 1).empty());  // in a room
 
   // A client that says goodbye leaves for good.
   relay.server.Lost(3, true);
