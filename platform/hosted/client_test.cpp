@@ -66,6 +66,25 @@ class HostedClientTest : public engine::testing::EngineTest {
   }
 };
 
+TEST_F(HostedClientTest, OptionsComeFromTheContentFileAndTheEnvironment) {
+  auto options = LoadOptions();
+  ASSERT_TRUE(options.ok()) << options.error().message;
+  EXPECT_EQ(options->baseUrl, "http://127.0.0.1:47830");
+  EXPECT_EQ(options->apiKey.size(), 39u);
+  EXPECT_EQ(options->requestLimitSeconds, 10);
+  EXPECT_EQ(options->FunctionUrl("getLinkCode"), "http://127.0.0.1:47830/fn/getLinkCode");
+  EXPECT_EQ(options->CountryUrl().rfind("http://127.0.0.1:47830/GeoIPLookup?secret=", 0), 0u);
+  setenv("TURFSTORM_HOSTED_URL", "http://127.0.0.1:9999/", 1);
+  setenv("TURFSTORM_HOSTED", "off", 1);
+  auto moved = LoadOptions();
+  Dependencies dependencies = CheckDependencies();
+  unsetenv("TURFSTORM_HOSTED_URL");
+  unsetenv("TURFSTORM_HOSTED");
+  EXPECT_EQ(moved->TimeUrl(), "http://127.0.0.1:9999/time");
+  EXPECT_EQ(dependencies, Dependencies::Unavailable);
+  EXPECT_EQ(CheckDependencies(), Dependencies::Available);
+}
+
 TEST_F(HostedClientTest, RemoteValuesActivateAndStayAcrossRuns) {
   engine::testing::TempDir files;
   std::string path = files.path() + "/remote_config.json";
