@@ -14,6 +14,7 @@ Object::Object(std::string name, int scene)
 Object::~Object() { life_->alive = false; }
 
 Object* Object::Create(std::string name, Object* parent) {
+  MarkSceneChanged();
   return detail::World::Get().CreateObject(std::move(name), parent);
 }
 
@@ -23,9 +24,13 @@ bool Object::activeInHierarchy() const {
   return true;
 }
 
-void Object::SetActive(bool active) { detail::World::Get().SetActive(*this, active); }
+void Object::SetActive(bool active) {
+  ++scene_version_;
+  detail::World::Get().SetActive(*this, active);
+}
 
 void Object::SetParent(Object* parent, bool world_position_stays) {
+  ++scene_version_;
   detail::World::Get().SetParent(*this, parent, world_position_stays);
 }
 
@@ -50,6 +55,7 @@ int Object::GetSiblingIndex() const {
 
 void Object::SetSiblingIndex(int index) {
   if (!parent_) return;
+  ++scene_version_;
   auto& siblings = parent_->children_;
   auto it = std::find(siblings.begin(), siblings.end(), this);
   if (it == siblings.end()) return;
@@ -88,6 +94,7 @@ Object* Object::Find(const std::string& path) const {
 }
 
 void Object::Invalidate() {
+  ++scene_version_;
   if (world_dirty_) return;  // its subtree is already dirty
   world_dirty_ = true;
   for (Object* child : children_) child->Invalidate();
@@ -201,6 +208,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
 }
 
 void Destroy(Object* object) {
+  if (object) Object::MarkSceneChanged();
   if (detail::World::current) detail::World::current->Destroy(object);
 }
 

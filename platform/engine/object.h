@@ -13,6 +13,7 @@
 // and is idempotent; the object's children go first.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -173,8 +174,15 @@ class Object {
 
   const std::shared_ptr<Liveness>& liveness() const { return life_; }
 
+  // Grows on every change of any object's placement, parent, sibling order or
+  // active flag: caches built from the scene (the interface's layout and draw
+  // list) compare it to know when they are stale.
+  static std::uint64_t sceneVersion() { return scene_version_; }
+  static void MarkSceneChanged() { ++scene_version_; }
+
  private:
   friend class detail::World;
+  static inline std::uint64_t scene_version_ = 0;
   friend class Component;
   Object(std::string name, int scene);
   void Attach(std::unique_ptr<Component> component);

@@ -1,0 +1,5 @@
+#include "platform/engine/ui/ui_runtime.h"
+
+namespace engine::detail {
+void RunInputPhase(UiState&) {}
+}  // namespace engine::detail
