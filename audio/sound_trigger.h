@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/ranged.h"
-#include "platform/engine/button.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/weak.h"

@@ -9,7 +9,7 @@
 #include "audio/sound_emitter_path.h"
 #include "audio/test_support.h"
 #include "platform/engine/audio_listener.h"
-#include "platform/engine/button.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/log.h"
 
 namespace audio {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/button.h"
 #include "platform/engine/event.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
@@ -219,19 +218,6 @@ TEST(EventTest, DispatchRules) {
   EXPECT_EQ(calls, (Lines{"first 2"}));  // and "late" added again by "first", skipped
   event.Remove(12345);                   // unknown: nothing
   EXPECT_EQ(event.size(), 4u);
-}
-
-TEST_F(ObjectTest, ButtonClicksOnlyWhenActiveAndInteractable) {
-  auto* button = Object::Create("play")->AddComponent<Button>();
-  int clicks = 0;
-  button->onClick.Add([&] { ++clicks; });
-  button->Click();
-  button->interactable = false;
-  button->Click();
-  button->interactable = true;
-  button->object().SetActive(false);
-  button->Click();
-  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -1,6 +1,22 @@
-// Pointer routing's state (see event_system.h); private to the layer.
+// Pointer routing's state; private to the layer.
 #pragma once
 
+#include <map>
+
+#include "platform/engine/ui/pointer_event_data.h"
+#include "platform/engine/weak.h"
+
+namespace engine {
+class EventSystem;
+}
+
 namespace engine::detail {
-struct RoutingState {};
+
+struct RoutingState {
+  std::map<int, PointerEventData> pointers;
+  std::map<int, Vector2> last_position;
+  Weak<EventSystem> system;
+  Weak<Object> selected;
+};
+
 }  // namespace engine::detail

@@ -1,5 +1,0 @@
-#include "platform/engine/ui/ui_runtime.h"
-
-namespace engine::detail {
-void RunInputPhase(UiState&) {}
-}  // namespace engine::detail
