@@ -204,6 +204,7 @@ Scene Object::scene() const {
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
+  MarkSceneChanged();
   detail::World::Get().Attach(*this, std::move(component));
 }
 
@@ -213,6 +214,7 @@ void Destroy(Object* object) {
 }
 
 void Destroy(Component* component) {
+  if (component) Object::MarkSceneChanged();
   if (detail::World::current) detail::World::current->Destroy(component);
 }
 

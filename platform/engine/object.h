@@ -174,8 +174,8 @@ class Object {
 
   const std::shared_ptr<Liveness>& liveness() const { return life_; }
 
-  // Grows on every change of any object's placement, parent, sibling order or
-  // active flag: caches built from the scene (the interface's layout and draw
+  // Grows on every change of any object's placement, parent, sibling order,
+  // active flag or set of components: caches built from the scene (the interface's layout and draw
   // list) compare it to know when they are stale.
   static std::uint64_t sceneVersion() { return scene_version_; }
   static void MarkSceneChanged() { ++scene_version_; }

@@ -47,20 +47,42 @@ struct Builder {
   UIDrawList& list;
   const Canvas* canvas = nullptr;
   std::vector<UIQuad> scratch;
+  std::vector<const Component*> path_filters;  // on the objects from the root to here
 
   void Walk(const Object& o, GroupState group, std::optional<Rect> clip) {
     group = Apply(group, o);
     auto* rt = o.GetComponent<RectTransform>();
     if (!rt) return;
+    const std::size_t filters_before = path_filters.size();
+    for (Component* c : o.GetComponents<Component>())
+      if (dynamic_cast<const RaycastFilter*>(c)) path_filters.push_back(c);
     const Rect r = rt->cachedRect();
     const Matrix4x4& world = o.localToWorldMatrix();
     for (Graphic* g : o.GetComponents<Graphic>()) {
       if (!g->enabled()) continue;
-      list.hits.push_back({g, canvas, group.blocksRaycasts, clip.has_value(), clip.value_or(Rect{})});
+      {
+        UIHitEntry hit{g, canvas, group.blocksRaycasts, clip.has_value(), clip.value_or(Rect{}), false, 0, 0};
+        Rect bounds{-1e30f, -1e30f, 2e30f, 2e30f};
+        hit.first_filter = static_cast<std::uint32_t>(list.filters.size());
+        hit.filter_count = static_cast<std::uint32_t>(path_filters.size());
+        list.filters.insert(list.filters.end(), path_filters.begin(), path_filters.end());
+        if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) {
+          hit.overlay = true;
+          bounds = Bounds(rt->GetWorldCorners());
+          if (clip) bounds = Intersect(bounds, *clip);
+        }
+        list.hits.push_back(hit);
+        list.hitBounds.push_back(bounds);
+      }
       scratch.clear();
       g->Populate(r, scratch);
+      // Most interface nodes only scale and move: skip the full product then.
+      const bool flat = world.m[0][1] == 0 && world.m[0][2] == 0 && world.m[1][0] == 0 && world.m[1][2] == 0 &&
+                        world.m[2][0] == 0 && world.m[2][1] == 0;
+      const float sx = world.m[0][0], sy = world.m[1][1], sz = world.m[2][2];
+      const float tx = world.m[3][0], ty = world.m[3][1], tz = world.m[3][2];
       for (UIQuad& q : scratch) {
-        for (Vector3& c : q.corners) c = world.MultiplyPoint3x4(c);
+        for (Vector3& c : q.corners) c = flat ? Vector3{c.x * sx + tx, c.y * sy + ty, c.z * sz + tz} : world.MultiplyPoint3x4(c);
         for (Color& c : q.colors) c.a *= group.alpha;
         if (clip) {
           Rect b = Bounds(q.corners);
@@ -80,6 +102,7 @@ struct Builder {
     }
     for (const Object* child : o.children())
       if (child->activeSelf()) Walk(*child, group, clip);
+    path_filters.resize(filters_before);
   }
 };
 
@@ -104,8 +127,10 @@ void detail::BuildDrawList(UiState& ui) {
   list.canvases.clear();
   list.quads.clear();
   list.hits.clear();
+  list.filters.clear();
+  list.hitBounds.clear();
   ++list.version;
-  Builder b{list, nullptr, {}};
+  Builder b{list, nullptr, {}, {}};
   for (Canvas* canvas : Canvas::RootsInDrawOrder()) {
     UICanvasBatch batch{canvas, canvas->sortingOrder, canvas->renderMode == RenderMode::WorldSpace, list.quads.size(), 0};
     b.canvas = canvas;

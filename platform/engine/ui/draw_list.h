@@ -18,6 +18,7 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class Graphic;
 
 using TextureId = std::uint32_t;
@@ -56,12 +57,21 @@ struct UIHitEntry {
   bool blocksRaycasts = true;
   bool clipped = false;
   Rect clip;
+  bool overlay = false;
+  // The ray filters on the graphic's object and above: filters[first_filter,
+  // first_filter + filter_count) of the list.
+  std::uint32_t first_filter = 0;
+  std::uint32_t filter_count = 0;
 };
 
 struct UIDrawList {
   std::vector<UICanvasBatch> canvases;
   std::vector<UIQuad> quads;
   std::vector<UIHitEntry> hits;  // canvases in draw order, graphics in draw order
+  std::vector<const Component*> filters;
+  // Beside hits: each graphic's screen bounds within its clip (overlays;
+  // unbounded otherwise), scanned first so that a miss costs one comparison.
+  std::vector<Rect> hitBounds;
   std::uint64_t version = 0;     // grows with every rebuild
 
   // The current list: lays out and rebuilds first when stale.

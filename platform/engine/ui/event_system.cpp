@@ -54,23 +54,23 @@ H* On(Object* o) {
   return nullptr;
 }
 
-bool FiltersAgree(const Graphic& g, Vector2 screen, const Component* camera) {
-  for (Object* o = &g.object(); o; o = o->parent()) {
-    for (Component* c : o->GetComponents<Component>()) {
-      auto* f = dynamic_cast<RaycastFilter*>(c);
-      if (f && c->enabled() && !f->IsRaycastLocationValid(screen, camera)) return false;
-    }
-    if (o->GetComponent<Canvas>() && !o->parent()) break;
-  }
-  return true;
-}
-
-bool Hits(const UIHitEntry& e, Vector2 screen) {
+bool Hits(const UIDrawList& list, const UIHitEntry& e, Vector2 screen) {
   const Graphic& g = *e.graphic;
   if (!g.raycastTarget || !g.IsActiveAndEnabled() || !e.blocksRaycasts) return false;
   RectTransform* rt = g.object().GetComponent<RectTransform>();
   if (!rt) return false;
-  auto local = rt->ScreenPointToLocal(screen);
+  std::optional<Vector2> local;
+  if (e.overlay) {
+    // An overlay's world is the screen: the ray runs along z.
+    const Matrix4x4& to_local = g.object().worldToLocalMatrix();
+    Vector3 origin = to_local.MultiplyPoint3x4({screen.x, screen.y, 0});
+    Vector3 direction = to_local.MultiplyVector(Vector3::forward());
+    if (std::fabs(direction.z) < 1e-9f) return false;
+    float t = -origin.z / direction.z;
+    local = Vector2{origin.x + direction.x * t, origin.y + direction.y * t};
+  } else {
+    local = rt->ScreenPointToLocal(screen);
+  }
   if (!local) return false;
   Rect r = rt->cachedRect();
   if (local->x < r.xMin() || local->x > r.xMax() || local->y < r.yMin() || local->y > r.yMax()) return false;
@@ -79,7 +79,12 @@ bool Hits(const UIHitEntry& e, Vector2 screen) {
     if (world.x < e.clip.xMin() || world.x > e.clip.xMax() || world.y < e.clip.yMin() || world.y > e.clip.yMax())
       return false;
   }
-  return FiltersAgree(g, screen, e.canvas ? e.canvas->eventCamera : nullptr);
+  const Component* camera = e.canvas ? e.canvas->eventCamera : nullptr;
+  for (std::uint32_t i = 0; i < e.filter_count; ++i) {
+    const Component* c = list.filters[e.first_filter + i];
+    if (c->enabled() && !dynamic_cast<const RaycastFilter*>(c)->IsRaycastLocationValid(screen, camera)) return false;
+  }
+  return true;
 }
 
 float Slop(Object* o) {
@@ -218,8 +223,11 @@ void EventSystem::SetSelectedGameObject(Object* o) {
 
 Graphic* EventSystem::RaycastTop(Vector2 screen) {
   const UIDrawList& list = UIDrawList::Current();
-  for (auto it = list.hits.rbegin(); it != list.hits.rend(); ++it)
-    if (Hits(*it, screen)) return const_cast<Graphic*>(it->graphic);
+  for (std::size_t i = list.hits.size(); i-- > 0;) {
+    const Rect& b = list.hitBounds[i];
+    if (screen.x < b.x || screen.x > b.x + b.width || screen.y < b.y || screen.y > b.y + b.height) continue;
+    if (Hits(list, list.hits[i], screen)) return const_cast<Graphic*>(list.hits[i].graphic);
+  }
   return nullptr;
 }
 

@@ -13,6 +13,7 @@ UiState::~UiState() = default;
 namespace {
 
 std::weak_ptr<UiState> g_state;
+UiState* g_raw = nullptr;
 Engine* g_engine = nullptr;
 
 UiState& Detached() {
@@ -25,10 +26,11 @@ UiState& Detached() {
 UiState& Ui() {
   Engine* engine = Engine::Current();
   if (!engine) return Detached();
-  if (auto live = g_state.lock(); live && g_engine == engine) return *live;
+  if (g_engine == engine && !g_state.expired()) return *g_raw;
   // The hooks own the state: it lives exactly as long as this engine.
   auto state = std::make_shared<UiState>();
   g_state = state;
+  g_raw = state.get();
   g_engine = engine;
   UiState* raw = state.get();
   engine->AddPhaseHook(FramePhase::Input, [state] { RunInputPhase(*state); }, 10);

@@ -1,0 +1,29 @@
+// SdlInput: SDL2's events into the InputInjector. The mouse is pointer -1;
+// fingers (normalised, times the drawable size) go by finger id; SDL is
+// told not to turn touches into mouse events or the reverse, and any echo
+// that still arrives is dropped, so nothing is routed twice. y is flipped
+// to count from the bottom. Text input runs while an input field is
+// focused. Window focus loss, minimising and going to the background reach
+// the engine as focus and pause (cancelling every held pointer).
+#pragma once
+
+#include <optional>
+
+#include <SDL.h>
+
+#include "platform/engine/ui/key_code.h"
+
+namespace engine {
+
+struct SdlInput {
+  // Sets the hints; call before SDL_Init for them to take full effect.
+  static void Install();
+  // Feeds one event; false when it is not an input event.
+  static bool Handle(const SDL_Event& event);
+  // Handles every pending SDL event, and starts or stops text input as an
+  // input field gains or loses focus.
+  static void Pump();
+  static std::optional<KeyCode> KeyFromScancode(SDL_Scancode scancode);
+};
+
+}  // namespace engine
