@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,14 +98,16 @@ class InputFieldTest : public WidgetTest {
     Object* label = Object::Create("text", &image->object());
     label->AddComponent<RectTransform>();
     field->textComponent = label->AddComponent<Text>();
-    field->onBeginEdit.Add([this, name](InputFieldReason r) { log_.push_back(name + " begin " + ReasonName(r)); });
-    field->onEndEdit.Add([this, name](const std::string& text, InputFieldReason r) {
-      log_.push_back(name + " end " + ReasonName(r) + " " + text);
+    // The log outlives the fixture: fields still end their edits as the engine goes.
+    auto log = log_;
+    field->onBeginEdit.Add([log, name](InputFieldReason r) { log->push_back(name + " begin " + ReasonName(r)); });
+    field->onEndEdit.Add([log, name](const std::string& text, InputFieldReason r) {
+      log->push_back(name + " end " + ReasonName(r) + " " + text);
     });
-    field->onDeselect.Add([this, name](const std::string& text) { log_.push_back(name + " deselect " + text); });
+    field->onDeselect.Add([log, name](const std::string& text) { log->push_back(name + " deselect " + text); });
     return field;
   }
-  Log log_;
+  std::shared_ptr<Log> log_ = std::make_shared<Log>();
 };
 
 TEST_F(InputFieldTest, TypingBackspaceAndQuietSets) {
@@ -158,7 +161,7 @@ TEST_F(InputFieldTest, EditsBeginAndEndForTheirReasons) {
   a->DeactivateInputField();
   a->ActivateInputField();
   a->object().SetActive(false);
-  EXPECT_EQ(log_, (Log{"a begin user_select",          "a end keyboard_next x",          "a deselect x",
+  EXPECT_EQ(*log_, (Log{"a begin user_select",          "a end keyboard_next x",          "a deselect x",
                        "b begin keyboard_next",        "b end keyboard_done ",           "b deselect ",
                        "a begin programmatic_select",  "a end keyboard_cancel x",        "a deselect x",
                        "a begin programmatic_select",  "a end user_deselect x",          "a deselect x",
