@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/scene.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_system.h"
@@ -223,6 +224,41 @@ TEST_F(RoutingTest, ASwipeInAListScrollsAndClicksNothing) {
   EXPECT_FLOAT_EQ(list->verticalNormalizedPosition(), 0);
   list->SetVerticalNormalizedPosition(0.5f);
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+}
+
+TEST_F(RoutingTest, ListsWheelAndSpringBackFromTheirEdges) {
+  RectTransform* view = Node(canvas_->object(), "list", {0, 0}, {200, 100});
+  view->object().AddComponent<Image>();
+  auto* list = view->object().AddComponent<ScrollRect>();
+  list->horizontal = false;
+  RectTransform* content = Node(view->object(), "content", {0, 0}, {0, 300});
+  content->SetAnchors({0, 1}, {1, 1});
+  content->SetPivot({0.5f, 1});
+  list->content = content;
+  InputInjector::PointerMove(-1, Centre({0, 0}));
+  InputInjector::Wheel({0, -2});  // down the list
+  Frame();
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 2 * list->scrollSensitivity);
+  // Dragged down past the top, it gives way less than the finger moves and
+  // springs back once released.
+  Vector2 at = Centre({0, 0});
+  InputInjector::Drag(at, at - Vector2{0, 100}, 2, 0);
+  Frame(3);
+  EXPECT_LT(content->anchoredPosition().y, 0);
+  EXPECT_GT(content->anchoredPosition().y, -100 + 40);
+  Frame(60);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.05f);
+  EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-3f);
+}
+
+TEST_F(RoutingTest, OneEventSystemRunsAndOutlivesALoad) {
+  EventSystem* first = EventSystem::current();
+  auto* second = Object::Create("another")->AddComponent<EventSystem>();
+  EXPECT_FALSE(second->enabled());
+  SceneManager::SetBuildList({SceneEntry{"next", 1, [] {}}});
+  ASSERT_TRUE(SceneManager::LoadScene("next"));
+  Frame();
+  EXPECT_EQ(EventSystem::current(), first);
 }
 
 TEST_F(RoutingTest, PointerOverTellsThePanelFromTheStage) {
