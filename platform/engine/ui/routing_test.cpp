@@ -193,6 +193,25 @@ TEST_F(RoutingTest, MasksAndRotationBoundHits) {
   EXPECT_EQ(log_, (Log{"turned:down#1", "turned:up#1", "turned:click#1"}));
 }
 
+TEST_F(RoutingTest, WorldCanvasesTakeHitsThroughTheirCamerasRay) {
+  Canvas* world = MakeCanvas(0, "sign");
+  world->renderMode = RenderMode::WorldSpace;
+  world->object().SetPosition({0, 0, 10});
+  world->object().SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 units a metre
+  world->GetComponent<RectTransform>()->SetSizeDelta({200, 200});
+  Target("board", {0, 0}, {100, 100}, &world->object());
+  Frame();
+  EXPECT_EQ(EventSystem::RaycastTop({400, 300}), nullptr);  // no camera yet: no hits
+  // A camera at the origin looking down +z, one pixel a centimetre at the sign.
+  world->screenRay = [](Vector2 p) {
+    return std::optional<Ray>(Ray({0, 0, 0}, {(p.x - 400) / 1000, (p.y - 300) / 1000, 1}));
+  };
+  InputInjector::Tap({400 + 40, 300});  // 0.4 m off centre: inside the 1 m board
+  InputInjector::Tap({400 + 60, 300}, 1);
+  Frame();
+  EXPECT_EQ(log_, (Log{"board:down#0", "board:up#0", "board:click#0"}));
+}
+
 TEST_F(RoutingTest, ASwipeInAListScrollsAndClicksNothing) {
   RectTransform* view = Node(canvas_->object(), "list", {0, 0}, {200, 100});
   view->object().AddComponent<Image>();
