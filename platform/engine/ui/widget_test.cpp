@@ -58,6 +58,22 @@ TEST_F(WidgetTest, ButtonsClickOnlyWhenActiveAndInteractableAndTint) {
   EXPECT_EQ(image->color(), button->colors.disabledColor);
 }
 
+TEST_F(WidgetTest, SpriteSwapShowsThePressedSpriteWhileHeld) {
+  Image* image = Panel(canvas_->object(), "play", {0, 0}, {100, 100});
+  auto normal = std::make_shared<Sprite>();
+  auto pressed = std::make_shared<Sprite>();
+  image->SetSprite(normal);
+  auto* button = image->object().AddComponent<Button>();
+  button->transition = Transition::SpriteSwap;
+  button->spriteState.pressedSprite = pressed;
+  InputInjector::PointerDown(0, {400, 300});
+  Frame();
+  EXPECT_EQ(image->sprite(), pressed);
+  InputInjector::PointerUp(0, {400, 300});
+  Frame();
+  EXPECT_EQ(image->sprite(), normal);
+}
+
 TEST_F(WidgetTest, TogglesAndSliders) {
   auto* toggle = Panel(canvas_->object(), "toggle", {-200, 0}, {50, 50})->object().AddComponent<Toggle>();
   std::vector<bool> seen;
