@@ -236,13 +236,13 @@ TEST_F(RoutingTest, ASwipeInAListScrollsAndClicksNothing) {
   EXPECT_FALSE(row->isPressed());
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 30);
   EXPECT_FLOAT_EQ(list->verticalNormalizedPosition(), 1 - 30.0f / 200);
-  // Content that fits reads 0 and ignores writes.
+  // Content that fits reads 0, ignores writes and keeps to the top.
   content->SetSizeDelta({0, 50});
-  content->SetAnchoredPosition({0, 0});
   Frame();
   EXPECT_FLOAT_EQ(list->verticalNormalizedPosition(), 0);
   list->SetVerticalNormalizedPosition(0.5f);
-  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+  Frame(60);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.05f);
 }
 
 TEST_F(RoutingTest, ListsWheelAndSpringBackFromTheirEdges) {

@@ -43,17 +43,15 @@ Vector2 ScrollRect::Offset(Vector2 delta) const {
   c.x += delta.x;
   c.y += delta.y;
   Vector2 offset;
-  auto axis = [](float cmin, float cmax, float vmin, float vmax) {
-    if (cmax - cmin <= vmax - vmin) {
-      // Content that fits keeps to the view's top or left edge.
-      return 0.0f;
-    }
+  // Content that fits keeps to the view's left (or top) edge.
+  auto axis = [](float cmin, float cmax, float vmin, float vmax, bool from_max) {
+    if (cmax - cmin <= vmax - vmin) return from_max ? vmax - cmax : vmin - cmin;
     if (cmin > vmin) return vmin - cmin;
     if (cmax < vmax) return vmax - cmax;
     return 0.0f;
   };
-  if (horizontal) offset.x = axis(c.xMin(), c.xMax(), view.xMin(), view.xMax());
-  if (vertical) offset.y = axis(c.yMin(), c.yMax(), view.yMin(), view.yMax());
+  if (horizontal) offset.x = axis(c.xMin(), c.xMax(), view.xMin(), view.xMax(), false);
+  if (vertical) offset.y = axis(c.yMin(), c.yMax(), view.yMin(), view.yMax(), true);
   return offset;
 }
 
