@@ -226,14 +226,25 @@ void Text::Populate(const Rect&, std::vector<UIQuad>& out) const {
 }
 
 Vector2 Text::PreferredSize() const {
-  if (preferred_dirty_ || laid_metrics_ != FontMetricsVersion()) {
-    Measured measured = Measure(text_, font_, TextStyle{color_, font_size_, false, false}, markup_, 0);
+  // The width the text would take on one line; the height it takes wrapped
+  // at its current width (so a fitted height follows the wrapping).
+  const float width = rectTransform().cachedRect().width;
+  const bool wrap = horizontal_ == HorizontalOverflow::Wrap && width > 0;
+  if (preferred_dirty_ || preferred_metrics_ != FontMetricsVersion() || preferred_width_ != width) {
+    TextStyle base{color_, font_size_, false, false};
+    Measured line = Measure(text_, font_, base, markup_, 0);
     preferred_ = {0, 0};
-    for (const Line& l : measured.lines) {
+    for (const Line& l : line.lines) {
       preferred_.x = std::max(preferred_.x, l.width);
       preferred_.y += l.height;
     }
+    if (wrap) {
+      preferred_.y = 0;
+      for (const Line& l : Measure(text_, font_, base, markup_, width).lines) preferred_.y += l.height;
+    }
     preferred_dirty_ = false;
+    preferred_metrics_ = FontMetricsVersion();
+    preferred_width_ = width;
   }
   return preferred_;
 }

@@ -62,7 +62,8 @@ class Text : public Graphic {
   int layoutCount() const { return layout_count_; }
 
   void Populate(const Rect& rect, std::vector<UIQuad>& out) const override;
-  // The extent of the unwrapped text.
+  // The width of the unwrapped text, and the height of the text wrapped at
+  // its current width.
   Vector2 PreferredSize() const override;
 
   // ASCII letters to upper case; every other code point as it is, the same
@@ -104,6 +105,8 @@ class Text : public Graphic {
   int laid_metrics_ = -1;
   int layout_count_ = 0;
   mutable bool preferred_dirty_ = true;
+  mutable int preferred_metrics_ = -1;
+  mutable float preferred_width_ = -1;
   mutable Vector2 preferred_;
 };
 

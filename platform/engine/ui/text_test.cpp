@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/ui/content_size_fitter.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/markup.h"
 #include "platform/engine/ui/text.h"
@@ -101,6 +102,16 @@ TEST_F(TextTest, LinesBreakWrapAlignAndRunRightToLeft) {
   EXPECT_EQ(r[0].codepoint, U'c');
   EXPECT_FLOAT_EQ(r[2].positions[2].x, 50);
   EXPECT_FLOAT_EQ(r[0].positions[1].y, 10);  // middle: one 20 px line about the centre
+}
+
+TEST_F(TextTest, AFittedHeightFollowsTheWrapping) {
+  Text* t = Label("aaaa bbbb cccc", false, {100, 10});
+  auto* fit = t->object().AddComponent<ContentSizeFitter>();
+  fit->verticalFit = FitMode::PreferredSize;
+  // 140 px on one line; 100 px holds "aaaa bbbb", so two 20 px lines.
+  EXPECT_FLOAT_EQ(t->rectTransform().rect().height, 40);
+  EXPECT_FLOAT_EQ(t->PreferredSize().x, 140);
+  EXPECT_EQ(t->geometry().lineCount, 2);
 }
 
 TEST_F(TextTest, OneGlyphsAlphaIsPushedWithoutANewLayout) {
