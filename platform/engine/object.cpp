@@ -204,17 +204,17 @@ Scene Object::scene() const {
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
-  MarkSceneChanged();
+  MarkComponentsChanged();
   detail::World::Get().Attach(*this, std::move(component));
 }
 
 void Destroy(Object* object) {
-  if (object) Object::MarkSceneChanged();
+  if (object) Object::MarkComponentsChanged();
   if (detail::World::current) detail::World::current->Destroy(object);
 }
 
 void Destroy(Component* component) {
-  if (component) Object::MarkSceneChanged();
+  if (component) Object::MarkComponentsChanged();
   if (detail::World::current) detail::World::current->Destroy(component);
 }
 

@@ -179,10 +179,18 @@ class Object {
   // list) compare it to know when they are stale.
   static std::uint64_t sceneVersion() { return scene_version_; }
   static void MarkSceneChanged() { ++scene_version_; }
+  // Grows whenever a component is added to or destroyed on any object (a
+  // subset of sceneVersion), for caches of which components an object has.
+  static std::uint64_t componentsVersion() { return components_version_; }
+  static void MarkComponentsChanged() {
+    ++components_version_;
+    ++scene_version_;
+  }
 
  private:
   friend class detail::World;
   static inline std::uint64_t scene_version_ = 0;
+  static inline std::uint64_t components_version_ = 0;
   friend class Component;
   Object(std::string name, int scene);
   void Attach(std::unique_ptr<Component> component);

@@ -15,8 +15,8 @@ namespace engine {
 
 namespace {
 
-GroupState Apply(GroupState g, const Object& o) {
-  for (CanvasGroup* cg : o.GetComponents<CanvasGroup>()) {
+GroupState Apply(GroupState g, const std::vector<CanvasGroup*>& groups) {
+  for (CanvasGroup* cg : groups) {
     if (!cg->enabled()) continue;
     if (cg->ignoreParentGroups()) g = GroupState{};
     g.alpha *= cg->alpha();
@@ -50,15 +50,15 @@ struct Builder {
   std::vector<const Component*> path_filters;  // on the objects from the root to here
 
   void Walk(const Object& o, GroupState group, std::optional<Rect> clip) {
-    group = Apply(group, o);
     auto* rt = o.GetComponent<RectTransform>();
     if (!rt) return;
+    const NodeParts& parts = rt->parts();
+    group = Apply(group, parts.groups);
     const std::size_t filters_before = path_filters.size();
-    for (Component* c : o.GetComponents<Component>())
-      if (dynamic_cast<const RaycastFilter*>(c)) path_filters.push_back(c);
+    path_filters.insert(path_filters.end(), parts.filters.begin(), parts.filters.end());
     const Rect r = rt->cachedRect();
     const Matrix4x4& world = o.localToWorldMatrix();
-    for (Graphic* g : o.GetComponents<Graphic>()) {
+    for (Graphic* g : parts.graphics) {
       if (!g->enabled()) continue;
       {
         UIHitEntry hit{g, canvas, group.blocksRaycasts, clip.has_value(), clip.value_or(Rect{}), false, 0, 0};
@@ -96,7 +96,7 @@ struct Builder {
         list.quads.push_back(q);
       }
     }
-    if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    if (parts.mask && parts.mask->enabled()) {
       Rect b = Bounds(rt->GetWorldCorners());
       clip = clip ? Intersect(*clip, b) : b;
     }
@@ -118,7 +118,7 @@ GroupState GroupStateOf(const Object& object) {
     if (stop) break;
   }
   GroupState g;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) g = Apply(g, **it);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) g = Apply(g, (*it)->GetComponents<CanvasGroup>());
   return g;
 }
 

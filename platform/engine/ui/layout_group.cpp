@@ -15,7 +15,7 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
     if (!child->activeSelf()) continue;
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt) continue;
-    auto* le = child->GetComponent<LayoutElement>();
+    auto* le = rt->parts().element;
     if (le && le->enabled() && le->ignoreLayout) continue;
     out.push_back(rt);
   }
@@ -44,17 +44,17 @@ float CurrentSize(const RectTransform& node, int axis, Vector2 parent_size) {
 
 LayoutSizes LayoutSizesOf(const RectTransform& node, int axis) {
   LayoutSizes s;
-  const Object& o = node.object();
-  if (auto* group = o.GetComponent<LayoutGroup>(); group && group->enabled()) {
+  const NodeParts& parts = node.parts();
+  if (auto* group = parts.layout; group && group->enabled()) {
     s.preferred = group->Preferred(axis);
   } else {
-    for (Graphic* g : o.GetComponents<Graphic>()) {
+    for (Graphic* g : parts.graphics) {
       if (!g->enabled()) continue;
       Vector2 p = g->PreferredSize();
       s.preferred = std::max(s.preferred, axis == 0 ? p.x : p.y);
     }
   }
-  if (auto* le = o.GetComponent<LayoutElement>(); le && le->enabled()) {
+  if (auto* le = parts.element; le && le->enabled()) {
     float min = axis == 0 ? le->minWidth : le->minHeight;
     float preferred = axis == 0 ? le->preferredWidth : le->preferredHeight;
     float flexible = axis == 0 ? le->flexibleWidth : le->flexibleHeight;

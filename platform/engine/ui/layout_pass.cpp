@@ -19,8 +19,8 @@ namespace engine {
 namespace {
 
 void Fit(RectTransform& node, const Rect& parent) {
-  Object& o = node.object();
-  if (auto* fit = o.GetComponent<ContentSizeFitter>(); fit && fit->enabled()) {
+  const NodeParts& parts = node.parts();
+  if (auto* fit = parts.sizeFitter; fit && fit->enabled()) {
     Vector2 d = node.sizeDelta();
     for (int axis = 0; axis < 2; ++axis) {
       FitMode mode = axis == 0 ? fit->horizontalFit : fit->verticalFit;
@@ -33,7 +33,7 @@ void Fit(RectTransform& node, const Rect& parent) {
     }
     node.SetSizeDelta(d);
   }
-  if (auto* fit = o.GetComponent<AspectRatioFitter>(); fit && fit->enabled() && fit->aspectRatio > 0) {
+  if (auto* fit = parts.aspectFitter; fit && fit->enabled() && fit->aspectRatio > 0) {
     const float ratio = fit->aspectRatio;
     Vector2 size{CurrentSize(node, 0, parent.size()), CurrentSize(node, 1, parent.size())};
     switch (fit->aspectMode) {
@@ -62,7 +62,7 @@ void Fit(RectTransform& node, const Rect& parent) {
 void LayOut(Object& o) {
   auto* rt = o.GetComponent<RectTransform>();
   Rect r = rt->cachedRect();
-  if (auto* group = o.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange(r);
+  if (auto* group = rt->parts().layout; group && group->enabled()) group->Arrange(r);
   for (Object* child : o.children()) {
     if (!child->activeSelf()) continue;
     auto* crt = child->GetComponent<RectTransform>();

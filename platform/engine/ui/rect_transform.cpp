@@ -131,6 +131,14 @@ Canvas* RectTransform::canvas() const {
 void RectTransform::OnEnable() { detail::MarkLayoutDirty(); }
 void RectTransform::OnDisable() { detail::MarkLayoutDirty(); }
 
+const NodeParts& RectTransform::parts() const {
+  if (parts_version_ != Object::componentsVersion()) {
+    parts_.Find(object());
+    parts_version_ = Object::componentsVersion();
+  }
+  return parts_;
+}
+
 RectTransform* RectOf(Object& object) {
   if (auto* r = object.GetComponent<RectTransform>()) return r;
   return object.AddComponent<RectTransform>();

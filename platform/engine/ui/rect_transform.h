@@ -10,10 +10,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/rect.h"
+#include "platform/engine/ui/node_parts.h"
 #include "platform/engine/vector.h"
 
 namespace engine {
@@ -66,6 +68,8 @@ class RectTransform : public Component {
   // The rectangle a node has without a parent rectangle: its size delta.
   void PlaceAsRoot();
   Rect cachedRect() const { return rect_; }
+  // This node's interface components.
+  const NodeParts& parts() const;
 
  protected:
   void OnEnable() override;
@@ -82,6 +86,8 @@ class RectTransform : public Component {
   Rect rect_{-50, -50, 100, 100};
   // The local position the layout last wrote.
   mutable std::optional<Vector2> written_;
+  mutable NodeParts parts_;
+  mutable std::uint64_t parts_version_ = ~std::uint64_t{0};
 };
 
 // The node's RectTransform, added when it has none.
