@@ -14,6 +14,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/routing_state.h"
 #include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/ui/sdl_input.h"
 #include "platform/engine/ui/ui_runtime.h"
 
 namespace engine {
@@ -282,6 +283,7 @@ void detail::RunInputPhase(UiState& ui) {
   }
   if (auto* field = dynamic_cast<InputField*>(HandlerOf<ISelectHandler>(r.selected.get())))
     field->ProcessInput(s.edits, s.composition);
+  SdlInput::SyncTextInput();
 }
 
 }  // namespace engine

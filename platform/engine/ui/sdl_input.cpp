@@ -135,6 +135,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
 void SdlInput::Pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void SdlInput::SyncTextInput() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   const bool want = FieldFocused();
   if (want != (SDL_IsTextInputActive() == SDL_TRUE)) want ? SDL_StartTextInput() : SDL_StopTextInput();
 }

@@ -20,9 +20,12 @@ struct SdlInput {
   static void Install();
   // Feeds one event; false when it is not an input event.
   static bool Handle(const SDL_Event& event);
-  // Handles every pending SDL event, and starts or stops text input as an
-  // input field gains or loses focus.
+  // Handles every pending SDL event (for hosts that do not pump the window's
+  // events themselves and hand each to Handle).
   static void Pump();
+  // Starts or stops SDL's text input as an input field gains or loses focus;
+  // the Input phase calls it every frame while SDL's video runs.
+  static void SyncTextInput();
   static std::optional<KeyCode> KeyFromScancode(SDL_Scancode scancode);
 };
 

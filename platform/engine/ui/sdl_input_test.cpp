@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/engine/ui/event_handlers.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/input.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/sdl_input.h"
 #include "platform/engine/ui/ui_test_support.h"
 
@@ -94,6 +96,23 @@ TEST_F(SdlInputTest, WindowFocusLossCancelsHeldPointers) {
   PumpAndStep();
   EXPECT_EQ(counter_->log, (std::vector<std::string>{"down#1", "down#-1", "cancel#1", "cancel#-1"}));
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+}
+
+TEST_F(SdlInputTest, TextInputRunsWhileAFieldIsFocused) {
+  ASSERT_TRUE(ok_) << SDL_GetError();
+  auto* field = Panel(MakeCanvas(5)->object(), "name", {0, 0}, {100, 40})->object().AddComponent<InputField>();
+  SDL_StopTextInput();
+  field->ActivateInputField();
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "ok");
+  Push(typed);
+  PumpAndStep();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_EQ(field->text(), "ok");
+  field->DeactivateInputField();
+  Frame();
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST(SdlInputKeys, ScancodesMapToKeyCodes) {
