@@ -21,7 +21,7 @@ class Canvas;
 class Component;
 class Graphic;
 
-using TextureId = std::uint32_t;
+using TextureId = std::uint64_t;
 
 struct UIQuad {
   // Bottom-left, top-left, top-right, bottom-right. A triangle repeats its

@@ -24,7 +24,7 @@ TEST_F(ImageTest, NineSlicesKeepTheirCorners) {
   Canvas* canvas = MakeCanvas();
   Image* image = Panel(canvas->object(), "frame", {0, 0}, {200, 100});
   auto sprite = std::make_shared<Sprite>();
-  sprite->texture = Texture::Create(64, 64, "frame");
+  sprite->texture = TextureRef{7, 64, 64};
   sprite->rect = {0, 0, 64, 64};
   sprite->border = {16, 16, 16, 16};
   image->SetSprite(sprite);

@@ -8,7 +8,7 @@ namespace engine {
 
 class RawImage : public Graphic {
  public:
-  Texture texture;
+  TextureRef texture;
   Rect uvRect{0, 0, 1, 1};
 
   void Populate(const Rect& rect, std::vector<UIQuad>& out) const override {

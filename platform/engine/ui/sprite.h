@@ -1,5 +1,6 @@
-// Texture and Sprite: handles the interface names; the renderer owns the
-// pixels behind a texture id (0 is plain white).
+// TextureRef and Sprite: what the interface knows of a texture, a handle:
+// the renderer's texture id (its Texture::id(); 0 is plain white) and size.
+// The renderer owns the pixels.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +11,16 @@
 
 namespace engine {
 
-using TextureId = std::uint32_t;
+using TextureId = std::uint64_t;
 
-struct Texture {
+struct TextureRef {
   TextureId id = 0;
   int width = 0;
   int height = 0;
-  std::string name;
-  // A new id for a texture of this size; the renderer fills it by name.
-  static Texture Create(int width, int height, std::string name = {});
 };
 
 struct Sprite {
-  Texture texture;
+  TextureRef texture;
   // The sprite's pixels within its texture (bottom-left origin).
   Rect rect;
   // Nine-slice borders in pixels: left, bottom, right, top.
