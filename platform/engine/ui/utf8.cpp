@@ -61,12 +61,4 @@ std::string Encode(std::u32string_view text) {
   return out;
 }
 
-std::size_t WithoutLast(std::string_view text) {
-  std::size_t n = text.size();
-  if (n == 0) return 0;
-  std::size_t i = n - 1;
-  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 && n - i < 4) --i;
-  return i;
-}
-
 }  // namespace engine::utf8

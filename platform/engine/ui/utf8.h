@@ -11,7 +11,5 @@ namespace engine::utf8 {
 std::u32string Decode(std::string_view text);
 std::string Encode(std::u32string_view text);
 void Append(std::string& out, char32_t cp);
-// The byte length of the text without its last code point (0 for empty).
-std::size_t WithoutLast(std::string_view text);
 
 }  // namespace engine::utf8
