@@ -2,62 +2,31 @@
 
 #include "platform/sim/entity_prototype.h"
 #include "platform/sim/map_asset.h"
+#include "simulation/map/prototype_fields.h"
 #include "simulation/state/field_list.h"
 
 namespace ts {
 
-void Abilities_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("abilities", abilities, FixedLength(2)); }
+void Abilities_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Abilities>(*this, v); }
 
 void Abilities_Prototype::Materialize(sim::Frame& f, Abilities& c, sim::MaterializeContext& ctx) const {
-  CopyFixed(c.abilities, abilities, [&](const Ability_Prototype& p) {
-    Ability ability = {};
-    p.Materialize(f, ability, ctx);
-    return ability;
-  });
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void Abilities_Prototype::ForEachMapEntityId(const Visit& visit) const {
-  for (size_t i = 0; i < abilities.size(); ++i) {
-    abilities[i].data.ForEachMapEntityId("abilities[" + std::to_string(i) + "].data", visit);
-  }
+  VisitListedMapEntityIds<Abilities>(*this, "", visit);
 }
 
-void Banana_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("InitialPosition", InitialPosition);
-  v.Field("Direction", Direction);
-  v.Field("length", length);
-  v.Field("MovementDuration", MovementDuration);
-  v.Field("Timer", Timer);
-  v.Field("Lifetime", Lifetime);
-  v.Field("Velocity", Velocity);
+void Banana_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Banana>(*this, v); }
+
+void Banana_Prototype::Materialize(sim::Frame& f, Banana& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Banana_Prototype::Materialize(sim::Frame&, Banana& c, sim::MaterializeContext&) const {
-  c.InitialPosition = InitialPosition;
-  c.Direction = Direction;
-  c.length = length;
-  c.MovementDuration = MovementDuration;
-  c.Timer = Timer;
-  c.Lifetime = Lifetime;
-  c.Velocity = Velocity;
-}
+void Brick_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Brick>(*this, v); }
 
-void Brick_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("InitialPosition", InitialPosition);
-  v.Field("LastPosition", LastPosition);
-  v.Field("Direction", Direction);
-  v.Field("length", length);
-  v.Field("MovementDuration", MovementDuration);
-  v.Field("Timer", Timer);
-}
-
-void Brick_Prototype::Materialize(sim::Frame&, Brick& c, sim::MaterializeContext&) const {
-  c.InitialPosition = InitialPosition;
-  c.LastPosition = LastPosition;
-  c.Direction = Direction;
-  c.length = length;
-  c.MovementDuration = MovementDuration;
-  c.Timer = Timer;
+void Brick_Prototype::Materialize(sim::Frame& f, Brick& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void Combo_Prototype::VisitFields(sim::FieldVisitor& v) {
@@ -100,72 +69,41 @@ const Combo_Prototype* FindComboPrototype(const sim::AssetDB& assets, sim::Asset
   return nullptr;
 }
 
-void Deployable_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("Behaviour", Behaviour); }
+void Deployable_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Deployable>(*this, v); }
 
-void Deployable_Prototype::Materialize(sim::Frame&, Deployable& c, sim::MaterializeContext&) const {
-  c.Behaviour = Behaviour;
+void Deployable_Prototype::Materialize(sim::Frame& f, Deployable& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void FieldColor_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Map", Map, FixedLength(12));
-  v.Field("MinePrototype", MinePrototype);
+void FieldColor_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<FieldColor>(*this, v); }
+
+void FieldColor_Prototype::Materialize(sim::Frame& f, FieldColor& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void FieldColor_Prototype::Materialize(sim::Frame&, FieldColor& c, sim::MaterializeContext&) const {
-  CopyFixed(c.Map, Map);
-  c.MinePrototype = MinePrototype.Asset();
+void Health_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Health>(*this, v); }
+
+void Health_Prototype::Materialize(sim::Frame& f, Health& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Health_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("maxHealth", maxHealth);
-  v.Field("health", health);
+void Hook_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Hook>(*this, v); }
+
+void Hook_Prototype::Materialize(sim::Frame& f, Hook& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Health_Prototype::Materialize(sim::Frame&, Health& c, sim::MaterializeContext&) const {
-  c.maxHealth = maxHealth;
-  c.health = health;
+void Hook_Prototype::ForEachMapEntityId(const Visit& visit) const {
+  VisitListedMapEntityIds<Hook>(*this, "", visit);
 }
 
-void Hook_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("BestTarget", BestTarget, kMapEntityIdRule);
-  v.Field("InitialPosition", InitialPosition);
-  v.Field("InitialPositionVertical", InitialPositionVertical);
-  v.Field("LastPosition", LastPosition);
-  v.Field("LastPositionVertical", LastPositionVertical);
-  v.Field("Direction", Direction);
-  v.Field("Length", Length);
-  v.Field("Width", Width);
-  v.Field("MovementDuration", MovementDuration);
-  v.Field("Timer", Timer);
-}
-
-void Hook_Prototype::Materialize(sim::Frame&, Hook& c, sim::MaterializeContext& ctx) const {
-  c.BestTarget = ctx.MapEntity(BestTarget);
-  c.InitialPosition = InitialPosition;
-  c.InitialPositionVertical = InitialPositionVertical;
-  c.LastPosition = LastPosition;
-  c.LastPositionVertical = LastPositionVertical;
-  c.Direction = Direction;
-  c.Length = Length;
-  c.Width = Width;
-  c.MovementDuration = MovementDuration;
-  c.Timer = Timer;
-}
-
-void Hook_Prototype::ForEachMapEntityId(const Visit& visit) const { visit("BestTarget", BestTarget); }
-
-void MatchEvents_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("matchEvents", matchEvents); }
+void MatchEvents_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<MatchEvents>(*this, v); }
 
 void MatchEvents_Prototype::Materialize(sim::Frame& f, MatchEvents& c, sim::MaterializeContext& ctx) const {
-  ctx.ReplaceList(f, c.matchEvents, static_cast<int32_t>(matchEvents.size()));
-  for (const MatchEvent_Prototype& p : matchEvents) {
-    MatchEvent event = {};
-    p.Materialize(f, event, ctx);
-    f.List(c.matchEvents).Add(event);
-  }
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Modifiers_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("categoriesRef", categoriesRef); }
+void Modifiers_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Modifiers>(*this, v); }
 
 void Modifiers_Prototype::Validate(sim::AssetValidation& v, std::string_view field) const {
   const std::string at = std::string(field) + ".categoriesRef";
@@ -179,12 +117,7 @@ void Modifiers_Prototype::Validate(sim::AssetValidation& v, std::string_view fie
 }
 
 void Modifiers_Prototype::Materialize(sim::Frame& f, Modifiers& c, sim::MaterializeContext& ctx) const {
-  ctx.ReplaceDictionary(f, c.categoriesRef, static_cast<int32_t>(categoriesRef.size()));
-  for (const auto& entry : categoriesRef) {
-    Modifier modifier = {};
-    entry.Value.Materialize(f, modifier, ctx);
-    f.Dictionary(c.categoriesRef).Set(entry.Key, modifier);
-  }
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 bool Modifiers_Prototype::AddToEntity(sim::Frame& f, sim::EntityRef e, sim::MaterializeContext& ctx) const {

@@ -7,6 +7,7 @@
 #include "simulation/character/character_behaviour.h"
 #include "simulation/map/backboard_behaviour.h"
 #include "simulation/map/goal_behaviour.h"
+#include "simulation/map/prototype_fields.h"
 #include "simulation/match/on_fire_behaviour.h"
 
 namespace ts {
@@ -19,38 +20,43 @@ const sim::RefRule kKickRule{.kind = sim::KindOf<KickBehaviour>("KickBehaviour")
 }  // namespace
 
 void Backboard_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("behaviour", behaviour, {.required = true, .kind = sim::KindOf<BackboardBehaviour>("BackboardBehaviour")});
+  VisitListedFields<Backboard>(*this, v,
+                         RuleFor(&Backboard_Prototype::behaviour, sim::RefRule{.required = true, .kind = sim::KindOf<BackboardBehaviour>("BackboardBehaviour")}));
 }
 
-void Backboard_Prototype::Materialize(sim::Frame&, Backboard& c, sim::MaterializeContext&) const {
-  c.behaviour = behaviour;
+void Backboard_Prototype::Materialize(sim::Frame& f, Backboard& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void Ball_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour, {.kind = sim::KindOf<BallBehaviour>("BallBehaviour")});
-  v.Field("modelIndex", modelIndex);
+  VisitListedFields<Ball>(*this, v,
+                         RuleFor(&Ball_Prototype::Behaviour, sim::RefRule{.kind = sim::KindOf<BallBehaviour>("BallBehaviour")}));
 }
 
-void Ball_Prototype::Materialize(sim::Frame&, Ball& c, sim::MaterializeContext&) const {
-  c.Behaviour = Behaviour;
-  c.modelIndex = modelIndex;
+void Ball_Prototype::Materialize(sim::Frame& f, Ball& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void BallManager_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("ballEntity", ballEntity, kMapEntityIdRule); }
+void BallManager_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<BallManager>(*this, v); }
 
-void BallManager_Prototype::Materialize(sim::Frame&, BallManager& c, sim::MaterializeContext& ctx) const {
-  c.ballEntity = ctx.MapEntity(ballEntity);
+void BallManager_Prototype::Materialize(sim::Frame& f, BallManager& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void BallManager_Prototype::ForEachMapEntityId(const Visit& visit) const { visit("ballEntity", ballEntity); }
+void BallManager_Prototype::ForEachMapEntityId(const Visit& visit) const {
+  VisitListedMapEntityIds<BallManager>(*this, "", visit);
+}
 
-void Bot_Prototype::Materialize(sim::Frame&, Bot&, sim::MaterializeContext&) const {}
+void Bot_Prototype::Materialize(sim::Frame& f, Bot& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
+}
 
 void Character_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour, {.required = true, .kind = sim::KindOf<CharacterBehaviour>("CharacterBehaviour")});
-  v.Field("Lobkick", Lobkick, kKickRule);
-  v.Field("Groundkick", Groundkick, kKickRule);
-  v.Field("Aerialkick", Aerialkick, kKickRule);
+  VisitListedFields<Character>(*this, v,
+                         RuleFor(&Character_Prototype::Behaviour, sim::RefRule{.required = true, .kind = sim::KindOf<CharacterBehaviour>("CharacterBehaviour")}),
+                         RuleFor(&Character_Prototype::Lobkick, kKickRule),
+                         RuleFor(&Character_Prototype::Groundkick, kKickRule),
+                         RuleFor(&Character_Prototype::Aerialkick, kKickRule));
 }
 
 void Character_Prototype::Validate(sim::AssetValidation& v, std::string_view field) const {
@@ -70,11 +76,8 @@ void Character_Prototype::Validate(sim::AssetValidation& v, std::string_view fie
   }
 }
 
-void Character_Prototype::Materialize(sim::Frame&, Character& c, sim::MaterializeContext&) const {
-  c.Behaviour = Behaviour;
-  c.Lobkick = Lobkick;
-  c.Groundkick = Groundkick;
-  c.Aerialkick = Aerialkick;
+void Character_Prototype::Materialize(sim::Frame& f, Character& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 bool Character_Prototype::AddToEntity(sim::Frame& f, sim::EntityRef e, sim::MaterializeContext& ctx) const {
@@ -88,187 +91,140 @@ bool Character_Prototype::AddToEntity(sim::Frame& f, sim::EntityRef e, sim::Mate
   return added;
 }
 
-void Controller_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("Input", Input); }
+void Controller_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Controller>(*this, v); }
 
 void Controller_Prototype::Materialize(sim::Frame& f, Controller& c, sim::MaterializeContext& ctx) const {
-  Input.Materialize(f, c.Input, ctx);
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void Game_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("gameTime", gameTime);
-  VisitField(v, "state", state);
-  v.Field("stateTime", stateTime);
-  v.Field("Players", Players, {}, kPlayerSlotRule);
-  v.Field("canStartPrivateMatch", canStartPrivateMatch);
-  VisitField(v, "clock", clock);
-  v.Field("lastChanceTimer", lastChanceTimer);
+  VisitListedFields<Game>(*this, v,
+                         RuleFor(&Game_Prototype::Players, sim::ListRule{}, kPlayerSlotRule));
 }
 
 void Game_Prototype::Materialize(sim::Frame& f, Game& c, sim::MaterializeContext& ctx) const {
-  c.gameTime = gameTime;
-  c.state = state;
-  c.stateTime = stateTime;
-  ctx.FillList(f, c.Players, Players);
-  c.canStartPrivateMatch = canStartPrivateMatch;
-  c.clock = clock;
-  c.lastChanceTimer = lastChanceTimer;
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void Goal_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("behaviour", behaviour, {.kind = sim::KindOf<GoalBehaviour>("GoalBehaviour")});
-  v.Field("scoringTeam", scoringTeam, kTeamRule);
+  VisitListedFields<Goal>(*this, v,
+                         RuleFor(&Goal_Prototype::behaviour, sim::RefRule{.kind = sim::KindOf<GoalBehaviour>("GoalBehaviour")}),
+                         RuleFor(&Goal_Prototype::scoringTeam, kTeamRule));
 }
 
-void Goal_Prototype::Materialize(sim::Frame&, Goal& c, sim::MaterializeContext&) const {
-  c.behaviour = behaviour;
-  c.scoringTeam = scoringTeam;
+void Goal_Prototype::Materialize(sim::Frame& f, Goal& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Goals_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("scores", scores, FixedLength(2)); }
+void Goals_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Goals>(*this, v); }
 
-void Goals_Prototype::Materialize(sim::Frame&, Goals& c, sim::MaterializeContext&) const { CopyFixed(c.scores, scores); }
+void Goals_Prototype::Materialize(sim::Frame& f, Goals& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
+}
 
-void Kick_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("Behaviour", Behaviour, kKickRule); }
+void Kick_Prototype::VisitFields(sim::FieldVisitor& v) {
+  VisitListedFields<Kick>(*this, v,
+                         RuleFor(&Kick_Prototype::Behaviour, kKickRule));
+}
 
-void Kick_Prototype::Materialize(sim::Frame&, Kick& c, sim::MaterializeContext&) const { c.Behaviour = Behaviour; }
+void Kick_Prototype::Materialize(sim::Frame& f, Kick& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
+}
 
 void OnFire_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Behaviour", Behaviour, {.kind = sim::KindOf<OnFireBehaviour>("OnFireBehaviour")});
-  v.Field("Charge", Charge, {.min = sim::FP{}, .max = sim::FP::FromInt(100)});
-  v.Field("timer", timer);
+  VisitListedFields<OnFire>(*this, v,
+                         RuleFor(&OnFire_Prototype::Behaviour, sim::RefRule{.kind = sim::KindOf<OnFireBehaviour>("OnFireBehaviour")}),
+                         RuleFor(&OnFire_Prototype::Charge, sim::FPRule{.min = sim::FP{}, .max = sim::FP::FromInt(100)}));
 }
 
-void OnFire_Prototype::Materialize(sim::Frame&, OnFire& c, sim::MaterializeContext&) const {
-  c.Behaviour = Behaviour;
-  c.Charge = Charge;
-  c.timer = timer;
+void OnFire_Prototype::Materialize(sim::Frame& f, OnFire& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void OnFires_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("onFires", onFires); }
+void OnFires_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<OnFires>(*this, v); }
 
 void OnFires_Prototype::Materialize(sim::Frame& f, OnFires& c, sim::MaterializeContext& ctx) const {
-  ctx.FillList(f, c.onFires, onFires);
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void PlayerLink_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("Player", Player, kPlayerSlotRule);
-  v.Field("Ready", Ready);
+  VisitListedFields<PlayerLink>(*this, v,
+                         RuleFor(&PlayerLink_Prototype::Player, kPlayerSlotRule));
 }
 
-void PlayerLink_Prototype::Materialize(sim::Frame&, PlayerLink& c, sim::MaterializeContext&) const {
-  c.Player = Player;
-  c.Ready = Ready;
+void PlayerLink_Prototype::Materialize(sim::Frame& f, PlayerLink& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Score_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("score", score);
-  v.Field("scoreboardStats", scoreboardStats, FixedLength(4));
-}
+void Score_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Score>(*this, v); }
 
-void Score_Prototype::Materialize(sim::Frame&, Score& c, sim::MaterializeContext&) const {
-  c.score = score;
-  CopyFixed(c.scoreboardStats, scoreboardStats);
+void Score_Prototype::Materialize(sim::Frame& f, Score& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void SpawnPoint_Prototype::VisitFields(sim::FieldVisitor& v) {
-  VisitField(v, "type", type);
-  v.Field("index", index, {.min = 0});
+  VisitListedFields<SpawnPoint>(*this, v,
+                         RuleFor(&SpawnPoint_Prototype::index, sim::IntRule{.min = 0}));
 }
 
-void SpawnPoint_Prototype::Materialize(sim::Frame&, SpawnPoint& c, sim::MaterializeContext&) const {
-  c.type = type;
-  c.index = index;
+void SpawnPoint_Prototype::Materialize(sim::Frame& f, SpawnPoint& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void TeamLink_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("team", team, kTeamRule);
-  v.Field("index", index, {.min = 0, .max = 2});
+  VisitListedFields<TeamLink>(*this, v,
+                         RuleFor(&TeamLink_Prototype::team, kTeamRule),
+                         RuleFor(&TeamLink_Prototype::index, sim::IntRule{.min = 0, .max = 2}));
 }
 
-void TeamLink_Prototype::Materialize(sim::Frame&, TeamLink& c, sim::MaterializeContext&) const {
-  c.team = team;
-  c.index = index;
+void TeamLink_Prototype::Materialize(sim::Frame& f, TeamLink& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void TeamManager_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("teams", teams, FixedLength(2)); }
+void TeamManager_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<TeamManager>(*this, v); }
 
 void TeamManager_Prototype::Materialize(sim::Frame& f, TeamManager& c, sim::MaterializeContext& ctx) const {
-  CopyFixed(c.teams, teams, [&](const TeamData_Prototype& team) {
-    TeamData data = {};
-    team.Materialize(f, data, ctx);
-    return data;
-  });
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void TeamManager_Prototype::ForEachMapEntityId(const Visit& visit) const {
-  for (size_t i = 0; i < teams.size(); ++i) teams[i].ForEachMapEntityId("teams[" + std::to_string(i) + "]", visit);
+  VisitListedMapEntityIds<TeamManager>(*this, "", visit);
 }
 
-void Training_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("trainingMode", trainingMode);
-  v.Field("playerCharacterTraining", playerCharacterTraining, kMapEntityIdRule);
-  v.Field("botTraining", botTraining, kMapEntityIdRule);
-  v.Field("steps", steps);
-  v.Field("currentStep", currentStep);
-  v.Field("currentStepCount", currentStepCount);
-  v.Field("timer", timer);
-  v.Field("shouldRunTimer", shouldRunTimer);
-}
+void Training_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Training>(*this, v); }
 
 void Training_Prototype::Validate(sim::AssetValidation& v, std::string_view field) const {
   CheckUniqueKeys(v, std::string(field) + ".steps", steps);
 }
 
 void Training_Prototype::Materialize(sim::Frame& f, Training& c, sim::MaterializeContext& ctx) const {
-  c.trainingMode = trainingMode;
-  c.playerCharacterTraining = ctx.MapEntity(playerCharacterTraining);
-  c.botTraining = ctx.MapEntity(botTraining);
-  ctx.ReplaceDictionary(f, c.steps, static_cast<int32_t>(steps.size()));
-  for (const auto& entry : steps) {
-    TrainingStep step = {};
-    entry.Value.Materialize(f, step, ctx);
-    f.Dictionary(c.steps).Set(entry.Key, step);
-  }
-  currentStep.Materialize(f, c.currentStep, ctx);
-  c.currentStepCount = currentStepCount;
-  c.timer = timer;
-  c.shouldRunTimer = shouldRunTimer;
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void Training_Prototype::ForEachMapEntityId(const Visit& visit) const {
-  visit("playerCharacterTraining", playerCharacterTraining);
-  visit("botTraining", botTraining);
+  VisitListedMapEntityIds<Training>(*this, "", visit);
 }
 
-void Velocity_Prototype::VisitFields(sim::FieldVisitor& v) { v.Field("velocity", velocity); }
+void Velocity_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Velocity>(*this, v); }
 
-void Velocity_Prototype::Materialize(sim::Frame&, Velocity& c, sim::MaterializeContext&) const {
-  c.velocity = velocity;
+void Velocity_Prototype::Materialize(sim::Frame& f, Velocity& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Waypoint_Prototype::VisitFields(sim::FieldVisitor& v) {
-  VisitField(v, "state", state);
-  v.Field("requireState", requireState);
-  VisitField(v, "stateToRequire", stateToRequire);
+void Waypoint_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<Waypoint>(*this, v); }
+
+void Waypoint_Prototype::Materialize(sim::Frame& f, Waypoint& c, sim::MaterializeContext& ctx) const {
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
-void Waypoint_Prototype::Materialize(sim::Frame&, Waypoint& c, sim::MaterializeContext&) const {
-  c.state = state;
-  c.requireState = requireState;
-  c.stateToRequire = stateToRequire;
-}
-
-void WaypointManager_Prototype::VisitFields(sim::FieldVisitor& v) {
-  v.Field("waypoints", waypoints, {}, kMapEntityIdRule);
-}
+void WaypointManager_Prototype::VisitFields(sim::FieldVisitor& v) { VisitListedFields<WaypointManager>(*this, v); }
 
 void WaypointManager_Prototype::Materialize(sim::Frame& f, WaypointManager& c, sim::MaterializeContext& ctx) const {
-  ctx.ReplaceList(f, c.waypoints, static_cast<int32_t>(waypoints.size()));
-  for (MapEntityId id : waypoints) f.List(c.waypoints).Add(ctx.MapEntity(id));
+  MaterializeListedFields(*this, f, c, ctx);
 }
 
 void WaypointManager_Prototype::ForEachMapEntityId(const Visit& visit) const {
-  for (size_t i = 0; i < waypoints.size(); ++i) visit("waypoints[" + std::to_string(i) + "]", waypoints[i]);
+  VisitListedMapEntityIds<WaypointManager>(*this, "", visit);
 }
 
 }  // namespace ts

@@ -1,8 +1,10 @@
 // Prototypes of the match's components: what an entity template (a
 // character, the ball, a waypoint, or an entity of the map's table) holds
-// for each component, named after it with the suffix _Prototype. Fields
-// mirror the component's authored fields in declaration order, in the forms
-// of prototype_forms.h; code defaults are zero, none or empty. Components
+// for each component, named after it with the suffix _Prototype. Its members
+// are the fields the component's field list marks authored, in the forms of
+// prototype_forms.h and in the order content reads them; code defaults are
+// zero, none or empty. VisitFields, Materialize and the map entity ids come
+// from that list (prototype_fields.h), with the rules beyond the forms'. Components
 // of the features that the system list does not create are in
 // extra_prototypes.h.
 //

@@ -1,7 +1,8 @@
 // Prototypes of the value records that components nest (InputData inside
 // Controller, TeamData inside TeamManager, TrainingStep inside Training...).
 // They are not components: each has its fields, VisitFields for content, and
-// Materialize, which fills a zeroed record as part of its component.
+// Materialize, which fills a zeroed record as part of its component; both
+// come from the record's field list (prototype_fields.h).
 #pragma once
 
 #include <cstdint>

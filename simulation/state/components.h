@@ -1,5 +1,6 @@
-// The match's component types. Fields are in layout order, which is also the
-// order the hash and the dump fold them in; `unused` fields only fill what the
+// The match's component types, each with its one field list (field_list.h).
+// Fields are in layout order, which is also the order the list, the hash and
+// the dump take them in; `unused` fields only fill what the
 // layout would otherwise leave as padding. Every component starts zeroed.
 // Which system owns each one, and the registration order that fixes their
 // type indices, are in component_setup.h.
@@ -38,17 +39,21 @@ struct Game {
   EGameClockState goalClock = {};  // the clock as it stood before the latest goal
   Bool32 endMatchPending = {};     // the winning score: the match ends at GameSystem's next update
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("clock", &Game::clock, &P::clock);
+    f("state", &Game::state, &P::state);
+    f("canStartPrivateMatch", &Game::canStartPrivateMatch, &P::canStartPrivateMatch);
+    f("Players", &Game::Players, &P::Players);
+    f("gameTime", &Game::gameTime, &P::gameTime);
+    f("lastChanceTimer", &Game::lastChanceTimer, &P::lastChanceTimer);
+    f("stateTime", &Game::stateTime, &P::stateTime);
+    f("goalClock", &Game::goalClock, kMatchOnly);
+    f("endMatchPending", &Game::endMatchPending, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("clock", clock);
-    f("state", state);
-    f("canStartPrivateMatch", canStartPrivateMatch);
-    f("Players", Players);
-    f("gameTime", gameTime);
-    f("lastChanceTimer", lastChanceTimer);
-    f("stateTime", stateTime);
-    f("goalClock", goalClock);
-    f("endMatchPending", endMatchPending);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -64,9 +69,13 @@ struct TeamManager {
   // The other team's member in that slot; none when it is free.
   sim::EntityRef GetEnemy(const sim::Frame& f, sim::EntityRef entity, const TeamLink& link, int32_t slot) const;
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("teams", &TeamManager::teams, &P::teams);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("teams", teams);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -74,9 +83,13 @@ struct Goals {
   static constexpr const char* kTypeName = "Goals";
   sim::FixedArray<int32_t, 2> scores = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("scores", &Goals::scores, &P::scores);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("scores", scores);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -84,9 +97,13 @@ struct BallManager {
   static constexpr const char* kTypeName = "BallManager";
   sim::EntityRef ballEntity = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("ballEntity", &BallManager::ballEntity, &P::ballEntity);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("ballEntity", ballEntity);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -103,16 +120,20 @@ struct Training {
   sim::FP timer = {};
   TrainingStep currentStep = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("currentStepCount", &Training::currentStepCount, &P::currentStepCount);
+    f("shouldRunTimer", &Training::shouldRunTimer, &P::shouldRunTimer);
+    f("steps", &Training::steps, &P::steps);
+    f("trainingMode", &Training::trainingMode, &P::trainingMode);
+    f("botTraining", &Training::botTraining, &P::botTraining);
+    f("playerCharacterTraining", &Training::playerCharacterTraining, &P::playerCharacterTraining);
+    f("timer", &Training::timer, &P::timer);
+    f("currentStep", &Training::currentStep, &P::currentStep);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("currentStepCount", currentStepCount);
-    f("shouldRunTimer", shouldRunTimer);
-    f("steps", steps);
-    f("trainingMode", trainingMode);
-    f("botTraining", botTraining);
-    f("playerCharacterTraining", playerCharacterTraining);
-    f("timer", timer);
-    f("currentStep", currentStep);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -121,9 +142,13 @@ struct WaypointManager {
   static constexpr const char* kTypeName = "WaypointManager";
   sim::FrameListRef<sim::EntityRef> waypoints = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("waypoints", &WaypointManager::waypoints, &P::waypoints);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("waypoints", waypoints);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -132,9 +157,13 @@ struct OnFires {
   static constexpr const char* kTypeName = "OnFires";
   sim::FrameListRef<int32_t> onFires = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("onFires", &OnFires::onFires, &P::onFires);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("onFires", onFires);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -173,37 +202,41 @@ struct Character {
   sim::FPVector2 Separation = {};
   sim::FPVector2 VelocityAverage = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("CurrentState", &Character::CurrentState, kMatchOnly);
+    f("Aiming", &Character::Aiming, kMatchOnly);
+    f("AutoTackling", &Character::AutoTackling, kMatchOnly);
+    f("InEnemyGoalArea", &Character::InEnemyGoalArea, kMatchOnly);
+    f("InGoalArea", &Character::InGoalArea, kMatchOnly);
+    f("IsDodgeBufferActive", &Character::IsDodgeBufferActive, kMatchOnly);
+    f("tackleTargets", &Character::tackleTargets, kMatchOnly);
+    f("Behaviour", &Character::Behaviour, &P::Behaviour);
+    f("Aerialkick", &Character::Aerialkick, &P::Aerialkick);
+    f("Groundkick", &Character::Groundkick, &P::Groundkick);
+    f("Lobkick", &Character::Lobkick, &P::Lobkick);
+    f("Ball", &Character::Ball, kMatchOnly);
+    f("Target", &Character::Target, kMatchOnly);
+    f("BallInteractionCooldown", &Character::BallInteractionCooldown, kMatchOnly);
+    f("DisconnectedTicks", &Character::DisconnectedTicks, kMatchOnly);
+    f("Gravity", &Character::Gravity, kMatchOnly);
+    f("HoldDashTimer", &Character::HoldDashTimer, kMatchOnly);
+    f("JumpTimer", &Character::JumpTimer, kMatchOnly);
+    f("KickStrength", &Character::KickStrength, kMatchOnly);
+    f("KnockbackFriction", &Character::KnockbackFriction, kMatchOnly);
+    f("KnockbackTimer", &Character::KnockbackTimer, kMatchOnly);
+    f("LateJoinTimer", &Character::LateJoinTimer, kMatchOnly);
+    f("Stamina", &Character::Stamina, kMatchOnly);
+    f("TackledTimer", &Character::TackledTimer, kMatchOnly);
+    f("Timer", &Character::Timer, kMatchOnly);
+    f("Acceleration", &Character::Acceleration, kMatchOnly);
+    f("KickDirection", &Character::KickDirection, kMatchOnly);
+    f("Separation", &Character::Separation, kMatchOnly);
+    f("VelocityAverage", &Character::VelocityAverage, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("CurrentState", CurrentState);
-    f("Aiming", Aiming);
-    f("AutoTackling", AutoTackling);
-    f("InEnemyGoalArea", InEnemyGoalArea);
-    f("InGoalArea", InGoalArea);
-    f("IsDodgeBufferActive", IsDodgeBufferActive);
-    f("tackleTargets", tackleTargets);
-    f("Behaviour", Behaviour);
-    f("Aerialkick", Aerialkick);
-    f("Groundkick", Groundkick);
-    f("Lobkick", Lobkick);
-    f("Ball", Ball);
-    f("Target", Target);
-    f("BallInteractionCooldown", BallInteractionCooldown);
-    f("DisconnectedTicks", DisconnectedTicks);
-    f("Gravity", Gravity);
-    f("HoldDashTimer", HoldDashTimer);
-    f("JumpTimer", JumpTimer);
-    f("KickStrength", KickStrength);
-    f("KnockbackFriction", KnockbackFriction);
-    f("KnockbackTimer", KnockbackTimer);
-    f("LateJoinTimer", LateJoinTimer);
-    f("Stamina", Stamina);
-    f("TackledTimer", TackledTimer);
-    f("Timer", Timer);
-    f("Acceleration", Acceleration);
-    f("KickDirection", KickDirection);
-    f("Separation", Separation);
-    f("VelocityAverage", VelocityAverage);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -211,9 +244,13 @@ struct Controller {
   static constexpr const char* kTypeName = "Controller";
   InputData Input = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Input", &Controller::Input, &P::Input);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Input", Input);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -223,10 +260,14 @@ struct PlayerLink {
   PlayerRef Player = {};
   Bool32 Ready = {};  // false while the player waits to take over from the bot
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Player", &PlayerLink::Player, &P::Player);
+    f("Ready", &PlayerLink::Ready, &P::Ready);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Player", Player);
-    f("Ready", Ready);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -235,10 +276,14 @@ struct TeamLink {
   int32_t index = {};  // slot 0 to 2 within the team
   int32_t team = {};   // 0 red, 1 blue
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("index", &TeamLink::index, &P::index);
+    f("team", &TeamLink::team, &P::team);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("index", index);
-    f("team", team);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -256,19 +301,23 @@ struct Bot {
   sim::FP TimeToKickTimer = {};
   sim::FPVector2 TargetLocation = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("ActionPoints", &Bot::ActionPoints, kMatchOnly);
+    f("NameIndex", &Bot::NameIndex, kMatchOnly);
+    f("Drained", &Bot::Drained, kMatchOnly);
+    f("Enabled", &Bot::Enabled, kMatchOnly);
+    f("Config", &Bot::Config, kMatchOnly);
+    f("KickOffsetAngle", &Bot::KickOffsetAngle, kMatchOnly);
+    f("PersonalityValues", &Bot::PersonalityValues, kMatchOnly);
+    f("ShouldPassTimer", &Bot::ShouldPassTimer, kMatchOnly);
+    f("TackleReactionTimer", &Bot::TackleReactionTimer, kMatchOnly);
+    f("TimeToKickTimer", &Bot::TimeToKickTimer, kMatchOnly);
+    f("TargetLocation", &Bot::TargetLocation, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("ActionPoints", ActionPoints);
-    f("NameIndex", NameIndex);
-    f("Drained", Drained);
-    f("Enabled", Enabled);
-    f("Config", Config);
-    f("KickOffsetAngle", KickOffsetAngle);
-    f("PersonalityValues", PersonalityValues);
-    f("ShouldPassTimer", ShouldPassTimer);
-    f("TackleReactionTimer", TackleReactionTimer);
-    f("TimeToKickTimer", TimeToKickTimer);
-    f("TargetLocation", TargetLocation);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -277,10 +326,14 @@ struct Score {
   int32_t score = {};  // badge points
   sim::FixedArray<int32_t, 4> scoreboardStats = {};  // goals, saves, assists, steals
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("score", &Score::score, &P::score);
+    f("scoreboardStats", &Score::scoreboardStats, &P::scoreboardStats);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("score", score);
-    f("scoreboardStats", scoreboardStats);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -290,11 +343,15 @@ struct OnFire {
   sim::FP Charge = {};  // 0 to 100; 100 is on fire
   sim::FP timer = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Behaviour", &OnFire::Behaviour, &P::Behaviour);
+    f("Charge", &OnFire::Charge, &P::Charge);
+    f("timer", &OnFire::timer, &P::timer);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Behaviour", Behaviour);
-    f("Charge", Charge);
-    f("timer", timer);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -304,11 +361,15 @@ struct Kick {
   sim::FP Strength = {};
   sim::FPVector2 Direction = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Behaviour", &Kick::Behaviour, &P::Behaviour);
+    f("Strength", &Kick::Strength, kMatchOnly);
+    f("Direction", &Kick::Direction, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Behaviour", Behaviour);
-    f("Strength", Strength);
-    f("Direction", Direction);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -328,9 +389,13 @@ struct Velocity {
   constexpr sim::FP verticalVelocity() const { return velocity.y; }
   constexpr void setVerticalVelocity(sim::FP v) { velocity.y = v; }
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("velocity", &Velocity::velocity, &P::velocity);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("velocity", velocity);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -356,24 +421,28 @@ struct Ball {
   sim::FP kickForce = {};
   sim::FPVector2 InitialKickDirection = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("CurrentState", &Ball::CurrentState, kMatchOnly);
+    f("modelIndex", &Ball::modelIndex, &P::modelIndex);
+    f("BouncedAgainstGround", &Ball::BouncedAgainstGround, kMatchOnly);
+    f("IsCorrectionActive", &Ball::IsCorrectionActive, kMatchOnly);
+    f("ShotOnGoal", &Ball::ShotOnGoal, kMatchOnly);
+    f("Behaviour", &Ball::Behaviour, &P::Behaviour);
+    f("lastPlayerHeld", &Ball::lastPlayerHeld, kMatchOnly);
+    f("playerHeld", &Ball::playerHeld, kMatchOnly);
+    f("playerTarget", &Ball::playerTarget, kMatchOnly);
+    f("prevPlayerHeld", &Ball::prevPlayerHeld, kMatchOnly);
+    f("AngularVelocity", &Ball::AngularVelocity, kMatchOnly);
+    f("InitialKickVerticalPosition", &Ball::InitialKickVerticalPosition, kMatchOnly);
+    f("KickCharge", &Ball::KickCharge, kMatchOnly);
+    f("Timer", &Ball::Timer, kMatchOnly);
+    f("kickForce", &Ball::kickForce, kMatchOnly);
+    f("InitialKickDirection", &Ball::InitialKickDirection, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("CurrentState", CurrentState);
-    f("modelIndex", modelIndex);
-    f("BouncedAgainstGround", BouncedAgainstGround);
-    f("IsCorrectionActive", IsCorrectionActive);
-    f("ShotOnGoal", ShotOnGoal);
-    f("Behaviour", Behaviour);
-    f("lastPlayerHeld", lastPlayerHeld);
-    f("playerHeld", playerHeld);
-    f("playerTarget", playerTarget);
-    f("prevPlayerHeld", prevPlayerHeld);
-    f("AngularVelocity", AngularVelocity);
-    f("InitialKickVerticalPosition", InitialKickVerticalPosition);
-    f("KickCharge", KickCharge);
-    f("Timer", Timer);
-    f("kickForce", kickForce);
-    f("InitialKickDirection", InitialKickDirection);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -383,10 +452,14 @@ struct Goal {
   int32_t unused = {};
   sim::AssetRef behaviour = {};  // GoalBehaviour
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("scoringTeam", &Goal::scoringTeam, &P::scoringTeam);
+    f("behaviour", &Goal::behaviour, &P::behaviour);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("scoringTeam", scoringTeam);
-    f("behaviour", behaviour);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -394,9 +467,13 @@ struct Backboard {
   static constexpr const char* kTypeName = "Backboard";
   sim::AssetRef behaviour = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("behaviour", &Backboard::behaviour, &P::behaviour);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("behaviour", behaviour);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -405,10 +482,14 @@ struct SpawnPoint {
   ESpawnPointType type = {};
   int32_t index = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("type", &SpawnPoint::type, &P::type);
+    f("index", &SpawnPoint::index, &P::index);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("type", type);
-    f("index", index);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -420,11 +501,15 @@ struct Waypoint {
   EWaypointState state = {};
   Bool32 requireState = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("stateToRequire", &Waypoint::stateToRequire, &P::stateToRequire);
+    f("state", &Waypoint::state, &P::state);
+    f("requireState", &Waypoint::requireState, &P::requireState);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("stateToRequire", stateToRequire);
-    f("state", state);
-    f("requireState", requireState);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -434,9 +519,13 @@ struct Abilities {
   static constexpr const char* kTypeName = "Abilities";
   sim::FixedArray<Ability, 2> abilities = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("abilities", &Abilities::abilities, &P::abilities);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("abilities", abilities);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -455,20 +544,24 @@ struct Hook {
   sim::FPVector2 LastPosition = {};
   ts::TargetMovement TargetMovement = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("BestTarget", &Hook::BestTarget, &P::BestTarget);
+    f("Instigator", &Hook::Instigator, kMatchOnly);
+    f("Direction", &Hook::Direction, &P::Direction);
+    f("InitialPositionVertical", &Hook::InitialPositionVertical, &P::InitialPositionVertical);
+    f("LastPositionVertical", &Hook::LastPositionVertical, &P::LastPositionVertical);
+    f("Length", &Hook::Length, &P::Length);
+    f("MovementDuration", &Hook::MovementDuration, &P::MovementDuration);
+    f("Timer", &Hook::Timer, &P::Timer);
+    f("Width", &Hook::Width, &P::Width);
+    f("InitialPosition", &Hook::InitialPosition, &P::InitialPosition);
+    f("LastPosition", &Hook::LastPosition, &P::LastPosition);
+    f("TargetMovement", &Hook::TargetMovement, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("BestTarget", BestTarget);
-    f("Instigator", Instigator);
-    f("Direction", Direction);
-    f("InitialPositionVertical", InitialPositionVertical);
-    f("LastPositionVertical", LastPositionVertical);
-    f("Length", Length);
-    f("MovementDuration", MovementDuration);
-    f("Timer", Timer);
-    f("Width", Width);
-    f("InitialPosition", InitialPosition);
-    f("LastPosition", LastPosition);
-    f("TargetMovement", TargetMovement);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -483,16 +576,20 @@ struct Banana {
   sim::FPVector2 InitialPosition = {};
   sim::FPVector2 Velocity = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Instigator", &Banana::Instigator, kMatchOnly);
+    f("Direction", &Banana::Direction, &P::Direction);
+    f("Lifetime", &Banana::Lifetime, &P::Lifetime);
+    f("MovementDuration", &Banana::MovementDuration, &P::MovementDuration);
+    f("Timer", &Banana::Timer, &P::Timer);
+    f("length", &Banana::length, &P::length);
+    f("InitialPosition", &Banana::InitialPosition, &P::InitialPosition);
+    f("Velocity", &Banana::Velocity, &P::Velocity);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Instigator", Instigator);
-    f("Direction", Direction);
-    f("Lifetime", Lifetime);
-    f("MovementDuration", MovementDuration);
-    f("Timer", Timer);
-    f("length", length);
-    f("InitialPosition", InitialPosition);
-    f("Velocity", Velocity);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -506,15 +603,19 @@ struct Brick {
   sim::FPVector2 InitialPosition = {};
   sim::FPVector2 LastPosition = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Instigator", &Brick::Instigator, kMatchOnly);
+    f("Direction", &Brick::Direction, &P::Direction);
+    f("MovementDuration", &Brick::MovementDuration, &P::MovementDuration);
+    f("Timer", &Brick::Timer, &P::Timer);
+    f("length", &Brick::length, &P::length);
+    f("InitialPosition", &Brick::InitialPosition, &P::InitialPosition);
+    f("LastPosition", &Brick::LastPosition, &P::LastPosition);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Instigator", Instigator);
-    f("Direction", Direction);
-    f("MovementDuration", MovementDuration);
-    f("Timer", Timer);
-    f("length", length);
-    f("InitialPosition", InitialPosition);
-    f("LastPosition", LastPosition);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -525,12 +626,16 @@ struct Deployable {
   sim::AssetRef Behaviour = {};  // DeployableBehaviour
   sim::FP Life = {};             // seconds left while active; negative never runs out
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("State", &Deployable::State, kMatchOnly);
+    f("createdTick", &Deployable::createdTick, kMatchOnly);
+    f("Behaviour", &Deployable::Behaviour, &P::Behaviour);
+    f("Life", &Deployable::Life, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("State", State);
-    f("createdTick", createdTick);
-    f("Behaviour", Behaviour);
-    f("Life", Life);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -546,13 +651,17 @@ struct FieldColor {
   sim::FPVector2 prevBallPos = {};
   FieldCells Map = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Dirty", &FieldColor::Dirty, kMatchOnly);
+    f("MinePrototype", &FieldColor::MinePrototype, &P::MinePrototype);
+    f("MineDeployementTimer", &FieldColor::MineDeployementTimer, kMatchOnly);
+    f("prevBallPos", &FieldColor::prevBallPos, kMatchOnly);
+    f("Map", &FieldColor::Map, &P::Map);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Dirty", Dirty);
-    f("MinePrototype", MinePrototype);
-    f("MineDeployementTimer", MineDeployementTimer);
-    f("prevBallPos", prevBallPos);
-    f("Map", Map);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -561,10 +670,14 @@ struct Health {
   sim::FP health = {};
   sim::FP maxHealth = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("health", &Health::health, &P::health);
+    f("maxHealth", &Health::maxHealth, &P::maxHealth);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("health", health);
-    f("maxHealth", maxHealth);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -572,9 +685,13 @@ struct MatchEvents {
   static constexpr const char* kTypeName = "MatchEvents";
   sim::FrameListRef<MatchEvent> matchEvents = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("matchEvents", &MatchEvents::matchEvents, &P::matchEvents);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("matchEvents", matchEvents);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -582,9 +699,13 @@ struct Modifiers {
   static constexpr const char* kTypeName = "Modifiers";
   sim::FrameDictionaryRef<EModifier, Modifier> categoriesRef = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("categoriesRef", &Modifiers::categoriesRef, &P::categoriesRef);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("categoriesRef", categoriesRef);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -600,15 +721,19 @@ struct Combo {
   sim::FP Timer = {};
   sim::AssetRef Prototype = {};  // a component prototype
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Active", &Combo::Active, kMatchOnly);
+    f("LostBallTick", &Combo::LostBallTick, kMatchOnly);
+    f("Charge", &Combo::Charge, kMatchOnly);
+    f("Multiplier", &Combo::Multiplier, kMatchOnly);
+    f("TempScore", &Combo::TempScore, kMatchOnly);
+    f("Timer", &Combo::Timer, kMatchOnly);
+    f("Prototype", &Combo::Prototype, kMatchOnly);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Active", Active);
-    f("LostBallTick", LostBallTick);
-    f("Charge", Charge);
-    f("Multiplier", Multiplier);
-    f("TempScore", TempScore);
-    f("Timer", Timer);
-    f("Prototype", Prototype);
+    ForEachListedField(*this, f);
   }
 };
 

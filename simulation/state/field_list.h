@@ -1,13 +1,29 @@
-// One field list per state record serves its hash and its dump. A record
-// lists its fields in layout order (filler fields left out):
+// Every state record (component or nested record) declares its fields once,
+// in one field list: `Fields<P>(f)` calls `f(name, &Record::field, form)` for
+// each field in layout order (filler fields left out), where `form` is
+// `&P::field`, the field as content authors it in prototype P, or kMatchOnly
+// for state only the match writes:
 //
 //   struct Goal {
 //     static constexpr const char* kTypeName = "Goal";
 //     int32_t scoringTeam;
 //     int32_t unused;
 //     sim::AssetRef behaviour;
-//     template <class F> void ForEachField(F&& f) const { f("scoringTeam", scoringTeam); f("behaviour", behaviour); }
+//     sim::FP timer;
+//     template <class P, class F>
+//     static void Fields(F&& f) {
+//       f("scoringTeam", &Goal::scoringTeam, &P::scoringTeam);
+//       f("behaviour", &Goal::behaviour, &P::behaviour);
+//       f("timer", &Goal::timer, kMatchOnly);
+//     }
+//     template <class F>
+//     void ForEachField(F&& f) const { ForEachListedField(*this, f); }
 //   };
+//
+// The hash and the dump walk the list through ForEachField; the prototypes
+// (map/prototype_fields.h) take their VisitFields, Materialize and map entity
+// ids from it, so a field the list marks authored that its prototype lacks
+// does not compile.
 //
 // FieldHash folds the fields with the multiplier 31 from a seed taken from
 // the type name; hashes are compared only between devices on one build. A
@@ -24,6 +40,17 @@
 #include "simulation/state/bool32.h"
 
 namespace ts {
+
+// The form of a field that no prototype authors.
+struct MatchOnly {};
+inline constexpr MatchOnly kMatchOnly{};
+
+// `f(name, field)` for every field of the list, in its order. The list is
+// read with P = the record itself: its authored forms name its own members.
+template <class R, class F>
+void ForEachListedField(const R& record, F&& f) {
+  R::template Fields<R>([&](const char* name, auto member, auto) { f(name, record.*member); });
+}
 
 template <class T>
 concept FieldListed = requires(const T& t) {

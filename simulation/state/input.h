@@ -63,13 +63,17 @@ struct Input {
   void Write(sim::BitWriter& w) const;
   void Read(sim::BitReader& r);
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("EncodedKickDirection", &Input::EncodedKickDirection, &P::EncodedKickDirection);
+    f("EncodedMoveDirection", &Input::EncodedMoveDirection, &P::EncodedMoveDirection);
+    f("EncodedMoveStrength", &Input::EncodedMoveStrength, &P::EncodedMoveStrength);
+    f("Dash", &Input::Dash, &P::Dash);
+    f("Kick", &Input::Kick, &P::Kick);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("EncodedKickDirection", EncodedKickDirection);
-    f("EncodedMoveDirection", EncodedMoveDirection);
-    f("EncodedMoveStrength", EncodedMoveStrength);
-    f("Dash", Dash);
-    f("Kick", Kick);
+    ForEachListedField(*this, f);
   }
 };
 static_assert(sim::FrameData<Input>);

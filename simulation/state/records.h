@@ -28,13 +28,17 @@ struct InputData {
   sim::FPVector2 KickDirection = {};  // zero: none
   sim::FPVector2 MoveDirection = {};  // length at most 1
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("Dash", &InputData::Dash, &P::Dash);
+    f("Kick", &InputData::Kick, &P::Kick);
+    f("Tackle", &InputData::Tackle, &P::Tackle);
+    f("KickDirection", &InputData::KickDirection, &P::KickDirection);
+    f("MoveDirection", &InputData::MoveDirection, &P::MoveDirection);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("Dash", Dash);
-    f("Kick", Kick);
-    f("Tackle", Tackle);
-    f("KickDirection", KickDirection);
-    f("MoveDirection", MoveDirection);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -48,11 +52,15 @@ struct TeamData {
   TeamName teamName = {};
   uint16_t unused = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("entityCount", &TeamData::entityCount, &P::entityCount);
+    f("entities", &TeamData::entities, &P::entities);
+    f("teamName", &TeamData::teamName, &P::teamName);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("entityCount", entityCount);
-    f("entities", entities);
-    f("teamName", teamName);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -73,21 +81,25 @@ struct TrainingStep {
   sim::FPVector2 charInitPos = {};
   sim::ShortText<70> trainingGoalText = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("trainingGoal", &TrainingStep::trainingGoal, &P::trainingGoal);
+    f("currentSubStep", &TrainingStep::currentSubStep, &P::currentSubStep);
+    f("nbSubsteps", &TrainingStep::nbSubsteps, &P::nbSubsteps);
+    f("hideEmoteJoystick", &TrainingStep::hideEmoteJoystick, &P::hideEmoteJoystick);
+    f("hideKickJoystick", &TrainingStep::hideKickJoystick, &P::hideKickJoystick);
+    f("hideMoveJoystick", &TrainingStep::hideMoveJoystick, &P::hideMoveJoystick);
+    f("hideTackleButton", &TrainingStep::hideTackleButton, &P::hideTackleButton);
+    f("dialogueDataStep", &TrainingStep::dialogueDataStep, &P::dialogueDataStep);
+    f("positionData", &TrainingStep::positionData, &P::positionData);
+    f("waypointData", &TrainingStep::waypointData, &P::waypointData);
+    f("substepDelayAction", &TrainingStep::substepDelayAction, &P::substepDelayAction);
+    f("charInitPos", &TrainingStep::charInitPos, &P::charInitPos);
+    f("trainingGoalText", &TrainingStep::trainingGoalText, &P::trainingGoalText);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("trainingGoal", trainingGoal);
-    f("currentSubStep", currentSubStep);
-    f("nbSubsteps", nbSubsteps);
-    f("hideEmoteJoystick", hideEmoteJoystick);
-    f("hideKickJoystick", hideKickJoystick);
-    f("hideMoveJoystick", hideMoveJoystick);
-    f("hideTackleButton", hideTackleButton);
-    f("dialogueDataStep", dialogueDataStep);
-    f("positionData", positionData);
-    f("waypointData", waypointData);
-    f("substepDelayAction", substepDelayAction);
-    f("charInitPos", charInitPos);
-    f("trainingGoalText", trainingGoalText);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -100,12 +112,16 @@ struct TargetMovement {
   sim::FP MovementDuration = {};
   sim::FP Timer = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("TargetIsPulled", &TargetMovement::TargetIsPulled, &P::TargetIsPulled);
+    f("TargetEntity", &TargetMovement::TargetEntity, &P::TargetEntity);
+    f("MovementDuration", &TargetMovement::MovementDuration, &P::MovementDuration);
+    f("Timer", &TargetMovement::Timer, &P::Timer);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("TargetIsPulled", TargetIsPulled);
-    f("TargetEntity", TargetEntity);
-    f("MovementDuration", MovementDuration);
-    f("Timer", Timer);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -118,13 +134,17 @@ struct AbilityData {
   sim::FP cooldownTimer = {};
   sim::FP durationTimer = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("isActive", &AbilityData::isActive, &P::isActive);
+    f("instigator", &AbilityData::instigator, &P::instigator);
+    f("target", &AbilityData::target, &P::target);
+    f("cooldownTimer", &AbilityData::cooldownTimer, &P::cooldownTimer);
+    f("durationTimer", &AbilityData::durationTimer, &P::durationTimer);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("isActive", isActive);
-    f("instigator", instigator);
-    f("target", target);
-    f("cooldownTimer", cooldownTimer);
-    f("durationTimer", durationTimer);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -135,11 +155,15 @@ struct Ability {
   sim::AssetRef behaviour = {};  // AbilityBehaviour
   AbilityData data = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("slot", &Ability::slot, &P::slot);
+    f("behaviour", &Ability::behaviour, &P::behaviour);
+    f("data", &Ability::data, &P::data);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("slot", slot);
-    f("behaviour", behaviour);
-    f("data", data);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -150,11 +174,15 @@ struct MatchEventData {
   sim::FP cooldownTimer = {};
   sim::FP durationTimer = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("isActive", &MatchEventData::isActive, &P::isActive);
+    f("cooldownTimer", &MatchEventData::cooldownTimer, &P::cooldownTimer);
+    f("durationTimer", &MatchEventData::durationTimer, &P::durationTimer);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("isActive", isActive);
-    f("cooldownTimer", cooldownTimer);
-    f("durationTimer", durationTimer);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -163,10 +191,14 @@ struct MatchEvent {
   sim::AssetRef behaviour = {};  // the match-event behaviour asset
   MatchEventData data = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("behaviour", &MatchEvent::behaviour, &P::behaviour);
+    f("data", &MatchEvent::data, &P::data);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("behaviour", behaviour);
-    f("data", data);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -178,11 +210,15 @@ struct ModifierSource {
   sim::FP duration = {};  // seconds still to run; negative never expires
   sim::FP value = {};
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("stackBehaviour", &ModifierSource::stackBehaviour, &P::stackBehaviour);
+    f("duration", &ModifierSource::duration, &P::duration);
+    f("value", &ModifierSource::value, &P::value);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("stackBehaviour", stackBehaviour);
-    f("duration", duration);
-    f("value", value);
+    ForEachListedField(*this, f);
   }
 };
 
@@ -193,10 +229,14 @@ struct Modifier {
   int32_t unused = {};
   sim::FixedArray<sim::FP, 2> values = {};  // product of multiplicative sources, sum of additive ones
 
+  template <class P, class F>
+  static void Fields(F&& f) {
+    f("sourcesRef", &Modifier::sourcesRef, &P::sourcesRef);
+    f("values", &Modifier::values, &P::values);
+  }
   template <class F>
   void ForEachField(F&& f) const {
-    f("sourcesRef", sourcesRef);
-    f("values", values);
+    ForEachListedField(*this, f);
   }
 };
 
