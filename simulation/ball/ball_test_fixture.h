@@ -81,17 +81,6 @@ class QuietGameSystem final : public GameSystem {
   }
 };
 
-class BallScript : public sim::System {
- public:
-  BallScript() : System("BallScript") {}
-  void Update(sim::Frame& f) override {
-    if (rules) rules(f);
-    if (script) script(f);
-  }
-  std::function<void(sim::Frame&)> rules;
-  std::function<void(sim::Frame&)> script;
-};
-
 class SplatLog : public sim::System, public ISignalSplatField {
  public:
   struct Splat {
@@ -148,7 +137,7 @@ class BallWorld {
       else if (system->Name() == "ControllerSystem")
         system = std::make_unique<sim::System>("ControllerSystem");
     }
-    auto script = std::make_unique<BallScript>();
+    auto script = std::make_unique<ScriptSystem>(ScriptOptions{.name = "BallScript"});
     script_ = script.get();
     script_->rules = options.rules;
     s.systems.insert(s.systems.begin() + 1, std::move(script));
@@ -200,7 +189,7 @@ class BallWorld {
  private:
   sim::AssetDB assets_;
   MatchSetup setup_;
-  BallScript* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   SplatLog* splats_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
 };

@@ -85,24 +85,16 @@ inline std::string DescribeCharacterEvent(const sim::EventBase& e) {
   }
 }
 
-// Runs the test's code for this tick, then the bench's standing rules.
-class CharacterScriptSystem : public sim::System {
- public:
-  explicit CharacterScriptSystem(EGameState state) : System("CharacterScriptSystem"), state_(state) {}
-  void Init(sim::Frame& f) override {
-    const sim::EntityRef game = f.Create();
-    f.Add<Game>(game)->state = state_;
-  }
-  void Update(sim::Frame& f) override {
-    if (script) script(f);
-    if (rules) rules(f);
-  }
-  std::function<void(sim::Frame&)> script;
-  std::function<void(sim::Frame&)> rules;
-
- private:
-  EGameState state_;
-};
+// The character benches' script system: a game entity in `state` (there is
+// no GameSystem), the test's code for the tick, then the standing rules.
+inline std::unique_ptr<ScriptSystem> CharacterScriptSystem(EGameState state) {
+  return std::make_unique<ScriptSystem>(ScriptOptions{.name = "CharacterScriptSystem",
+                                                      .rulesAfterScript = true,
+                                                      .init = [state](sim::Frame& f) {
+                                                        const sim::EntityRef game = f.Create();
+                                                        f.Add<Game>(game)->state = state;
+                                                      }});
+}
 
 // Notes the signals of the character rules, with the events raised before them in the tick.
 class CharacterRecorderSystem : public sim::System,
@@ -242,7 +234,7 @@ class CharacterBench {
     s.checksumInterval = 1;
     s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
     s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
-    auto script = std::make_unique<CharacterScriptSystem>(options.state);
+    auto script = CharacterScriptSystem(options.state);
     script_ = script.get();
     s.systems.push_back(std::move(script));
     auto characters = std::make_unique<CharacterSystem>(match_);
@@ -327,7 +319,7 @@ class CharacterBench {
   const sim::AssetDB* assetsInUse_ = nullptr;
   MatchSetup match_;
   sim::AssetRef behaviourRef_;
-  CharacterScriptSystem* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   CharacterSystem* system_ = nullptr;
   CharacterRecorderSystem* recorder_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;

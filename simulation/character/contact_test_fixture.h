@@ -70,23 +70,14 @@ inline std::string DescribeContactEvent(const sim::EventBase& e) {
   }
 }
 
-// Makes the game entity and runs the test's code for the tick.
-class ContactScriptSystem : public sim::System {
- public:
-  ContactScriptSystem() : System("ContactScriptSystem") {}
-  void Init(sim::Frame& f) override {
-    const sim::EntityRef game = f.Create();
-    f.Add<Game>(game)->state = EGameState::RoundRunning;
-    f.Add<BallManager>(game);
-    f.Add<TeamManager>(game);
-  }
-  void Update(sim::Frame& f) override {
-    if (rules) rules(f);
-    if (script) script(f);
-  }
-  std::function<void(sim::Frame&)> script;
-  std::function<void(sim::Frame&)> rules;
-};
+// The game entity the contact rules read: a running round, the ball's and
+// the teams' singletons.
+inline void AddContactGame(sim::Frame& f) {
+  const sim::EntityRef game = f.Create();
+  f.Add<Game>(game)->state = EGameState::RoundRunning;
+  f.Add<BallManager>(game);
+  f.Add<TeamManager>(game);
+}
 
 // Notes the contact signals, each as a text with the tick it was raised in.
 class ContactRecorderSystem : public sim::System,
@@ -206,7 +197,7 @@ class ContactBench {
     s.checksumInterval = 1;
     s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
     s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
-    auto script = std::make_unique<ContactScriptSystem>();
+    auto script = std::make_unique<ScriptSystem>(ScriptOptions{.name = "ContactScriptSystem", .init = AddContactGame});
     script_ = script.get();
     s.systems.push_back(std::move(script));
     auto recorder = std::make_unique<ContactRecorderSystem>();
@@ -313,7 +304,7 @@ class ContactBench {
   sim::AssetDB assets_;
   MatchSetup match_;
   sim::AssetRef behaviourRef_;
-  ContactScriptSystem* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   ContactRecorderSystem* recorder_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
 };

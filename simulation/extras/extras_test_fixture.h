@@ -18,26 +18,13 @@
 
 namespace ts::test {
 
-class ExtrasScript : public sim::System {
- public:
-  ExtrasScript() : System("ExtrasScript") {}
-  void Update(sim::Frame& f) override {
-    if (everyTick) everyTick(f);
-    if (script) script(f);
-  }
-  // Runs on every simulation of a tick, re-simulations included.
-  std::function<void(sim::Frame&)> everyTick;
-  // Runs once, when the tick is first simulated.
-  std::function<void(sim::Frame&)> script;
-};
-
 class ExtrasHarness {
  public:
   ExtrasHarness(const MatchFrameOptions& options, std::vector<std::unique_ptr<sim::System>> systems,
                 int32_t syncTestTicks = 0) {
     sim::SessionSetup s;
     s.layout = MatchFrameLayout(options);
-    auto script = std::make_unique<ExtrasScript>();
+    auto script = std::make_unique<ScriptSystem>(ScriptOptions{.name = "ExtrasScript"});
     script_ = script.get();
     s.systems.push_back(std::move(script));
     for (auto& system : systems) s.systems.push_back(std::move(system));
@@ -53,7 +40,7 @@ class ExtrasHarness {
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
     ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
   }
-  void EveryTick(std::function<void(sim::Frame&)> fn) { script_->everyTick = std::move(fn); }
+  void EveryTick(std::function<void(sim::Frame&)> fn) { script_->rules = std::move(fn); }
   const sim::Frame& Frame() const { return session_->Verified(); }
   sim::LocalSession& Session() { return *session_; }
 
@@ -89,7 +76,7 @@ class ExtrasHarness {
     events_.push_back("t" + std::to_string(e.tick) + " " + text);
   }
 
-  ExtrasScript* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
   std::vector<std::string> events_;
 };

@@ -87,7 +87,7 @@ class ExtrasWorld {
     s.layout = MatchFrameLayout({.abilities = true, .items = true, .modifiers = true, .health = true});
     s.syncTestTicks = o.syncTestTicks;
     s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(std::vector<sim::StaticCollider2D>{}));
-    auto script = std::make_unique<CharacterScriptSystem>(EGameState::RoundRunning);
+    auto script = CharacterScriptSystem(EGameState::RoundRunning);
     script_ = script.get();
     s.systems.push_back(std::move(script));
     s.systems.push_back(std::make_unique<CharacterSystem>(match_));
@@ -165,7 +165,7 @@ class ExtrasWorld {
  private:
   sim::AssetDB assets_;
   MatchSetup match_;
-  CharacterScriptSystem* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   AbilitySignalNotes* notes_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
 };

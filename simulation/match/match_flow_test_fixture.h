@@ -51,18 +51,6 @@ struct HeardItem {
   std::string what;
 };
 
-// Runs the test's code for the current tick, if any.
-class ScriptSystem : public sim::System {
- public:
-  ScriptSystem() : System("ScriptSystem") {}
-  void Update(sim::Frame& f) override {
-    if (everyTick) everyTick(f);
-    if (script) script(f);
-  }
-  std::function<void(sim::Frame&)> everyTick;
-  std::function<void(sim::Frame&)> script;
-};
-
 // Writes down the signals the match tests follow.
 class SignalRecorder : public sim::System,
                        public ISignalOnGameStateChanged,
@@ -305,7 +293,7 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
     for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i] = options.replace(static_cast<int>(i), std::move(s.systems[i]));
   auto script = std::make_unique<ScriptSystem>();
   script_ = script.get();
-  script_->everyTick = options.everyTick;
+  script_->rules = options.everyTick;
   s.systems.insert(s.systems.begin() + 1, std::move(script));
   auto recorder = std::make_unique<SignalRecorder>();
   recorder_ = recorder.get();

@@ -105,7 +105,7 @@ class PlayerMatch {
     s.onVerifiedChecksum = [this](int32_t tick, uint64_t checksum) { checksums_.emplace_back(tick, checksum); };
     auto script = std::make_unique<ScriptSystem>();
     script_ = script.get();
-    script_->everyTick = options.rules;
+    script_->rules = options.rules;
     s.systems.insert(s.systems.begin() + 4, std::move(script));  // right before GameSystem
     session_ = std::make_unique<sim::LocalSession>(std::move(s));
     session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
