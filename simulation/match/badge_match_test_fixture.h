@@ -24,6 +24,7 @@
 #include "simulation/match/game_system.h"
 #include "simulation/match/on_fire_behaviour.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/script_test_fixture.h"
 #include "simulation/session/test_assets.h"
 #include "simulation/training/training_tutorial.h"
 
@@ -39,21 +40,9 @@ struct BadgeMatchOptions {
   bool tutorial = false;
   int32_t winScore = 10;
   int32_t syncTestTicks = 0;
-  // The system appended after the fixed list; a BadgeScript when none.
+  // The system appended after the fixed list; when none, a script system
+  // that runs each tick's test code after every system of the list.
   std::unique_ptr<sim::System> script;
-};
-
-// Runs the test's code for one tick, after every system of the fixed list.
-class BadgeScript : public sim::System {
- public:
-  BadgeScript() : System("BadgeScript") {}
-  void Update(sim::Frame& f) override {
-    if (!next) return;
-    const auto run = std::move(next);
-    next = nullptr;
-    run(f);
-  }
-  std::function<void(sim::Frame&)> next;
 };
 
 inline std::string Name(sim::EntityRef e) { return !e.IsValid() ? "none" : "e" + std::to_string(e.index); }
@@ -93,8 +82,8 @@ class BadgeMatch {
     setup_.assets = &assets_;
 
     sim::SessionSetup s = MakeSessionSetup(setup_);
-    if (!options.script) options.script = std::make_unique<BadgeScript>();
-    script_ = dynamic_cast<BadgeScript*>(options.script.get());
+    if (!options.script) options.script = std::make_unique<ScriptSystem>(ScriptOptions{.name = "BadgeScript"});
+    script_ = dynamic_cast<ScriptSystem*>(options.script.get());
     s.systems.push_back(std::move(options.script));
     s.syncTestTicks = options.syncTestTicks;
     s.checksumInterval = 1;
@@ -110,8 +99,7 @@ class BadgeMatch {
   // Simulates the next tick, running `script` in it. False once the session
   // has stopped (error() says why).
   bool Tick(std::function<void(sim::Frame&)> script = {}) {
-    if (script_ != nullptr) script_->next = std::move(script);
-    return session_->Tick();
+    return script_ != nullptr ? TickWith(*session_, *script_, script) : session_->Tick();
   }
   void Ticks(int32_t n) {
     for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(Tick()) << error();
@@ -199,7 +187,7 @@ class BadgeMatch {
 
   sim::AssetDB assets_;
   MatchSetup setup_;
-  BadgeScript* script_ = nullptr;
+  ScriptSystem* script_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
 };
 
