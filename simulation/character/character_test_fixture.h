@@ -199,7 +199,7 @@ inline sim::EntityRef CreateBenchCharacter(sim::Frame& f, const CharacterSpec& s
   return e;
 }
 
-class CharacterBench {
+class CharacterBench : public BenchSession {
  public:
   explicit CharacterBench(CharacterBenchOptions options = {}) {
     if (options.content != nullptr) {
@@ -231,37 +231,18 @@ class CharacterBench {
     s.layout = MatchFrameLayout();
     s.playerCount = options.privateMatch ? 8 : 6;
     s.syncTestTicks = options.syncTestTicks;
-    s.checksumInterval = 1;
-    s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
     s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
-    auto script = CharacterScriptSystem(options.state);
-    script_ = script.get();
-    s.systems.push_back(std::move(script));
     auto characters = std::make_unique<CharacterSystem>(match_);
     system_ = characters.get();
     s.systems.push_back(std::move(characters));
     auto recorder = std::make_unique<CharacterRecorderSystem>();
     recorder_ = recorder.get();
     s.systems.push_back(std::move(recorder));
-    session_ = std::make_unique<sim::LocalSession>(std::move(s));
-    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
-      if (std::string text = DescribeCharacterEvent(e); !text.empty()) log.emplace_back(e.tick, std::move(text));
-    });
+    Start(std::move(s), CharacterScriptSystem(options.state), 1, DescribeCharacterEvent);
   }
+  ~CharacterBench() { Stop(); }
 
-  // Simulates the next tick with `script` running before the characters.
-  void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
-  }
-  // The same, for a tick that may stop the session: false with its error.
-  bool TryTick(const std::function<void(sim::Frame&)>& script, std::string& error) {
-    const bool ran = test::TickWith(*session_, *script_, script);
-    if (!ran) error = sim::Describe(session_->Error());
-    return ran;
-  }
-  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
-  // Standing rules, run every tick after the tick's script (re-simulations too).
-  void SetRules(std::function<void(sim::Frame&)> rules) { script_->rules = std::move(rules); }
+  // Tick's script runs before the characters, SetRules' rules after it.
 
   // A character made in a tick of its own, so that the system allocates its list.
   // `setup` runs right after, before the character's first step.
@@ -277,52 +258,22 @@ class CharacterBench {
     return CreateBenchCharacter(f, spec, behaviourRef_);
   }
 
-  sim::Frame& F() const { return const_cast<sim::Frame&>(session_->Verified()); }
-  template <class T>
-  T& Get(sim::EntityRef e) const {
-    return F().Get<T>(e);
-  }
   Character& C(sim::EntityRef e) const { return Get<Character>(e); }
   InputData& In(sim::EntityRef e) const { return Get<Controller>(e).Input; }
   ECharacterState State(sim::EntityRef e) const { return C(e).CurrentState; }
-  int32_t CurrentTick() const { return session_->VerifiedTick(); }
   const ASCharacter& Tuning() const { return *assetsInUse_->FindAsset<ASCharacter>(behaviourRef_); }
   const CharacterBehaviour& Behaviour() const { return *assetsInUse_->FindAsset<CharacterBehaviour>(behaviourRef_); }
   sim::AssetRef BehaviourRef() const { return behaviourRef_; }
   CharacterSystem& System() const { return *system_; }
   std::vector<std::string>& Signals() const { return recorder_->signals; }
 
-  // The followed events of one tick, or of every tick from `from` on.
-  std::vector<std::string> Log(int32_t tick) const {
-    std::vector<std::string> out;
-    for (const auto& [t, text] : log)
-      if (t == tick) out.push_back(text);
-    return out;
-  }
-  std::vector<std::string> LogFrom(int32_t from) const {
-    std::vector<std::string> out;
-    for (const auto& [t, text] : log)
-      if (t >= from) out.push_back(text);
-    return out;
-  }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& entry : log) n += entry.second == text ? 1 : 0;
-    return n;
-  }
-
-  std::vector<std::pair<int32_t, std::string>> log;
-  std::vector<uint64_t> checksums;
-
  private:
   sim::AssetDB assets_;
   const sim::AssetDB* assetsInUse_ = nullptr;
   MatchSetup match_;
   sim::AssetRef behaviourRef_;
-  ScriptSystem* script_ = nullptr;
   CharacterSystem* system_ = nullptr;
   CharacterRecorderSystem* recorder_ = nullptr;
-  std::unique_ptr<sim::LocalSession> session_;
 };
 
 // Steps a button to this tick, down or up, as the controller does every tick.

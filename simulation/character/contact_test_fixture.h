@@ -169,7 +169,7 @@ struct BallSpec {
   sim::FPVector3 velocity = {};
 };
 
-class ContactBench {
+class ContactBench : public BenchSession {
  public:
   struct Options {
     int32_t syncTestTicks = 0;
@@ -194,12 +194,7 @@ class ContactBench {
     s.layout = MatchFrameLayout();
     s.playerCount = 6;
     s.syncTestTicks = options.syncTestTicks;
-    s.checksumInterval = 1;
-    s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
     s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
-    auto script = std::make_unique<ScriptSystem>(ScriptOptions{.name = "ContactScriptSystem", .init = AddContactGame});
-    script_ = script.get();
-    s.systems.push_back(std::move(script));
     auto recorder = std::make_unique<ContactRecorderSystem>();
     recorder_ = recorder.get();
     s.systems.push_back(std::move(recorder));
@@ -207,19 +202,12 @@ class ContactBench {
     s.systems.push_back(std::make_unique<CharacterSystem>(match_));
     s.systems.push_back(std::make_unique<GrabBallSystem>());
     s.systems.push_back(std::make_unique<SeparationSystem>());
-    session_ = std::make_unique<sim::LocalSession>(std::move(s));
-    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
-      if (std::string text = DescribeContactEvent(e); !text.empty()) log.emplace_back(e.tick, std::move(text));
-    });
+    Start(std::move(s), std::make_unique<ScriptSystem>(ScriptOptions{.name = "ContactScriptSystem", .init = AddContactGame}),
+          1, DescribeContactEvent);
   }
   ContactBench() : ContactBench(Options{}) {}
-
-  void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
-  }
-  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
-  // Run every tick, re-simulations too, before the tick's script.
-  void SetRules(std::function<void(sim::Frame&)> rules) { script_->rules = std::move(rules); }
+  ~ContactBench() { Stop(); }
+  // SetRules' rules run before the tick's script.
 
   // A character made in a tick of its own (so that its tackle list exists),
   // with a TeamLink of the spec's team in `slot` (-1: no TeamLink), entered
@@ -266,47 +254,19 @@ class ContactBench {
     return e;
   }
 
-  sim::Frame& F() const { return const_cast<sim::Frame&>(session_->Verified()); }
-  template <class T>
-  T& Get(sim::EntityRef e) const {
-    return F().Get<T>(e);
-  }
   Character& C(sim::EntityRef e) const { return Get<Character>(e); }
   ECharacterState State(sim::EntityRef e) const { return C(e).CurrentState; }
-  int32_t CurrentTick() const { return session_->VerifiedTick(); }
   const ASCharacter& Tuning() const { return *assets_.FindAsset<ASCharacter>(behaviourRef_); }
 
-  // The recorded signals, or the logged events, of one tick.
-  std::vector<std::string> Signals(int32_t tick) const { return Of(recorder_->heard, tick); }
-  std::vector<std::string> Log(int32_t tick) const { return Of(log, tick); }
-  // Every logged event and recorded signal from `from` on.
-  std::vector<std::string> SignalsFrom(int32_t from) const { return From(recorder_->heard, from); }
-  std::vector<std::string> LogFrom(int32_t from) const { return From(log, from); }
-
-  std::vector<std::pair<int32_t, std::string>> log;
-  std::vector<uint64_t> checksums;
+  // The recorded signals of one tick, or of every tick from `from` on.
+  std::vector<std::string> Signals(int32_t tick) const { return LinesAt(recorder_->heard, tick); }
+  std::vector<std::string> SignalsFrom(int32_t from) const { return LinesFrom(recorder_->heard, from); }
 
  private:
-  using Lines = std::vector<std::pair<int32_t, std::string>>;
-  static std::vector<std::string> Of(const Lines& lines, int32_t tick) {
-    std::vector<std::string> out;
-    for (const auto& [t, text] : lines)
-      if (t == tick) out.push_back(text);
-    return out;
-  }
-  static std::vector<std::string> From(const Lines& lines, int32_t from) {
-    std::vector<std::string> out;
-    for (const auto& [t, text] : lines)
-      if (t >= from) out.push_back(text);
-    return out;
-  }
-
   sim::AssetDB assets_;
   MatchSetup match_;
   sim::AssetRef behaviourRef_;
-  ScriptSystem* script_ = nullptr;
   ContactRecorderSystem* recorder_ = nullptr;
-  std::unique_ptr<sim::LocalSession> session_;
 };
 
 // Runs `body` inside the next tick with the character's record, before the characters move.
