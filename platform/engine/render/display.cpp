@@ -13,6 +13,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/render/gl_device.h"
 #include "platform/engine/render/graphics.h"
+#include "platform/engine/ui/screen.h"
+#include "platform/engine/ui/sdl_input.h"
 
 namespace engine {
 
@@ -35,6 +37,7 @@ void KeepDriversLoaded() {
 
 // One attempt with one video driver ("" is SDL's own choice).
 Result<void> TryOpen(const char* driver, const DisplayOptions& options, SDL_Window** window, void** context) {
+  SdlInput::Install();  // its hints must be set before the video starts
   if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
   else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{SDL_GetError()};
@@ -146,6 +149,7 @@ void Display::PumpEvents() {
                                                  event.window.event == SDL_WINDOWEVENT_RESIZED)) {
       UpdateScreenSize();
     }
+    SdlInput::Handle(event);
     if (onEvent) onEvent(event);
   }
 }
@@ -164,6 +168,10 @@ int Display::drawableHeight() const {
   return h;
 }
 
-void Display::UpdateScreenSize() { Graphics::SetScreenSize(drawableWidth(), drawableHeight()); }
+void Display::UpdateScreenSize() {
+  Graphics::SetScreenSize(drawableWidth(), drawableHeight());
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
+}
 
 }  // namespace engine

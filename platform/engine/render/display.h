@@ -5,7 +5,8 @@
 // Attached to an engine, the Input phase pumps the window's events (a close
 // quits the engine: quit hooks, then preferences saved; a resize sets the
 // screen size; every event also goes to onEvent, the interface's input) and
-// the end of AfterRender presents the frame.
+// the end of AfterRender presents the frame. The interface's SdlInput takes
+// every event (pointers, keys, text, focus) before onEvent.
 //
 // $TURFSTORM_RENDER picks the device for Start: "gl" (the default) opens a
 // window, "record" draws into a recording; when no 3.3 core context can be

@@ -8,6 +8,7 @@
 #include "platform/engine/render/gl_test_support.h"
 #include "platform/engine/render/graphics.h"
 #include "platform/engine/test_support.h"
+#include "platform/engine/ui/screen.h"
 
 namespace engine {
 namespace {
@@ -28,14 +29,14 @@ class DisplayTest : public testing::EngineTest {
 
 TEST_F(DisplayTest, DrawableSizeReachesTheScreenAndFollowsAResize) {
   EXPECT_EQ(Graphics::device().name(), "gl");
-  EXPECT_EQ(Graphics::screenWidth(), display_->drawableWidth());
-  EXPECT_EQ(Graphics::screenHeight(), display_->drawableHeight());
+  EXPECT_EQ(Screen::width(), display_->drawableWidth()) << "the interface's screen";
+  EXPECT_EQ(Screen::height(), display_->drawableHeight());
   EXPECT_GT(Graphics::screenWidth(), 0);
   SDL_SetWindowSize(display_->window(), 400, 300);
   SDL_PumpEvents();
   display_->PumpEvents();
-  EXPECT_EQ(Graphics::screenWidth(), display_->drawableWidth());
-  EXPECT_EQ(Graphics::screenHeight(), display_->drawableHeight());
+  EXPECT_EQ(Screen::width(), display_->drawableWidth());
+  EXPECT_EQ(Screen::height(), display_->drawableHeight());
 }
 
 TEST_F(DisplayTest, AWindowCloseQuitsTheEngineThroughItsQuitHooks) {

@@ -1,15 +1,16 @@
 #include "platform/engine/render/graphics.h"
 
+#include <algorithm>
+
 #include "platform/engine/render/recording_device.h"
 #include "platform/engine/render/render_texture.h"
+#include "platform/engine/ui/screen.h"
 
 namespace engine {
 
 namespace {
 struct State {
   std::unique_ptr<RenderDevice> device;
-  int width = 1280;
-  int height = 720;
   bool gone = false;  // static destruction has passed
   ~State() {
     device.reset();
@@ -47,12 +48,9 @@ void Graphics::Forget(std::uint64_t resource_id) {
   if (!s.gone && s.device) s.device->Forget(resource_id);
 }
 
-int Graphics::screenWidth() { return state().width; }
-int Graphics::screenHeight() { return state().height; }
-void Graphics::SetScreenSize(int width, int height) {
-  state().width = width < 1 ? 1 : width;
-  state().height = height < 1 ? 1 : height;
-}
+int Graphics::screenWidth() { return std::max(1, Screen::width()); }
+int Graphics::screenHeight() { return std::max(1, Screen::height()); }
+void Graphics::SetScreenSize(int width, int height) { Screen::SetSize(std::max(1, width), std::max(1, height)); }
 
 void Graphics::ClearRenderTarget(bool clear_depth, bool clear_color, Color color) {
   RenderTexture* target = RenderTexture::active();

@@ -27,7 +27,8 @@ class Graphics {
   // The device drops its copy of a resource; safe at any time.
   static void Forget(std::uint64_t resource_id);
 
-  // The drawable size in pixels: the window's, or what a test or tool set.
+  // The drawable size in pixels: the interface's Screen, which the window
+  // sets (or a test or tool).
   static int screenWidth();
   static int screenHeight();
   static void SetScreenSize(int width, int height);

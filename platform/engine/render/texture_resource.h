@@ -23,6 +23,9 @@ class TextureResource {
   TextureWrapMode wrapMode() const { return wrap_; }
   void SetWrapMode(TextureWrapMode mode) { wrap_ = mode; }
   std::uint64_t id() const { return id_; }
+  // The live texture of an id (how the interface names textures); nullptr
+  // when none has it or it is gone.
+  static TextureResource* Find(std::uint64_t id);
 
  protected:
   TextureResource();
