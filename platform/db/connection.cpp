@@ -22,14 +22,39 @@ Connection::~Connection() {
   sqlite3_close(db_);
 }
 
+namespace {
+
+// "$1" becomes "?1" outside quoted text: SQLite would take "$1" for a named
+// parameter numbered by first use, not by its digits.
+std::string NumberedParameters(const std::string& sql) {
+  std::string out;
+  out.reserve(sql.size());
+  char quote = 0;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    char c = sql[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '$' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+      c = '?';
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
 engine::Result<Statement*> Connection::Prepare(const std::string& sql) {
   auto found = statements_.find(sql);
   if (found != statements_.end()) {
     found->second->Reset();
     return found->second.get();
   }
+  std::string text = NumberedParameters(sql);
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+  if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
       SQLITE_OK) {
     return engine::Error{std::string("SQLite cannot prepare: ") + sqlite3_errmsg(db_)};
   }

@@ -23,6 +23,7 @@ class Connection {
 
   // The statement for this SQL text, prepared once and reset for new
   // bindings. Fails on SQL that does not prepare (a programming error).
+  // Parameters are written $1..$n (or ?1..?n), in quoted text neither.
   engine::Result<Statement*> Prepare(const std::string& sql);
   // Runs fixed SQL of the program itself (schema, transactions); never
   // anything built from outside input.

@@ -81,6 +81,27 @@ TEST(DatabaseTest, MigratesOnceAndRefusesANewerFile) {
   EXPECT_EQ(reopened.value()->schemaVersion(), 1);  // the failed step left nothing behind
 }
 
+TEST(DatabaseTest, NumberedParametersBindByTheirDigitsOutsideQuotes) {
+  engine::testing::TempDir dir;
+  auto db = Database::Open(dir / "t.sqlite3", kSchema);
+  ASSERT_TRUE(db.ok());
+  auto written = db.value()->WriteNow([](Connection& c) -> Result<void> {
+    auto put = Put(c, "a", 1);
+    if (!put.ok()) return put;
+    // $2 before $1, and a "$1" inside a text that stays text.
+    auto st = c.Prepare("UPDATE items SET value = $2, note = '$1' || $1 WHERE name = $1");
+    if (!st.ok()) return st.error();
+    return st.value()->BindAll("a", 7).Run();
+  });
+  ASSERT_TRUE(written.ok()) << written.error().message;
+  EXPECT_EQ(Get(*db.value(), "a"), 7);
+  auto read = db.value()->Read([](Connection& c) -> Result<void> {
+    EXPECT_EQ(Pragma(c, "SELECT note FROM items WHERE name = 'a'"), "$1a");
+    return {};
+  });
+  EXPECT_TRUE(read.ok());
+}
+
 TEST(DatabaseTest, ConcurrentWritesCommitTogetherAndAFailingOneTakesBackOnlyItself) {
   engine::testing::TempDir dir;
   auto opened = Database::Open(dir / "t.sqlite3", kSchema);

@@ -24,6 +24,15 @@ bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
   return true;
 }
 
+bool RateLimiter::Full(const std::string& key, Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  auto found = events_.find(key);
+  if (found == events_.end()) return false;
+  auto& times = found->second;
+  while (!times.empty() && times.front() <= now - window_) times.pop_front();
+  return static_cast<int>(times.size()) >= limit_;
+}
+
 void RateLimiter::Forget(const std::string& key) {
   std::lock_guard lock(mutex_);
   events_.erase(key);

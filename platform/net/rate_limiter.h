@@ -20,6 +20,9 @@ class RateLimiter {
   // Counts the event and gives true, or gives false (and counts nothing)
   // when the key already had `limit` events in the window.
   bool Allow(const std::string& key, Clock::time_point now);
+  // True when the key already had `limit` events in the window; counts nothing
+  // (for limits on failures, checked before the attempt).
+  bool Full(const std::string& key, Clock::time_point now);
   void Forget(const std::string& key);
 
  private:

@@ -1,0 +1,249 @@
+#include "platform/backend/server/server.h"
+
+#include "platform/backend/server/api_error.h"
+#include "platform/backend/server/store.h"
+#include "platform/engine/base64.h"
+#include "platform/engine/crypto.h"
+#include "platform/engine/log.h"
+#include "platform/hosted/members.h"
+#include "platform/hosted/store.h"
+#include "platform/hosted/token.h"
+
+namespace backend::server {
+
+namespace {
+
+using nlohmann::json;
+using net::HttpResponse;
+
+HttpResponse ErrorResponse(int status, const std::string& code, const std::string& message) {
+  return HttpResponse::Json(status, {{"error", {{"code", code}, {"message", message}}}});
+}
+
+HttpResponse ErrorResponse(const ApiError& error) { return ErrorResponse(error.status, error.code, error.what()); }
+
+HttpResponse Internal() { return ErrorResponse(500, "INTERNAL", "internal error"); }
+
+}  // namespace
+
+BackendServer::BackendServer(const BackendSettings& settings)
+    : settings_(settings),
+      http_(net::HttpServerOptions{.name = "backend",
+                                   .address = settings.address,
+                                   .port = static_cast<std::uint16_t>(settings.port),
+                                   .threads = settings.threads}),
+      deviceFailures_(settings.deviceFailuresPerMinute, std::chrono::minutes(1)),
+      notificationsPerSender_(settings.notificationsPerSenderPerMinute, std::chrono::minutes(1)) {}
+
+engine::Result<std::unique_ptr<BackendServer>> BackendServer::Start(const BackendSettings& settings) {
+  std::unique_ptr<BackendServer> server(new BackendServer(settings));
+  if (!settings.database.starts_with("sqlite:"))
+    return engine::Error{"this build stores in SQLite only (\"database\": \"sqlite:PATH\")"};
+  auto db = db::Database::Open(settings.database.substr(7), BackendSchema());
+  if (!db.ok()) return db.error();
+  server->db_ = std::move(db.value());
+  server->RegisterAccountRoutes();
+  server->RegisterSocialRoutes();
+  server->RegisterLeaderboardRoutes();
+  server->RegisterRpcRoutes();
+  auto started = server->http_.Start();
+  if (!started.ok()) return started.error();
+  return server;
+}
+
+BackendServer::~BackendServer() { Stop(); }
+
+void BackendServer::Stop() { http_.Stop(10); }
+
+std::int64_t BackendServer::NowMs() const {
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return now.count() + clockOffsetMs_.load();
+}
+
+net::RateLimiter::Clock::time_point BackendServer::LimiterNow() const {
+  return net::RateLimiter::Clock::time_point(std::chrono::milliseconds(NowMs()));
+}
+
+void BackendServer::Route(const std::string& method, const std::string& path, Handler handler) {
+  http_.Handle(method, path, [this, handler = std::move(handler)](const net::HttpRequest& request, Reply reply) {
+    {
+      std::lock_guard lock(mutex_);
+      ++requests_[request.Path()];
+    }
+    try {
+      json body = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
+      if (!body.is_object()) throw BadRequest("the body is not a JSON object");
+      handler(request, body, reply);
+    } catch (const ApiError& error) {
+      reply(ErrorResponse(error));
+    } catch (const hosted::BadRequest& bad) {
+      reply(ErrorResponse(400, "BAD_REQUEST", bad.what()));
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("[backend] a route failed: ") + e.what());
+      reply(Internal());
+    }
+  });
+}
+
+void BackendServer::SessionRoute(const std::string& method, const std::string& path, bool custom,
+                                 CallerHandler handler) {
+  Route(method, path, [this, custom, handler = std::move(handler)](const net::HttpRequest& request, const json& body,
+                                                                   Reply reply) {
+    Caller caller = Authenticate(request, custom);
+    handler(caller, request, body, reply);
+  });
+}
+
+BackendServer::Caller BackendServer::Authenticate(const net::HttpRequest& request, bool custom) {
+  std::string bearer = request.Header("Authorization");
+  if (bearer.rfind("Bearer ", 0) != 0) throw Unauthenticated("a session token is required (Authorization: Bearer)");
+  auto claims = VerifySessionToken(std::string_view(bearer).substr(7), settings_.sessionKey.reveal(), "session",
+                                   NowMs() / 1000);
+  if (!claims.ok()) throw Unauthenticated("session token refused: " + claims.error().message);
+  Caller caller{claims.value(), "", std::nullopt};
+  bool live = false;
+  Read([&](db::Connection& c) {
+    auto& st = hosted::Sql(c,
+                           "SELECT username, custom_id FROM users WHERE id = $1 AND NOT EXISTS "
+                           "(SELECT 1 FROM revoked_sessions WHERE session_id = $2)",
+                           caller.claims.userId, caller.claims.sessionId);
+    if (hosted::Row(st)) {
+      live = true;
+      caller.username = st.Text(0);
+      if (!st.IsNull(1)) caller.customId = st.Text(1);
+    }
+    st.Reset();
+  });
+  if (!live) throw Unauthenticated("the session was logged out, or its account deleted");
+  if (custom && !caller.customId)
+    throw PermissionDenied("this needs an account with a custom id; link one and refresh the session");
+  return caller;
+}
+
+void BackendServer::CheckServerKey(const net::HttpRequest& request) const {
+  if (request.Header("X-Turfstorm-Server-Key") != settings_.serverKey)
+    throw Unauthenticated("the server key (X-Turfstorm-Server-Key) is not this server's");
+}
+
+void BackendServer::Mutate(Reply reply, Job job) {
+  auto outcome = std::make_shared<Outcome>();
+  auto refusal = std::make_shared<std::optional<ApiError>>();
+  db_->Write(
+      [outcome, refusal, job = std::move(job)](db::Connection& c) -> engine::Result<void> {
+        try {
+          *outcome = job(c);
+        } catch (const ApiError& error) {
+          *refusal = error;
+          return engine::Error{error.what()};
+        } catch (const hosted::BadRequest& bad) {
+          *refusal = BadRequest(bad.what());
+          return engine::Error{bad.what()};
+        } catch (const std::exception& e) {
+          return engine::Error{e.what()};
+        }
+        return {};
+      },
+      [this, outcome, refusal, reply](engine::Result<void> written) {
+        if (refusal->has_value()) return reply(ErrorResponse(**refusal));
+        if (!written.ok()) {
+          engine::Log::Error("[backend] a write failed: " + written.error().message);
+          return reply(Internal());
+        }
+        notices_.Deliver(outcome->notices);
+        reply(HttpResponse::Json(200, outcome->body));
+      });
+}
+
+void BackendServer::Query(Reply reply, const Job& job) {
+  Outcome outcome;
+  Read([&](db::Connection& c) { outcome = job(c); });
+  reply(HttpResponse::Json(200, outcome.body));
+}
+
+void BackendServer::Read(const std::function<void(db::Connection&)>& read) {
+  std::optional<ApiError> refusal;
+  auto done = db_->Read([&](db::Connection& c) -> engine::Result<void> {
+    try {
+      read(c);
+    } catch (const ApiError& error) {
+      refusal = error;
+    } catch (const hosted::BadRequest& bad) {
+      refusal = BadRequest(bad.what());
+    } catch (const std::exception& e) {
+      return engine::Error{e.what()};
+    }
+    return {};
+  });
+  if (refusal) throw *refusal;
+  if (!done.ok()) throw std::runtime_error("a read failed: " + done.error().message);
+}
+
+json BackendServer::NewSession(const std::string& userId, const std::string& username, const json& vars,
+                               bool created, std::string sessionId) {
+  SessionClaims claims;
+  claims.userId = userId;
+  claims.username = username;
+  claims.sessionId = sessionId.empty() ? NewUuid() : std::move(sessionId);
+  // The identity token proved who logged in; it is never carried further.
+  claims.vars = vars;
+  claims.vars.erase("firebase_token");
+  claims.issuedAt = NowMs() / 1000;
+  claims.kind = "session";
+  claims.expiresAt = claims.issuedAt + settings_.sessionSeconds;
+  std::string token = MintSessionToken(claims, settings_.sessionKey.reveal());
+  claims.kind = "refresh";
+  claims.expiresAt = claims.issuedAt + settings_.refreshSeconds;
+  std::string refresh = MintSessionToken(claims, settings_.sessionKey.reveal());
+  return {{"token", token}, {"refresh_token", refresh}, {"created", created}};
+}
+
+void BackendServer::CheckIdentityToken(const std::string& token, const std::string& customId) const {
+  if (token.empty()) throw Unauthenticated("an identity token of the hosted services is required");
+  auto claims = hosted::VerifyIdToken(token, settings_.identityKey, settings_.hostedProjectId, NowMs() / 1000);
+  if (!claims.ok()) throw Unauthenticated("identity token refused: " + claims.error().message);
+  if (claims->subject != customId) throw Unauthenticated("the identity token is another user's");
+}
+
+std::string BackendServer::SealCursor(const json& position) const {
+  std::string text = position.dump();
+  std::string mac = engine::crypto::HmacSha256(settings_.sessionKey.reveal(), "cursor:" + text).substr(0, 16);
+  return engine::Base64::EncodeUrl(text) + "." + engine::Base64::EncodeUrl(mac);
+}
+
+json BackendServer::OpenCursor(const std::string& cursor) const {
+  auto dot = cursor.find('.');
+  if (dot != std::string::npos) {
+    auto text = engine::Base64::DecodeUrl(std::string_view(cursor).substr(0, dot));
+    auto mac = engine::Base64::DecodeUrl(std::string_view(cursor).substr(dot + 1));
+    if (text.ok() && mac.ok()) {
+      std::string expected =
+          engine::crypto::HmacSha256(settings_.sessionKey.reveal(), "cursor:" + text.value()).substr(0, 16);
+      if (engine::crypto::ConstantTimeEqual(mac.value(), expected)) {
+        json position = json::parse(text.value(), nullptr, false);
+        if (position.is_object()) return position;
+      }
+    }
+  }
+  throw BadRequest("the cursor is not one this server gave");
+}
+
+json BackendServer::Admin(const json& command) {
+  std::string cmd = command.value("cmd", "");
+  if (cmd == "clock") {
+    clockOffsetMs_ = command.value("offset_seconds", static_cast<std::int64_t>(0)) * 1000;
+    return {{"ok", true}, {"now_ms", NowMs()}};
+  }
+  if (cmd == "notices") {
+    json list = json::array();
+    for (const Notice& notice : notices_.Captured()) list.push_back(ToJson(notice));
+    if (command.value("clear", false)) notices_.Clear();
+    return {{"notices", list}};
+  }
+  if (cmd == "stats") {
+    std::lock_guard lock(mutex_);
+    return {{"requests", requests_}, {"commits", db_->commits()}, {"now_ms", NowMs()}};
+  }
+  return {{"error", "unknown command \"" + cmd + "\""}};
+}
+
+}  // namespace backend::server
