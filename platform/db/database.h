@@ -1,21 +1,22 @@
-// Database: a SQLite file with versioned migrations, reads on a connection of
-// their own and every write through one writer thread.
+// Database: storage with versioned migrations, read and write transactions.
 //
-// The writer takes all the writes queued at that moment, runs each inside a
-// savepoint of one transaction and commits them together: under
-// synchronous=FULL a commit waits for the disk, so grouping is what lets many
-// callers write at once. Each write is answered only after its commit (or
-// with its own error, which rolls back that write alone).
+// Open("sqlite:PATH") (or a plain path) gives SQLite: reads on four
+// connections of their own and every write through one writer thread, which takes all
+// the writes queued at that moment, runs each inside a savepoint of one
+// transaction and commits them together (under synchronous=FULL a commit
+// waits for the disk, so grouping is what lets many callers write at once).
+// Open("postgres://user@127.0.0.1:PORT/name") gives PostgreSQL: a pool of
+// connections, each write its own transaction, tried again when it lost a
+// race on a unique key or a serialisation.
+//
+// Each write is answered only after its commit (or with its own error, which
+// rolls back that write alone).
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -34,44 +35,26 @@ class Database {
   using Job = std::function<engine::Result<void>(Connection&)>;
   using Done = std::function<void(engine::Result<void>)>;
 
-  static engine::Result<std::unique_ptr<Database>> Open(const std::string& path,
+  static engine::Result<std::unique_ptr<Database>> Open(const std::string& location,
                                                         const std::vector<Migration>& migrations);
   // Finishes the queued writes first.
-  ~Database();
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
+  virtual ~Database() = default;
 
-  // Queues a write; `done` runs on the writer thread after the commit.
-  void Write(Job job, Done done);
+  // Queues a write; `done` runs on a writer thread after the commit. A job
+  // may run more than once (PostgreSQL tries a lost race again), so it keeps
+  // its effects inside the transaction.
+  virtual void Write(Job job, Done done) = 0;
   // Queues a write and waits for its commit.
   engine::Result<void> WriteNow(Job job);
-  // Runs `read` on the read connection (one reader at a time).
-  engine::Result<void> Read(const std::function<engine::Result<void>(Connection&)>& read);
+  // Runs `read` in a read transaction.
+  virtual engine::Result<void> Read(const std::function<engine::Result<void>(Connection&)>& read) = 0;
 
   int schemaVersion() const { return version_; }
-  // Commits made so far (each may carry many writes).
-  std::int64_t commits() const;
+  // Commits made so far (on SQLite each may carry many writes).
+  virtual std::int64_t commits() const = 0;
 
- private:
-  Database() = default;
-  void WriterLoop();
-
-  struct Pending {
-    Job job;
-    Done done;
-  };
-
-  std::unique_ptr<Connection> writer_;
-  std::unique_ptr<Connection> reader_;
-  std::mutex readMutex_;
+ protected:
   int version_ = 0;
-
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Pending> queue_;
-  bool stopping_ = false;
-  std::int64_t commits_ = 0;
-  std::thread thread_;
 };
 
 }  // namespace db

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/postgres_test_support.h"
 #include "platform/engine/test_support.h"
 
 namespace db {
@@ -20,7 +21,7 @@ const std::vector<Migration> kSchema = {
 };
 
 Result<void> Put(Connection& c, const std::string& name, std::int64_t value) {
-  auto st = c.Prepare("INSERT INTO items (name, value) VALUES (?1, ?2) "
+  auto st = c.Prepare("INSERT INTO items (name, value) VALUES ($1, $2) "
                       "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
   if (!st.ok()) return st.error();
   return st.value()->BindAll(name, value).Run();
@@ -29,7 +30,7 @@ Result<void> Put(Connection& c, const std::string& name, std::int64_t value) {
 std::optional<std::int64_t> Get(Database& db, const std::string& name) {
   std::optional<std::int64_t> value;
   auto done = db.Read([&](Connection& c) -> Result<void> {
-    auto st = c.Prepare("SELECT value FROM items WHERE name = ?1");
+    auto st = c.Prepare("SELECT value FROM items WHERE name = $1");
     if (!st.ok()) return st.error();
     st.value()->Bind(1, name);
     auto row = st.value()->Step();
@@ -153,6 +154,71 @@ TEST(DatabaseTest, ConcurrentWritesCommitTogetherAndAFailingOneTakesBackOnlyItse
   EXPECT_EQ(Get(db, "good1"), 1);
   EXPECT_EQ(Get(db, "bad"), std::nullopt);
   EXPECT_EQ(Get(db, "it's; \"quoted\""), 3);
+}
+
+// The same interface on PostgreSQL: migrations, a failing write that takes
+// back only itself, and writes that race on one key.
+TEST(PostgresDatabaseTest, MigratesAndResolvesRacesOnOneKey) {
+  if (testing::PostgresServer().empty()) GTEST_SKIP() << testing::kNoPostgres;
+  testing::ScratchPostgres scratch;
+  {
+    auto first = Database::Open(scratch.url(), {kSchema[0]});
+    ASSERT_TRUE(first.ok()) << first.error().message;
+    EXPECT_EQ(first.value()->schemaVersion(), 1);
+    ASSERT_TRUE(first.value()->WriteNow([](Connection& c) { return Put(c, "a", 1); }).ok());
+  }
+  auto opened = Database::Open(scratch.url(), kSchema);
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
+  Database& db = *opened.value();
+  EXPECT_EQ(db.schemaVersion(), 2);
+  EXPECT_EQ(Get(db, "a"), 1);
+  EXPECT_FALSE(Database::Open(scratch.url(), {kSchema[0]}).ok());
+
+  auto refused = db.WriteNow([](Connection& c) -> Result<void> {
+    auto put = Put(c, "bad", 1);
+    if (!put.ok()) return put;
+    return engine::Error{"refused"};
+  });
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(Get(db, "bad"), std::nullopt);
+  ASSERT_TRUE(db.WriteNow([](Connection& c) { return Put(c, "it's; \"quoted\"", 3); }).ok());
+  EXPECT_EQ(Get(db, "it's; \"quoted\""), 3);
+
+  // Read, then insert when missing: of 20 at once on one key, one inserts and
+  // the losers of the race are tried again and find its row.
+  // Read-modify-write under LockKey: 20 increments give 20.
+  ASSERT_TRUE(db.WriteNow([](Connection& c) { return Put(c, "counter", 0); }).ok());
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 20; ++t) {
+    threads.emplace_back([&] {
+      auto created = db.WriteNow([](Connection& c) -> Result<void> {
+        auto st = c.Prepare("SELECT value FROM items WHERE name = $1");
+        if (!st.ok()) return st.error();
+        auto row = st.value()->Bind(1, "once").Step();
+        if (!row.ok()) return row.error();
+        if (row.value()) return {};
+        auto insert = c.Prepare("INSERT INTO items (name, value) VALUES ($1, $2)");
+        if (!insert.ok()) return insert.error();
+        return insert.value()->BindAll("once", 1).Run();
+      });
+      auto counted = db.WriteNow([](Connection& c) -> Result<void> {
+        auto locked = c.LockKey("counter");
+        if (!locked.ok()) return locked;
+        auto st = c.Prepare("SELECT value FROM items WHERE name = $1");
+        if (!st.ok()) return st.error();
+        auto row = st.value()->Bind(1, "counter").Step();
+        if (!row.ok()) return row.error();
+        std::int64_t value = st.value()->Int(0);
+        return Put(c, "counter", value + 1);
+      });
+      if (!created.ok() || !counted.ok()) ++failures;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(Get(db, "once"), 1);
+  EXPECT_EQ(Get(db, "counter"), 20);
 }
 
 }  // namespace

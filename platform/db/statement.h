@@ -1,5 +1,5 @@
-// Statement: one prepared SQLite statement. Values are always bound, never
-// spliced into the SQL text.
+// Statement: one prepared statement of a Connection. Values are always
+// bound, never spliced into the SQL text.
 #pragma once
 
 #include <cstdint>
@@ -8,25 +8,19 @@
 
 #include "platform/engine/result.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace db {
 
 class Statement {
  public:
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  virtual ~Statement() = default;
 
-  // Parameters count from 1, as in the SQL text ($1 or ?1, $2, ...).
-  Statement& Bind(int index, std::int64_t value);
+  // Parameters count from 1, as in the SQL text ($1, $2, ...).
+  virtual Statement& Bind(int index, std::int64_t value) = 0;
   Statement& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
-  Statement& Bind(int index, std::string_view text);
+  virtual Statement& Bind(int index, std::string_view text) = 0;
   Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
   Statement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
-  Statement& BindNull(int index);
+  virtual Statement& BindNull(int index) = 0;
   template <class... Values>
   Statement& BindAll(const Values&... values) {
     int index = 0;
@@ -35,21 +29,17 @@ class Statement {
   }
 
   // True while a row is there; false at the end.
-  engine::Result<bool> Step();
+  virtual engine::Result<bool> Step() = 0;
   // Steps to the end (for statements that return no rows).
   engine::Result<void> Run();
 
   // Columns count from 0.
-  std::int64_t Int(int column) const;
-  std::string Text(int column) const;
-  bool IsNull(int column) const;
+  virtual std::int64_t Int(int column) const = 0;
+  virtual std::string Text(int column) const = 0;
+  virtual bool IsNull(int column) const = 0;
 
   // Ready for new bindings and a new run.
-  void Reset();
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_;
+  virtual void Reset() = 0;
 };
 
 }  // namespace db

@@ -21,6 +21,13 @@ json Vars(const json& body) { return hosted::TextMapMember(body, "vars", 4096); 
 
 bool Create(const json& body) { return hosted::BoolMember(body, "create").value_or(true); }
 
+// Creations and links of one id wait for each other; the unique keys settle
+// what still races.
+void LockId(db::Connection& c, const std::string& kind, const std::string& id) {
+  auto locked = c.LockKey(kind + ":" + id);
+  if (!locked.ok()) throw std::runtime_error(locked.error().message);
+}
+
 json AccountJson(db::Connection& c, const UserRow& user) {
   json devices = json::array();
   auto& st = Sql(c, "SELECT id FROM devices WHERE user_id = $1 ORDER BY id", user.id);
@@ -96,6 +103,7 @@ void BackendServer::RegisterAccountRoutes() {
            },
            [this, id, hash, vars, now, mismatch](db::Connection& c) {
              // Another log-in may have created it since the read.
+             LockId(c, "device", id);
              auto& st = Sql(c,
                             "SELECT d.user_id, d.secret_hash, u.username FROM devices d JOIN users u ON u.id = "
                             "d.user_id WHERE d.id = $1",
@@ -132,6 +140,7 @@ void BackendServer::RegisterAccountRoutes() {
     if (!create) throw NotFound("no account has this custom id");
     std::int64_t now = NowMs();
     Mutate(reply, [this, id, vars, now](db::Connection& c) {
+      LockId(c, "custom", id);
       auto& st = Sql(c, "SELECT id, username FROM users WHERE custom_id = $1", id);
       if (Row(st)) {
         std::string user = st.Text(0), username = st.Text(1);
@@ -235,6 +244,7 @@ void BackendServer::RegisterAccountRoutes() {
     std::string user = caller.claims.userId;
     std::int64_t now = NowMs();
     Mutate(reply, [id, user, now](db::Connection& c) {
+      LockId(c, "custom", id);
       auto& owner = Sql(c, "SELECT id FROM users WHERE custom_id = $1", id);
       std::optional<std::string> holder;
       if (Row(owner)) holder = owner.Text(0);

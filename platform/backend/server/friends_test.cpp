@@ -14,6 +14,10 @@ namespace {
 using nlohmann::json;
 using testing::Fixture;
 
+class FriendsTest : public testing::EngineTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, FriendsTest, ::testing::Values(testing::Engine::Sqlite, testing::Engine::Postgres),
+                         testing::EngineName);
+
 // The friend state of `of` in `who`'s list, or -1 without a row.
 int StateIn(Fixture& f, const Fixture::Login& who, const Fixture::Login& of) {
   auto reply = f.Post("/v1/friends/list", json::object(), who.token);
@@ -23,8 +27,8 @@ int StateIn(Fixture& f, const Fixture::Login& who, const Fixture::Login& of) {
   return -1;
 }
 
-TEST(FriendsTest, EveryTransitionWithBothRowsAndItsNotice) {
-  Fixture f;
+TEST_P(FriendsTest, EveryTransitionWithBothRowsAndItsNotice) {
+  Fixture f(GetParam());
   auto a = f.Custom("uid-a");
   auto b = f.Custom("uid-b");
   f.Notices();
@@ -70,8 +74,8 @@ TEST(FriendsTest, EveryTransitionWithBothRowsAndItsNotice) {
   EXPECT_EQ(f.Post("/v1/friends/add", {{"ids", {a.userId}}}, device.token).code(), "PERMISSION_DENIED");
 }
 
-TEST(FriendsTest, AddingEachOtherAtOnceAlwaysEndsAsFriends) {
-  Fixture f;
+TEST_P(FriendsTest, AddingEachOtherAtOnceAlwaysEndsAsFriends) {
+  Fixture f(GetParam());
   for (int round = 0; round < 50; ++round) {
     auto a = f.Custom("race-a-" + std::to_string(round));
     auto b = f.Custom("race-b-" + std::to_string(round));
@@ -92,8 +96,8 @@ TEST(FriendsTest, AddingEachOtherAtOnceAlwaysEndsAsFriends) {
   }
 }
 
-TEST(FriendsTest, PagesOfAHundredWithACheckedCursor) {
-  Fixture f;
+TEST_P(FriendsTest, PagesOfAHundredWithACheckedCursor) {
+  Fixture f(GetParam());
   auto me = f.Custom("popular");
   std::set<std::string> expected;
   for (int i = 0; i < 150; ++i) {
@@ -126,8 +130,8 @@ TEST(FriendsTest, PagesOfAHundredWithACheckedCursor) {
   EXPECT_EQ(f.Post("/v1/friends/list", {{"limit", 101}}, me.token).code(), "BAD_REQUEST");
 }
 
-TEST(FriendsTest, DeletingAnAccountTellsFriendsAndRequesters) {
-  Fixture f;
+TEST_P(FriendsTest, DeletingAnAccountTellsFriendsAndRequesters) {
+  Fixture f(GetParam());
   auto leaver = f.Custom("leaver");
   auto friendOf = f.Custom("friend-of");
   auto asker = f.Custom("asker");

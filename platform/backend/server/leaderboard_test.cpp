@@ -10,8 +10,12 @@ namespace {
 using nlohmann::json;
 using testing::Fixture;
 
-Fixture Boards() {
-  return Fixture([](BackendSettings& s) {
+class LeaderboardTest : public testing::EngineTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, LeaderboardTest, ::testing::Values(testing::Engine::Sqlite, testing::Engine::Postgres),
+                         testing::EngineName);
+
+Fixture Boards(testing::Engine engine) {
+  return Fixture(engine, [](BackendSettings& s) {
     s.boards = {{"best", {SortOrder::Descending, ScoreOperator::Best}},
                 {"sum", {SortOrder::Descending, ScoreOperator::Increment}},
                 {"fastest", {SortOrder::Ascending, ScoreOperator::Best}},
@@ -26,8 +30,8 @@ json Write(Fixture& f, const std::string& board, const Fixture::Login& who, cons
   return reply.body;
 }
 
-TEST(LeaderboardTest, OperatorsAndExactScores) {
-  Fixture f = Boards();
+TEST_P(LeaderboardTest, OperatorsAndExactScores) {
+  Fixture f = Boards(GetParam());
   auto a = f.Device("turfstorm-a");
   struct Case {
     const char* board;
@@ -59,8 +63,8 @@ TEST(LeaderboardTest, OperatorsAndExactScores) {
   EXPECT_EQ(f.Post("/v1/leaderboards/nope/write", {{"score", "1"}}, a.token).code(), "NOT_FOUND");
 }
 
-TEST(LeaderboardTest, PagesOwnersAndTheWindowAroundOne) {
-  Fixture f = Boards();
+TEST_P(LeaderboardTest, PagesOwnersAndTheWindowAroundOne) {
+  Fixture f = Boards(GetParam());
   std::vector<Fixture::Login> players;
   for (int i = 0; i < 9; ++i) {
     players.push_back(f.Device("turfstorm-p" + std::to_string(i)));

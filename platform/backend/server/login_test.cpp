@@ -13,11 +13,15 @@ namespace {
 using nlohmann::json;
 using testing::Fixture;
 
+class LoginTest : public testing::EngineTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, ::testing::Values(testing::Engine::Sqlite, testing::Engine::Postgres),
+                         testing::EngineName);
+
 constexpr const char* kDevice = "/v1/account/authenticate/device";
 constexpr const char* kCustom = "/v1/account/authenticate/custom";
 
-TEST(LoginTest, DeviceLogInCreatesOnceAndChecksItsSecret) {
-  Fixture f;
+TEST_P(LoginTest, DeviceLogInCreatesOnceAndChecksItsSecret) {
+  Fixture f(GetParam());
   auto first = f.Device("turfstorm-vendor1");
   EXPECT_TRUE(first.created);
   auto again = f.Device("turfstorm-vendor1");
@@ -51,8 +55,8 @@ TEST(LoginTest, DeviceLogInCreatesOnceAndChecksItsSecret) {
             "turfstorm-'; DROP TABLE users; --\"");
 }
 
-TEST(LoginTest, GuessingADeviceSecretIsRateLimited) {
-  Fixture f([](BackendSettings& s) { s.deviceFailuresPerMinute = 3; });
+TEST_P(LoginTest, GuessingADeviceSecretIsRateLimited) {
+  Fixture f(GetParam(), [](BackendSettings& s) { s.deviceFailuresPerMinute = 3; });
   f.Device("turfstorm-guarded", "right");
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(f.Post(kDevice, {{"id", "turfstorm-guarded"}, {"secret", "wrong"}}).code(), "UNAUTHENTICATED");
@@ -63,8 +67,8 @@ TEST(LoginTest, GuessingADeviceSecretIsRateLimited) {
   EXPECT_EQ(f.Post(kDevice, {{"id", "turfstorm-guarded"}, {"secret", "right"}}).status, 200);
 }
 
-TEST(LoginTest, ServerKeyNamesTheBuild) {
-  Fixture f;
+TEST_P(LoginTest, ServerKeyNamesTheBuild) {
+  Fixture f(GetParam());
   net::HttpRequest request;
   request.method = "POST";
   request.url = f.base + kDevice;
@@ -75,8 +79,8 @@ TEST(LoginTest, ServerKeyNamesTheBuild) {
   EXPECT_EQ(response->status, 401);
 }
 
-TEST(LoginTest, ConcurrentCreatesOfOneIdGiveOneUser) {
-  Fixture f;
+TEST_P(LoginTest, ConcurrentCreatesOfOneIdGiveOneUser) {
+  Fixture f(GetParam());
   std::vector<std::string> users(20);
   std::vector<std::thread> threads;
   for (int i = 0; i < 20; ++i) {
@@ -98,13 +102,13 @@ TEST(LoginTest, ConcurrentCreatesOfOneIdGiveOneUser) {
   EXPECT_FALSE(users[0].empty());
 }
 
-TEST(LoginTest, CustomLogInProvesTheIdentity) {
-  Fixture f;
+TEST_P(LoginTest, CustomLogInProvesTheIdentity) {
+  Fixture f(GetParam());
   auto first = f.Custom("hosted-uid-1");
   EXPECT_TRUE(first.created);
   EXPECT_FALSE(f.Custom("hosted-uid-1").created);
 
-  Fixture other;  // another key pair, another server
+  Fixture other(GetParam());  // another key pair, another server
   auto attempt = [&](const std::string& token) {
     json vars = json::object();
     if (!token.empty()) vars["firebase_token"] = token;
@@ -129,8 +133,8 @@ TEST(LoginTest, CustomLogInProvesTheIdentity) {
             "NOT_FOUND");
 }
 
-TEST(LoginTest, TokensExpireRefreshAndLogOut) {
-  Fixture f([](BackendSettings& s) {
+TEST_P(LoginTest, TokensExpireRefreshAndLogOut) {
+  Fixture f(GetParam(), [](BackendSettings& s) {
     s.sessionSeconds = 2;
     s.refreshSeconds = 10;
   });
@@ -161,8 +165,8 @@ TEST(LoginTest, TokensExpireRefreshAndLogOut) {
   EXPECT_EQ(f.Post("/v1/account/session/refresh", {{"token", second.refresh}}).code(), "UNAUTHENTICATED");
 }
 
-TEST(LoginTest, AccountUpdateKeepsAbsentMembersAndDeleteEndsTokens) {
-  Fixture f;
+TEST_P(LoginTest, AccountUpdateKeepsAbsentMembersAndDeleteEndsTokens) {
+  Fixture f(GetParam());
   auto a = f.Device("turfstorm-acc");
   auto b = f.Device("turfstorm-acc2");
   EXPECT_EQ(f.Call("PUT", "/v1/account", {{"display_name", "Zoë \"Z\"; --"}, {"avatar_url", "avatar_3"}}, a.token).status,
@@ -189,8 +193,8 @@ TEST(LoginTest, AccountUpdateKeepsAbsentMembersAndDeleteEndsTokens) {
 }
 
 // The two outcomes of moving a device player to a signed-in account.
-TEST(LoginTest, MigrationLinksOrLeavesTheDeviceAccount) {
-  Fixture f;
+TEST_P(LoginTest, MigrationLinksOrLeavesTheDeviceAccount) {
+  Fixture f(GetParam());
   // No account has the custom id: the device account takes it and drops the device.
   auto device = f.Device("turfstorm-phone");
   auto query = f.Post("/v1/rpc/RPC_QUERY_NAKAMA_ID",

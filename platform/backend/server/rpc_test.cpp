@@ -11,17 +11,21 @@ namespace {
 using nlohmann::json;
 using testing::Fixture;
 
+class RpcTest : public testing::EngineTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, RpcTest, ::testing::Values(testing::Engine::Sqlite, testing::Engine::Postgres),
+                         testing::EngineName);
+
 struct Players {
+  explicit Players(testing::Engine engine) : f(engine) {
+    f.Post("/v1/friends/add", {{"ids", {b.userId}}}, a.token);
+    f.Post("/v1/friends/add", {{"ids", {a.userId}}}, b.token);
+    f.Notices();
+  }
   Fixture f;
   Fixture::Login a = f.Custom("uid-a");
   Fixture::Login b = f.Custom("uid-b");
   Fixture::Login stranger = f.Custom("uid-c");
   Fixture::Login device = f.Device("turfstorm-dev");
-  Players() {
-    f.Post("/v1/friends/add", {{"ids", {b.userId}}}, a.token);
-    f.Post("/v1/friends/add", {{"ids", {a.userId}}}, b.token);
-    f.Notices();
-  }
   testing::Reply Rpc(const std::string& id, const std::string& payload, const Fixture::Login& as) {
     net::HttpRequest request;
     request.method = "POST";
@@ -36,8 +40,8 @@ struct Players {
   }
 };
 
-TEST(RpcTest, GoldenPayloadsOfTheFourProcedures) {
-  Players p;
+TEST_P(RpcTest, GoldenPayloadsOfTheFourProcedures) {
+  Players p(GetParam());
   // Payloads as the game writes them.
   auto nakama = p.Rpc("RPC_QUERY_NAKAMA_ID",
                       R"({"user_id":")" + p.device.userId + R"(","custom_id":"uid-b","quillfern_plus":true})", p.device);
@@ -74,8 +78,8 @@ TEST(RpcTest, GoldenPayloadsOfTheFourProcedures) {
   EXPECT_EQ(notices[0]["content"], R"({"z":"1","data":"{\"p\":2}"})");
 }
 
-TEST(RpcTest, RefusalsOfEachProcedure) {
-  Players p;
+TEST_P(RpcTest, RefusalsOfEachProcedure) {
+  Players p(GetParam());
   auto payload = [](json body) { return body.dump(); };
   struct Case {
     const char* name;
@@ -126,8 +130,8 @@ TEST(RpcTest, RefusalsOfEachProcedure) {
   EXPECT_TRUE(p.f.Notices().empty());
 }
 
-TEST(RpcTest, NotificationsAreRateLimitedPerSender) {
-  Fixture f([](BackendSettings& s) { s.notificationsPerSenderPerMinute = 2; });
+TEST_P(RpcTest, NotificationsAreRateLimitedPerSender) {
+  Fixture f(GetParam(), [](BackendSettings& s) { s.notificationsPerSenderPerMinute = 2; });
   auto a = f.Custom("ua");
   auto b = f.Custom("ub");
   json body = {{"target_user_id", b.userId}, {"subject", "s"}, {"code", 34}};
@@ -137,8 +141,8 @@ TEST(RpcTest, NotificationsAreRateLimitedPerSender) {
   EXPECT_EQ(f.Post("/v1/rpc/RPC_SEND_NOTIFICATION", body, b.token).status, 200);
 }
 
-TEST(RpcTest, RelayTicketNamesTheSessionsUserOnly) {
-  Fixture f;
+TEST_P(RpcTest, RelayTicketNamesTheSessionsUserOnly) {
+  Fixture f(GetParam());
   auto device = f.Device("turfstorm-relay");
   auto reply = f.Post("/v1/relay/ticket", json::object(), device.token);
   ASSERT_EQ(reply.status, 200) << reply.body.dump();

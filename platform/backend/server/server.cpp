@@ -1,5 +1,7 @@
 #include "platform/backend/server/server.h"
 
+#include <tuple>
+
 #include "platform/backend/server/api_error.h"
 #include "platform/backend/server/store.h"
 #include "platform/engine/base64.h"
@@ -37,9 +39,7 @@ BackendServer::BackendServer(const BackendSettings& settings)
 
 engine::Result<std::unique_ptr<BackendServer>> BackendServer::Start(const BackendSettings& settings) {
   std::unique_ptr<BackendServer> server(new BackendServer(settings));
-  if (!settings.database.starts_with("sqlite:"))
-    return engine::Error{"this build stores in SQLite only (\"database\": \"sqlite:PATH\")"};
-  auto db = db::Database::Open(settings.database.substr(7), BackendSchema());
+  auto db = db::Database::Open(settings.database, BackendSchema());
   if (!db.ok()) return db.error();
   server->db_ = std::move(db.value());
   server->RegisterAccountRoutes();
@@ -53,7 +53,15 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Start(const Backen
 
 BackendServer::~BackendServer() { Stop(); }
 
-void BackendServer::Stop() { http_.Stop(10); }
+void BackendServer::Stop() {
+  std::vector<Reply> held;
+  {
+    std::lock_guard lock(mutex_);
+    held.swap(held_);
+  }
+  held.clear();  // their connections close
+  http_.Stop(10);
+}
 
 std::int64_t BackendServer::NowMs() const {
   auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
@@ -70,6 +78,7 @@ void BackendServer::Route(const std::string& method, const std::string& path, Ha
       std::lock_guard lock(mutex_);
       ++requests_[request.Path()];
     }
+    if (ApplySwitch(request.Path(), reply)) return;
     try {
       json body = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
       if (!body.is_object()) throw BadRequest("the body is not a JSON object");
@@ -227,8 +236,131 @@ json BackendServer::OpenCursor(const std::string& cursor) const {
   throw BadRequest("the cursor is not one this server gave");
 }
 
+bool BackendServer::ApplySwitch(const std::string& path, Reply& reply) {
+  int delayMs = 0;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = switches_.find(path);
+    if (found == switches_.end()) return false;
+    Switch& active = found->second;
+    if (active.never) {
+      held_.push_back(reply);
+      return true;
+    }
+    if (active.drop > 0) {
+      --active.drop;
+      return true;  // the reply is dropped: the connection closes unanswered
+    }
+    if (active.fail > 0) {
+      --active.fail;
+    } else {
+      delayMs = active.delayMs;
+      if (delayMs == 0) return false;
+    }
+  }
+  if (delayMs == 0) {
+    reply(ErrorResponse(503, "UNAVAILABLE", "failing on purpose (admin switch)"));
+    return true;
+  }
+  // The call runs as usual; its reply leaves late.
+  Reply original = reply;
+  reply = [original, delayed = &delayed_, delayMs](HttpResponse response) {
+    delayed->After(std::chrono::milliseconds(delayMs), [original, response] { original(response); });
+  };
+  return false;
+}
+
+json BackendServer::Bulk(const json& command) {
+  std::string cmd = command.value("cmd", "");
+  int count = command.value("count", 0);
+  if (count < 1 || count > 1000000) return {{"error", "\"count\" must be 1 to 1000000"}};
+  std::int64_t now = NowMs();
+  json made = json::array();
+  engine::Result<void> written = engine::Error{"nothing"};
+  if (cmd == "bulk_users") {
+    // Device accounts "<prefix><n>" with one secret, as a load test logs in to them.
+    std::string prefix = command.value("prefix", "bulk-");
+    std::string hash = hosted::HashHex(command.value("secret", "secret"));
+    written = db_->WriteNow([&](db::Connection& c) -> engine::Result<void> {
+      try {
+        for (int i = 0; i < count; ++i) {
+          UserRow user = CreateUser(c, now);
+          hosted::Done(hosted::Sql(c, "INSERT INTO devices (id, user_id, secret_hash, create_time) VALUES ($1, $2, $3, $4)",
+                                   prefix + std::to_string(i), user.id, hash, now));
+        }
+      } catch (const std::exception& e) {
+        return engine::Error{e.what()};
+      }
+      return {};
+    });
+  } else {
+    // New custom-id users who are all friends of the user (or hold its request).
+    std::string userId = command.value("user_id", "");
+    int state = command.value("state", 0);
+    if (state < 0 || state > 2) return {{"error", "\"state\" must be 0, 1 or 2"}};
+    int mirrored = state == 0 ? 0 : 3 - state;
+    written = db_->WriteNow([&](db::Connection& c) -> engine::Result<void> {
+      try {
+        if (!LoadUser(c, userId)) return engine::Error{"no user " + userId};
+        for (int i = 0; i < count; ++i) {
+          UserRow user = CreateUser(c, now);
+          hosted::Done(hosted::Sql(c, "UPDATE users SET custom_id = $2 WHERE id = $1", user.id, "bulk-" + user.id));
+          for (const auto& [from, to, st] : {std::tuple{userId, user.id, state}, std::tuple{user.id, userId, mirrored}}) {
+            hosted::Done(hosted::Sql(c,
+                                     "INSERT INTO friends (user_id, friend_id, state, update_time) VALUES ($1, $2, $3, $4)",
+                                     from, to, st, now + i));
+          }
+          made.push_back(user.id);
+        }
+      } catch (const std::exception& e) {
+        return engine::Error{e.what()};
+      }
+      return {};
+    });
+  }
+  if (!written.ok()) return {{"error", written.error().message}};
+  return {{"ok", true}, {"created", count}, {"ids", made}};
+}
+
 json BackendServer::Admin(const json& command) {
   std::string cmd = command.value("cmd", "");
+  if (cmd == "switch") {
+    if (!command.contains("route") || !command["route"].is_string()) return {{"error", "\"route\" is missing"}};
+    Switch s;
+    s.fail = command.value("fail", 0);
+    s.drop = command.value("drop", 0);
+    s.delayMs = command.value("delay_ms", 0);
+    s.never = command.value("never", false);
+    std::lock_guard lock(mutex_);
+    switches_[command["route"].get<std::string>()] = s;
+    return {{"ok", true}};
+  }
+  if (cmd == "clear") {
+    std::vector<Reply> held;
+    {
+      std::lock_guard lock(mutex_);
+      switches_.clear();
+      held.swap(held_);
+    }
+    return {{"ok", true}, {"dropped", held.size()}};
+  }
+  if (cmd == "bulk_users" || cmd == "bulk_friends") return Bulk(command);
+  if (cmd == "snapshot") {
+    json counts = json::object();
+    try {
+      Read([&](db::Connection& c) {
+        for (const char* table : {"users", "devices", "friends", "records", "notifications", "revoked_sessions"}) {
+          // The table names are this list's, never a command's.
+          auto& st = hosted::Sql(c, std::string("SELECT COUNT(*) FROM ") + table);
+          counts[table] = hosted::Row(st) ? st.Int(0) : 0;
+          st.Reset();
+        }
+      });
+    } catch (const std::exception& e) {
+      return {{"error", e.what()}};
+    }
+    return {{"rows", counts}, {"commits", db_->commits()}, {"now_ms", NowMs()}};
+  }
   if (cmd == "clock") {
     clockOffsetMs_ = command.value("offset_seconds", static_cast<std::int64_t>(0)) * 1000;
     return {{"ok", true}, {"now_ms", NowMs()}};

@@ -25,6 +25,7 @@
 #include "platform/backend/server/session_token.h"
 #include "platform/db/database.h"
 #include "platform/engine/result.h"
+#include "platform/hosted/delayed_replies.h"
 #include "platform/net/http_server.h"
 #include "platform/net/rate_limiter.h"
 
@@ -72,6 +73,9 @@ class BackendServer {
   void SessionRoute(const std::string& method, const std::string& path, bool custom, CallerHandler handler);
   Caller Authenticate(const net::HttpRequest& request, bool custom);
   void CheckServerKey(const net::HttpRequest& request) const;
+  // True when an admin switch answered, dropped or held the call.
+  bool ApplySwitch(const std::string& path, Reply& reply);
+  nlohmann::json Bulk(const nlohmann::json& command);
 
   // Runs `job` on the writer inside its transaction; replies after the commit.
   void Mutate(Reply reply, Job job);
@@ -106,8 +110,19 @@ class BackendServer {
   net::RateLimiter deviceFailures_;
   net::RateLimiter notificationsPerSender_;
   std::atomic<std::int64_t> clockOffsetMs_{0};
+  hosted::DelayedReplies delayed_;
+  // Admin switches per route: fail (503) or drop the next calls, delay or
+  // never answer every call.
+  struct Switch {
+    int fail = 0;
+    int drop = 0;
+    int delayMs = 0;
+    bool never = false;
+  };
   mutable std::mutex mutex_;
   std::map<std::string, std::int64_t> requests_;
+  std::map<std::string, Switch> switches_;
+  std::vector<Reply> held_;
 };
 
 }  // namespace backend::server

@@ -34,6 +34,12 @@ void SetState(db::Connection& c, const std::string& user, const std::string& oth
            user, other, state, nowMs));
 }
 
+// Changes to one pair of users wait for each other.
+void LockPair(db::Connection& c, const std::string& a, const std::string& b) {
+  auto locked = c.LockKey(a < b ? "friends:" + a + ":" + b : "friends:" + b + ":" + a);
+  if (!locked.ok()) throw std::runtime_error(locked.error().message);
+}
+
 Notice FriendNotice(const BackendServer::Caller& from, const std::string& to, int code, const std::string& subject,
                     const std::string& message, std::int64_t nowMs) {
   json content = {{"message", message}, {"user_id", from.claims.userId}, {"user_name", from.username}};
@@ -114,6 +120,7 @@ void BackendServer::RegisterSocialRoutes() {
       Outcome outcome;
       const std::string& me = caller.claims.userId;
       for (const std::string& other : ids) {
+        LockPair(c, me, other);
         if (!LoadUser(c, other)) throw NotFound("no user " + other);
         auto mine = State(c, me, other);
         if (!mine) {
@@ -143,6 +150,7 @@ void BackendServer::RegisterSocialRoutes() {
       Outcome outcome;
       const std::string& me = caller.claims.userId;
       for (const std::string& other : ids) {
+        LockPair(c, me, other);
         if (!State(c, me, other) && !State(c, other, me)) continue;
         Done(Sql(c, "DELETE FROM friends WHERE (user_id = $1 AND friend_id = $2) OR (user_id = $2 AND friend_id = $1)",
                  me, other));

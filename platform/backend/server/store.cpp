@@ -86,14 +86,13 @@ UserRow CreateUser(db::Connection& c, std::int64_t nowMs) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::string username = "player_";
     for (int i = 0; i < 10; ++i) username.push_back(kAlphabet[engine::crypto::RandomBelow(36)]);
-    auto& taken = Sql(c, "SELECT 1 FROM users WHERE username = $1", username);
-    bool exists = Row(taken);
-    taken.Reset();
-    if (exists) continue;
     UserRow user{NewUuid(), username, "", "", "en", "", "", "{}", std::nullopt, nowMs, nowMs};
-    Done(Sql(c, "INSERT INTO users (id, username, create_time, update_time) VALUES ($1, $2, $3, $3)", user.id,
-             user.username, nowMs));
-    return user;
+    // A name already taken inserts nothing, and another is drawn.
+    Done(Sql(c,
+             "INSERT INTO users (id, username, create_time, update_time) VALUES ($1, $2, $3, $3) "
+             "ON CONFLICT (username) DO NOTHING",
+             user.id, user.username, nowMs));
+    if (c.Changes() == 1) return user;
   }
   throw std::runtime_error("no free user name after 8 tries");
 }

@@ -12,6 +12,7 @@
 
 #include "platform/backend/server/backend_settings.h"
 #include "platform/backend/server/server.h"
+#include "platform/db/postgres_test_support.h"
 #include "platform/engine/base64.h"
 #include "platform/engine/test_support.h"
 #include "platform/hosted/token.h"
@@ -27,8 +28,24 @@ struct Reply {
   }
 };
 
+enum class Engine { Sqlite, Postgres };
+
+// A suite run on both engines: INSTANTIATE_TEST_SUITE_P(Engines, Suite,
+// ::testing::Values(Engine::Sqlite, Engine::Postgres), EngineName).
+class EngineTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Engine::Postgres && db::testing::PostgresServer().empty()) GTEST_SKIP() << db::testing::kNoPostgres;
+  }
+};
+
+inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
+}
+
 struct Fixture {
   engine::testing::TempDir dir;
+  std::unique_ptr<db::testing::ScratchPostgres> postgres;
   BackendSettings settings;
   engine::crypto::Ed25519PrivateKey identityKey;
   std::unique_ptr<BackendServer> server;
@@ -37,7 +54,7 @@ struct Fixture {
 
   // `adjust` changes the settings before the server starts.
   template <class Adjust>
-  explicit Fixture(Adjust adjust) {
+  Fixture(Engine engine, Adjust adjust) {
     auto path = InitBackendServices(dir.path());
     EXPECT_TRUE(path.ok()) << path.error().message;
     auto loaded = LoadBackendSettings(path.value());
@@ -45,6 +62,10 @@ struct Fixture {
     settings = std::move(loaded.value());
     settings.port = 0;
     settings.threads = 4;
+    if (engine == Engine::Postgres) {
+      postgres = std::make_unique<db::testing::ScratchPostgres>();
+      settings.database = postgres->url();
+    }
     adjust(settings);
     std::ifstream in(dir.path() + "/hosted/identity_private_key.pem");
     std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -54,7 +75,7 @@ struct Fixture {
     server = std::move(started.value());
     base = "http://127.0.0.1:" + std::to_string(server->port());
   }
-  Fixture() : Fixture([](BackendSettings&) {}) {}
+  explicit Fixture(Engine engine) : Fixture(engine, [](BackendSettings&) {}) {}
 
   Reply Call(const std::string& method, const std::string& path, const nlohmann::json& body,
              const std::string& token = "") {

@@ -1,13 +1,19 @@
-#include "platform/db/connection.h"
+#include "platform/db/sqlite_connection.h"
 
 #include <sqlite3.h>
 
 namespace db {
 
 engine::Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path) {
+  auto opened = SqliteConnection::Open(path);
+  if (!opened.ok()) return opened.error();
+  return std::unique_ptr<Connection>(std::move(opened.value()));
+}
+
+engine::Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::string& path) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::unique_ptr<Connection> connection(new Connection(raw));
+  std::unique_ptr<SqliteConnection> connection(new SqliteConnection(raw));
   if (rc != SQLITE_OK) return engine::Error{"cannot open " + path + ": " + sqlite3_errmsg(raw)};
   sqlite3_busy_timeout(raw, 5000);
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
@@ -17,7 +23,7 @@ engine::Result<std::unique_ptr<Connection>> Connection::Open(const std::string& 
   return connection;
 }
 
-Connection::~Connection() {
+SqliteConnection::~SqliteConnection() {
   statements_.clear();
   sqlite3_close(db_);
 }
@@ -46,7 +52,7 @@ std::string NumberedParameters(const std::string& sql) {
 
 }  // namespace
 
-engine::Result<Statement*> Connection::Prepare(const std::string& sql) {
+engine::Result<Statement*> SqliteConnection::Prepare(const std::string& sql) {
   auto found = statements_.find(sql);
   if (found != statements_.end()) {
     found->second->Reset();
@@ -59,11 +65,11 @@ engine::Result<Statement*> Connection::Prepare(const std::string& sql) {
     return engine::Error{std::string("SQLite cannot prepare: ") + sqlite3_errmsg(db_)};
   }
   auto& slot = statements_[sql];
-  slot = std::make_unique<Statement>(db_, stmt);
+  slot = std::make_unique<SqliteStatement>(db_, stmt);
   return slot.get();
 }
 
-engine::Result<void> Connection::Execute(const std::string& sql) {
+engine::Result<void> SqliteConnection::Execute(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
     std::string text = message ? message : sqlite3_errmsg(db_);
@@ -73,9 +79,9 @@ engine::Result<void> Connection::Execute(const std::string& sql) {
   return {};
 }
 
-int Connection::Changes() const { return sqlite3_changes(db_); }
+int SqliteConnection::Changes() const { return sqlite3_changes(db_); }
 
-void Connection::ResetAll() {
+void SqliteConnection::ResetAll() {
   for (auto& [sql, statement] : statements_) statement->Reset();
 }
 
