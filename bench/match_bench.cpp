@@ -5,6 +5,8 @@
 //    that gives (60 of them are one second of play); after kStretch ticks
 //    the session goes back to the stretch's first frame;
 //  - BM_Match_TickHumans: the same with six scripted humans and no bot;
+//  - BM_Match_Tick_Static20k: BM_Match_Tick with 20,000 more static colliders
+//    off the pitch, for the broad phase of the map's colliders;
 //  - BM_Match_Plain8: 8 ticks of a predicting device watching a match of
 //    one remote human (slot 0) and five bots, whose remote input arrives in time;
 //  - BM_Match_Rollback8: one tick of that device at the edge of its 8-tick
@@ -72,9 +74,28 @@ bool Running(const sim::Frame& f) {
   return game != nullptr && game->state == ts::EGameState::RoundRunning;
 }
 
+// The default match with 20,000 more map colliders off the pitch, beyond its
+// +x end wall, on the walls' layer: small circles and boxes a unit apart,
+// which every query and the physics must pass over.
+const ts::MatchSetup& Static20kSetup() {
+  static const ts::MatchSetup setup = [] {
+    ts::MatchSetup s = Match().setup;
+    const sim::StaticCollider2D wall = s.mapColliders.front();
+    for (int32_t i = 0; i < 20000; ++i) {
+      sim::StaticCollider2D c;
+      c.layer = wall.layer;
+      c.position = {sim::FP::FromInt(70 + i / 100), sim::FP::FromInt(i % 100 - 50)};
+      c.shape = i % 2 == 0 ? sim::Shape2D::Circle(sim::fp::Half) : sim::Shape2D::Box({sim::fp::Half, sim::fp::Half});
+      s.mapColliders.push_back(c);
+    }
+    return s;
+  }();
+  return setup;
+}
+
 // One tick of a match in a LocalSession with `humans` scripted humans.
-void TickLocal(benchmark::State& state, int32_t humans) {
-  sim::LocalSession s(ts::MakeSessionSetup(Match().setup));
+void TickLocal(benchmark::State& state, int32_t humans, const ts::MatchSetup& setup = Match().setup) {
+  sim::LocalSession s(ts::MakeSessionSetup(setup));
   for (int32_t slot = 0; slot < humans; ++slot) s.SetConnected(slot, true);
   const auto feed = [&](int32_t tick) {
     for (int32_t slot = 0; slot < humans; ++slot) {
@@ -118,6 +139,9 @@ BENCHMARK(BM_Match_Tick);
 
 void BM_Match_TickHumans(benchmark::State& state) { TickLocal(state, 6); }
 BENCHMARK(BM_Match_TickHumans);
+
+void BM_Match_Tick_Static20k(benchmark::State& state) { TickLocal(state, 0, Static20kSetup()); }
+BENCHMARK(BM_Match_Tick_Static20k);
 
 // The predicting device watches: its one remote slot is the human's.
 constexpr int32_t kHuman = 0;

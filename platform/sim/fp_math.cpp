@@ -1,5 +1,6 @@
 #include "platform/sim/fp_math.h"
 
+#include <array>
 #include <bit>
 
 #include "platform/sim/fp_math_tables.h"
@@ -97,6 +98,21 @@ int64_t AtanUnit30(u128 num, u128 den) {
 }  // namespace
 
 namespace detail {
+namespace {
+
+// kRootStart[m] = ceil(256 * sqrt(m + 1)): Isqrt's start for the top bits m.
+constexpr int kRootStartBits = 9;
+constexpr std::array<uint16_t, 1u << kRootStartBits> kRootStart = [] {
+  std::array<uint16_t, 1u << kRootStartBits> t{};
+  uint32_t r = 0;
+  for (uint32_t m = 0; m < t.size(); ++m) {
+    while (r * r < (m + 1) << 16) ++r;
+    t[m] = static_cast<uint16_t>(r);
+  }
+  return t;
+}();
+
+}  // namespace
 
 int BitWidth(u128 x) {
   auto hi = static_cast<uint64_t>(x >> 64);
@@ -108,8 +124,13 @@ uint64_t Isqrt(u128 x) {
   if (x == 0) return 0;
   if ((x >> 64) == 0) {
     auto v = static_cast<uint64_t>(x);
-    // Newton's method from a power of two above the root decreases to the floor.
-    uint64_t r = uint64_t{1} << ((64 - std::countl_zero(v) + 1) / 2);
+    // Newton's method from any start at or above the root decreases to the
+    // floor. The start comes from the top 9 bits, m = v / 4^s: the root lies
+    // below sqrt(m + 1) * 2^s, which the table gives rounded up to within
+    // half a percent, so two or three divisions reach it.
+    const int bits = 64 - std::countl_zero(v);
+    const int s = bits > kRootStartBits ? (bits - kRootStartBits + 1) / 2 : 0;
+    uint64_t r = ((uint64_t{kRootStart[v >> (2 * s)]} << s) + 255) >> 8;
     for (;;) {
       uint64_t next = (r + v / r) >> 1;
       if (next >= r) return r;

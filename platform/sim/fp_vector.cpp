@@ -36,7 +36,13 @@ FP SqrtOfRawSum(u128 sum) {
 u128 FlooredSquare(FP a) { return static_cast<u128>(Mul(a, a) >> FP::kFractionBits); }
 
 // One component divided by the exact raw length: at most one in magnitude.
+// A component below 2^47 in magnitude scales within 64 bits, where the
+// division is the same but cheaper.
 FP Unit(FP component, uint64_t length) {
+  constexpr int64_t kScaleFits = int64_t{1} << (63 - FP::kFractionBits);
+  if (component.raw > -kScaleFits && component.raw < kScaleFits &&
+      length <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) [[likely]]
+    return FP::FromRaw(component.raw * FP::kOneRaw / static_cast<int64_t>(length));
   return FP::FromRaw(static_cast<int64_t>(static_cast<i128>(component.raw) * FP::kOneRaw / static_cast<i128>(length)));
 }
 

@@ -235,8 +235,6 @@ void Frame::Destroy(EntityRef e) {
   ++Table().pendingDestroy;
 }
 
-bool Frame::Exists(EntityRef e) const { return Live(e) != nullptr; }
-
 bool Frame::IsDestroyPending(EntityRef e) const {
   const detail::EntityRecord* r = Live(e);
   return r != nullptr && (r->flags & detail::kEntityDestroyPending) != 0;

@@ -227,7 +227,7 @@ class Frame {
   // marked entities are ignored.
   void Destroy(EntityRef e);
   // True for a live entity, also when it is marked for destruction this tick.
-  bool Exists(EntityRef e) const;
+  bool Exists(EntityRef e) const { return Live(e) != nullptr; }
   bool IsDestroyPending(EntityRef e) const;
   int32_t EntityCount() const;
   // The live entity at an index, or None.
@@ -420,18 +420,22 @@ bool Frame::Remove(EntityRef e) {
 }
 template <class T>
 bool Frame::Has(EntityRef e) const {
-  return HasComponent(e, CheckedId<T>());
+  const detail::EntityRecord* r = Live(e);
+  return r != nullptr && r->mask.Test(CheckedId<T>());
 }
+// Inline: the systems look components up many times a tick.
 template <class T>
 T* Frame::TryGet(EntityRef e) {
-  return static_cast<T*>(TryGetComponent(e, CheckedId<T>()));
+  const ComponentTypeId id = CheckedId<T>();
+  const detail::EntityRecord* r = Live(e);
+  if (r == nullptr || !r->mask.Test(id)) return nullptr;
+  return static_cast<T*>(SlotData(id, e.index));
 }
 template <class T>
 T& Frame::Get(EntityRef e) {
-  const ComponentTypeId id = CheckedId<T>();
-  void* c = TryGetComponent(e, id);
-  if (c == nullptr) detail::ThrowMissingComponent(layout_->Type(id), e);
-  return *static_cast<T*>(c);
+  T* c = TryGet<T>(e);
+  if (c == nullptr) detail::ThrowMissingComponent(layout_->Type(CheckedId<T>()), e);
+  return *c;
 }
 
 template <class T>

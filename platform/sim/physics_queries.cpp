@@ -35,7 +35,7 @@ void Physics2D::OverlapShape(const Shape2D& shape, FPVector2 position, FP rotati
   hits.Clear();
   const PlacedShape2D placed = PlacedShape2D::At(shape, position, rotation);
   const FP reach = BoundingRadius(shape);
-  ForEachColliderNear(frame_, statics_, options.layers, position, reach, [&](const ColliderView2D& c) {
+  ForEachColliderNear(frame_, map_, options.layers, position, reach, [&](const ColliderView2D& c) {
     if (!Accepts(c, options)) return;
     Contact2D contact;
     if (!Overlap(placed, c.Placed(), contact)) return;
@@ -68,7 +68,9 @@ void Physics2D::Cast(FP radius, bool segment, FPVector2 origin, FPVector2 transl
   hits.Clear();
   const FP length = Length(translation);
   const FPVector2 end = origin + translation;
-  ForEachColliderOn(frame_, statics_, options.layers, [&](const ColliderView2D& c) {
+  const MapQueryBox box = MapQueryBox::Around({fp::Min(origin.x, end.x), fp::Min(origin.y, end.y)},
+                                             {fp::Max(origin.x, end.x), fp::Max(origin.y, end.y)}, radius);
+  ForEachColliderOn(frame_, map_, options.layers, box, [&](const ColliderView2D& c) {
     if (!Accepts(c, options)) return;
     const FPVector2 nearest = NearestPointOnSegment(c.position, origin, end);
     if (!BoundsMeet(nearest, radius, c.position, c.reach)) return;

@@ -24,6 +24,7 @@
 #include "platform/sim/layer_mask.h"
 #include "platform/sim/physics_hits.h"
 #include "platform/sim/physics_shapes.h"
+#include "platform/sim/physics_world.h"
 
 namespace sim {
 
@@ -60,7 +61,10 @@ class Physics2D {
  public:
   // Queries over the frame's entity colliders and the given map colliders.
   // Both must outlive the Physics2D.
-  Physics2D(const Frame& frame, std::span<const StaticCollider2D> statics) : frame_(frame), statics_(statics) {}
+  Physics2D(const Frame& frame, std::span<const StaticCollider2D> statics) : frame_(frame), map_{statics, nullptr, {}} {}
+  // The same with the map's grid and views (physics_world.h), which must be
+  // made from exactly its colliders.
+  Physics2D(const Frame& frame, const MapColliders2D& map) : frame_(frame), map_(map) {}
   // Inside a tick: the frame's colliders and the map colliders of the
   // physics system in the frame's system list (none without one).
   static Physics2D Of(const Frame& frame);
@@ -82,14 +86,14 @@ class Physics2D {
   // The same along a direction (normalised here) for a length.
   void RayCast(FPVector2 origin, FPVector2 direction, FP length, const QueryOptions& options, Hits2D& hits) const;
 
-  std::span<const StaticCollider2D> StaticColliders() const { return statics_; }
+  std::span<const StaticCollider2D> StaticColliders() const { return map_.colliders; }
 
  private:
   void Cast(FP radius, bool segment, FPVector2 origin, FPVector2 translation, const QueryOptions& options,
             Hits2D& hits) const;
 
   const Frame& frame_;
-  std::span<const StaticCollider2D> statics_;
+  MapColliders2D map_;
 };
 
 }  // namespace sim

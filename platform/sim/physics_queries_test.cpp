@@ -245,6 +245,66 @@ TEST(PhysicsMapColliders, TheSystemsMapAnswersAsTheRawMap) {
   }
 }
 
+// The map's grid only passes over colliders that could not meet a query: a
+// crowded map answers every kind of query exactly as the same map walked
+// whole, in dense patches, across cells and at the grid's edges, for long,
+// turned, raised and far-off colliders alike.
+TEST(PhysicsMapColliders, ACrowdedMapAnswersThroughItsGridAsTheRawMap) {
+  Frame frame(PhysicsLayout());
+  std::vector<StaticCollider2D> map;
+  for (int i = 0; i < 400; ++i) {  // a 20 x 20 patch, a unit apart
+    StaticCollider2D s = Wall(V(FP::FromInt(i % 20 - 10), FP::FromInt(i / 20 - 10)), V(0.3_fp, 0.2_fp));
+    if (i % 3 == 0) s.shape = Shape2D::Circle(FP::FromRaw(13107 + 4000 * (i % 7)));
+    if (i % 5 == 1) s.rotation = FP::FromRaw(9000 * i);
+    if (i % 11 == 0) {
+      s.hasVerticalSpan = true;
+      s.bottom = 1_fp;
+      s.height = 2_fp;
+    }
+    map.push_back(s);
+  }
+  map.push_back(Wall(V(0_fp, 40_fp), V(60_fp, 1_fp)));      // over a whole row of cells
+  map.push_back(Wall(V(300_fp, 0_fp), V(1_fp, 1_fp)));      // far out, stretching the grid
+  map.push_back(Wall(V(20000_fp, 0_fp), V(1_fp, 1_fp)));    // off the plane
+  const PhysicsSystem2D system(map);
+  ASSERT_TRUE(system.Map().grid->Built());
+
+  const auto same = [](const Hits2D& raw, const Hits2D& grid) {
+    ASSERT_EQ(grid.Count(), raw.Count());
+    for (int i = 0; i < raw.Count(); ++i) {
+      EXPECT_EQ(grid[i].staticIndex, raw[i].staticIndex);
+      EXPECT_EQ(grid[i].point, raw[i].point);
+      EXPECT_EQ(grid[i].normal, raw[i].normal);
+      EXPECT_EQ(grid[i].penetration, raw[i].penetration);
+      EXPECT_EQ(grid[i].fraction, raw[i].fraction);
+    }
+  };
+  std::vector<FPVector2> probes = {V(0_fp, 39.5_fp), V(-59_fp, 41_fp), V(299.2_fp, 0.5_fp), V(150_fp, 0_fp)};
+  for (int x = -20; x <= 20; ++x)
+    for (int y = -20; y <= 20; ++y) probes.push_back(V(FP::FromRaw(x * 45875), FP::FromRaw(y * 45875 + 7)));
+  const Physics2D raw(frame, map), grid(frame, system.Map());
+  const QueryOptions o{.layers = LayerMask::Of(kArena), .span = VerticalSpan::Of(0_fp, 1.5_fp)};
+  int hits = 0;
+  for (const FPVector2 p : probes) {
+    SCOPED_TRACE(testing::Message() << p.x.raw << "," << p.y.raw);
+    Hits2D a, b;
+    raw.OverlapShape(Shape2D::Circle(0.45_fp), p, fp::Zero, o, a);
+    grid.OverlapShape(Shape2D::Circle(0.45_fp), p, fp::Zero, o, b);
+    same(a, b);
+    hits += a.Count();
+    raw.OverlapShape(Shape2D::Box(V(0.8_fp, 0.3_fp)), p, 0.5_fp, o, a);
+    grid.OverlapShape(Shape2D::Box(V(0.8_fp, 0.3_fp)), p, 0.5_fp, o, b);
+    same(a, b);
+    raw.ShapeCast(0.25_fp, p, V(3_fp, 1.3_fp), o, a);
+    grid.ShapeCast(0.25_fp, p, V(3_fp, 1.3_fp), o, b);
+    same(a, b);
+    raw.LineCast(p, p + V(-7_fp, 2.5_fp), o, a);
+    grid.LineCast(p, p + V(-7_fp, 2.5_fp), o, b);
+    same(a, b);
+  }
+  EXPECT_GT(hits, 500);
+}
+
 TEST(PhysicsHits, AFullCollectionKeepsTheNearest) {
   Hits2D hits;
   for (int i = 0; i < Hits2D::kCapacity + 8; ++i) {

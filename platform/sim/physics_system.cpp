@@ -111,7 +111,8 @@ PhysicsState2D& PhysicsStateOf(Frame& f) {
 
 Physics2D Physics2D::Of(const Frame& f) {
   const PhysicsSystem2D* physics = SystemsOf(f).Find<PhysicsSystem2D>();
-  return Physics2D(f, physics != nullptr ? physics->MapColliders() : std::span<const StaticCollider2D>{});
+  if (physics == nullptr) return Physics2D(f, std::span<const StaticCollider2D>{});
+  return Physics2D(f, physics->Map());
 }
 
 PhysicsSystem2D::PhysicsSystem2D(std::vector<StaticCollider2D> mapColliders)
@@ -122,6 +123,12 @@ PhysicsSystem2D::PhysicsSystem2D(std::vector<StaticCollider2D> mapColliders)
     s.reach = BoundingRadius(s.shape);
     mapPlaced_.push_back(PlacedShape2D::At(s.shape, s.position, s.rotation));
   }
+  // Views name their tag by a view into the collider: made once all are in place.
+  for (size_t i = 0; i < mapColliders_.size(); ++i) {
+    const StaticCollider2D& s = mapColliders_[i];
+    mapViews_.push_back(MapColliderView(s, i, s.reach.raw > 0 ? s.reach : BoundingRadius(s.shape)));
+  }
+  mapGrid_ = MapGrid2D(mapColliders_);
 }
 
 void PhysicsSystem2D::Init(Frame& f) {
@@ -130,13 +137,14 @@ void PhysicsSystem2D::Init(Frame& f) {
   // step meeting more pairs than any before it still allocates nothing.
   const size_t entities = static_cast<size_t>(f.Layout().Store(ComponentIdOf<PhysicsCollider2D>()).capacity);
   const size_t map = mapColliders_.size();
-  const size_t pairs = entities * (entities - (entities > 0 ? 1 : 0)) / 2 + entities * map;
-  colliders_.reserve(entities + map);
-  placed_.reserve(entities + map);
-  // A pair with a trigger on each side counts in both colliders' sets.
-  for (std::vector<ColliderPair2D>* list : {&triggers_, &exits_, &enters_, &stays_}) list->reserve(2 * pairs);
-  contacts_.reserve(pairs);
-  begins_.reserve(pairs);
+  const size_t entityPairs = entities * (entities - (entities > 0 ? 1 : 0)) / 2;
+  colliders_.reserve(entities);
+  placed_.reserve(entities);
+  // A pair with a trigger on each side counts in both colliders' sets; the
+  // map's colliders are never triggers.
+  for (std::vector<ColliderPair2D>* list : {&triggers_, &exits_, &enters_, &stays_}) list->reserve(2 * entityPairs);
+  contacts_.reserve(entityPairs + entities * map);
+  begins_.reserve(entityPairs + entities * map);
 }
 
 void PhysicsSystem2D::FindPairs(const Frame& f) {
@@ -144,33 +152,45 @@ void PhysicsSystem2D::FindPairs(const Frame& f) {
   placed_.clear();
   triggers_.clear();
   contacts_.clear();
-  ForEachCollider(f, mapColliders_, [&](const ColliderView2D& c) {
+  // The entities' colliders; the map's come from the grid, pair by pair.
+  const MapColliders2D none{};
+  ForEachCollider(f, none, [&](const ColliderView2D& c) {
     colliders_.push_back(c);
-    placed_.push_back(c.IsMapCollider() ? mapPlaced_[static_cast<size_t>(c.staticIndex)] : c.Placed());
+    placed_.push_back(c.Placed());
   });
 
-  // Entity colliders come first in `colliders_`, so `a` is always an entity's.
-  // Map colliders are static, so a static `a` stops at the first of them.
-  size_t firstMap = colliders_.size();
-  while (firstMap > 0 && colliders_[firstMap - 1].IsMapCollider()) --firstMap;
-  for (size_t i = 0; i < firstMap; ++i) {
-    const ColliderView2D& a = colliders_[i];
-    const size_t end = a.kind == ColliderKind::Static ? firstMap : colliders_.size();
-    for (size_t j = i + 1; j < end; ++j) {
-      const ColliderView2D& b = colliders_[j];
-      if (a.kind == ColliderKind::Static && b.kind == ColliderKind::Static) continue;
-      if (!a.span.Meets(b.span) || !BoundsMeet(a.position, a.reach, b.position, b.reach)) continue;
-      Contact2D contact;
-      if (!Overlap(placed_[i], placed_[j], contact)) continue;
-      if (a.isTrigger || b.isTrigger) {
-        if (a.isTrigger) triggers_.push_back(PairOf(a, b));
-        if (b.isTrigger) triggers_.push_back(PairOf(b, a));
-      } else {
-        // The middle of the overlap: the normal points from b into a.
-        contacts_.push_back({PairOf(a, b), contact.point - contact.normal * (contact.penetration * fp::Half),
-                             a.kind == ColliderKind::Static, b.kind == ColliderKind::Static});
-      }
+  // Most pairs are far apart: the cheap tests come first, in the loops.
+  const auto near = [](const ColliderView2D& a, const ColliderView2D& b) {
+    return a.span.Meets(b.span) && BoundsMeet(a.position, a.reach, b.position, b.reach);
+  };
+  const auto test = [&](const ColliderView2D& a, const PlacedShape2D& placedA, const ColliderView2D& b,
+                        const PlacedShape2D& placedB) {
+    Contact2D contact;
+    if (!Overlap(placedA, placedB, contact)) return;
+    if (a.isTrigger || b.isTrigger) {
+      if (a.isTrigger) triggers_.push_back(PairOf(a, b));
+      if (b.isTrigger) triggers_.push_back(PairOf(b, a));
+    } else {
+      // The middle of the overlap: the normal points from b into a.
+      contacts_.push_back({PairOf(a, b), contact.point - contact.normal * (contact.penetration * fp::Half),
+                           a.kind == ColliderKind::Static, b.kind == ColliderKind::Static});
     }
+  };
+  // Each entity collider with those after it, then with the map's near it;
+  // map colliders are static, and two static colliders never pair.
+  const MapColliders2D map = Map();
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderView2D& a = colliders_[i];
+    const bool staticA = a.kind == ColliderKind::Static;
+    for (size_t j = i + 1; j < colliders_.size(); ++j) {
+      const ColliderView2D& b = colliders_[j];
+      if ((staticA && b.kind == ColliderKind::Static) || !near(a, b)) continue;
+      test(a, placed_[i], b, placed_[j]);
+    }
+    if (staticA) continue;
+    map.ForEachIn(MapQueryBox::Around(a.position, a.position, a.reach), [&](size_t m) {
+      if (near(a, mapViews_[m])) test(a, placed_[i], mapViews_[m], mapPlaced_[m]);
+    });
   }
   // Found in collider order, so nearly sorted already.
   StableSort(triggers_.begin(), triggers_.end(), PairBefore);

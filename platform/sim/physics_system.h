@@ -21,7 +21,8 @@
 // step too, naming the entity even though it is gone.
 //
 // The map's colliders come with the system, so the queries can find them:
-// Physics2D::Of(frame) queries the frame's entities and this system's map.
+// Physics2D::Of(frame) queries the frame's entities and this system's map,
+// whose views and grid (physics_map_grid.h) are worked out once.
 #pragma once
 
 #include <span>
@@ -29,6 +30,7 @@
 
 #include "platform/sim/engine_signals.h"
 #include "platform/sim/physics_geometry.h"
+#include "platform/sim/physics_map_grid.h"
 #include "platform/sim/physics_pairs.h"
 #include "platform/sim/physics_queries.h"
 #include "platform/sim/physics_world.h"
@@ -46,6 +48,8 @@ class PhysicsSystem2D : public System {
   void Update(Frame& f) override;
 
   std::span<const StaticCollider2D> MapColliders() const { return mapColliders_; }
+  // The map's colliders with their grid, as the queries walk them.
+  MapColliders2D Map() const { return {mapColliders_, &mapGrid_, mapViews_}; }
 
  private:
   struct Contact {
@@ -58,6 +62,8 @@ class PhysicsSystem2D : public System {
 
   std::vector<StaticCollider2D> mapColliders_;
   std::vector<PlacedShape2D> mapPlaced_;  // by map index
+  std::vector<ColliderView2D> mapViews_;  // by map index
+  MapGrid2D mapGrid_;
   // Scratch for one step, kept to spare the allocations; never state.
   std::vector<ColliderView2D> colliders_;
   std::vector<PlacedShape2D> placed_;
