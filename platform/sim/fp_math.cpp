@@ -125,17 +125,17 @@ uint64_t Isqrt(u128 x) {
   if ((x >> 64) == 0) {
     auto v = static_cast<uint64_t>(x);
     // Newton's method from any start at or above the root decreases to the
-    // floor. The start comes from the top 9 bits, m = v / 4^s: the root lies
-    // below sqrt(m + 1) * 2^s, which the table gives rounded up to within
-    // half a percent, so two or three divisions reach it.
+    // floor and never passes it. The start comes from the top 9 bits,
+    // m = v / 4^s: the root lies below sqrt(m + 1) * 2^s, which the table
+    // gives rounded up to within half a percent, so two steps leave it at
+    // most a unit or so above the floor, which products then settle.
     const int bits = 64 - std::countl_zero(v);
     const int s = bits > kRootStartBits ? (bits - kRootStartBits + 1) / 2 : 0;
     uint64_t r = ((uint64_t{kRootStart[v >> (2 * s)]} << s) + 255) >> 8;
-    for (;;) {
-      uint64_t next = (r + v / r) >> 1;
-      if (next >= r) return r;
-      r = next;
-    }
+    r = (r + v / r) >> 1;
+    r = (r + v / r) >> 1;
+    while (static_cast<u128>(r) * r > v) --r;
+    return r;
   }
   // Newton's method decreases to the floor from any start at or above it;
   // the root of the top 64 bits, scaled back, is one within 2^s of it:

@@ -473,8 +473,15 @@ class FrameFilter {
  public:
   explicit FrameFilter(Frame& frame)
       : frame_(&frame), end_(frame.Table().highWater), serialLimit_(frame.Table().serial) {
-    ((ids_[Index<Ts>()] = frame.CheckedId<Ts>()), ...);
-    for (ComponentTypeId id : ids_) mask_.Set(id);
+    ComponentTypeId ids[sizeof...(Ts)] = {};
+    ((ids[Index<Ts>()] = frame.CheckedId<Ts>()), ...);
+    for (size_t k = 0; k < sizeof...(Ts); ++k) {
+      mask_.Set(ids[k]);
+      // Where each type's slots are, looked up once rather than per entity.
+      const FrameLayout::TypeStore& store = frame.layout_->Store(ids[k]);
+      stores_[k] = {frame.block_ + store.data, store.capacity == 1 ? nullptr : frame.At<uint16_t>(store.slots),
+                    frame.layout_->Type(ids[k]).size};
+    }
   }
 
   class Iterator {
@@ -482,8 +489,7 @@ class FrameFilter {
     Iterator(const FrameFilter* f, int32_t index) : f_(f), index_(index) { Skip(); }
     std::tuple<EntityRef, Ts*...> operator*() const {
       const detail::EntityRecord& r = f_->frame_->Records()[index_];
-      return {EntityRef{index_, r.version},
-              static_cast<Ts*>(f_->frame_->SlotData(f_->ids_[Index<Ts>()], index_))...};
+      return {EntityRef{index_, r.version}, static_cast<Ts*>(f_->stores_[Index<Ts>()].At(index_))...};
     }
     Iterator& operator++() {
       ++index_;
@@ -518,10 +524,18 @@ class FrameFilter {
     return found;
   }
 
+  // A type's component data and, when it has more than one slot, the slot of each entity.
+  struct TypeSlots {
+    uint8_t* data = nullptr;
+    const uint16_t* slots = nullptr;
+    uint32_t size = 0;
+    void* At(int32_t entityIndex) const { return data + (slots != nullptr ? slots[entityIndex] : 0u) * size; }
+  };
+
   Frame* frame_;
   int32_t end_;
   uint32_t serialLimit_;
-  ComponentTypeId ids_[sizeof...(Ts)] = {};
+  TypeSlots stores_[sizeof...(Ts)] = {};
   ComponentMask mask_;
 };
 

@@ -10,17 +10,17 @@ bool HitBefore(const Hit2D& a, const Hit2D& b) {
 }
 
 void Hits2D::Insert(const Hit2D& hit) {
+  Hit2D* hits = Data();
   int i = count_;
   if (count_ == kCapacity) {
     overflowed_ = true;
-    if (!HitBefore(hit, hits_[kCapacity - 1])) return;
+    if (!HitBefore(hit, hits[kCapacity - 1])) return;
     i = kCapacity - 1;
   } else {
     ++count_;
   }
-  for (; i > 0 && HitBefore(hit, hits_[static_cast<size_t>(i - 1)]); --i)
-    hits_[static_cast<size_t>(i)] = hits_[static_cast<size_t>(i - 1)];
-  hits_[static_cast<size_t>(i)] = hit;
+  for (; i > 0 && HitBefore(hit, hits[i - 1]); --i) hits[i] = hits[i - 1];
+  hits[i] = hit;
 }
 
 void Hits2D::Truncate(int n) {

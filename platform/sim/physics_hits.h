@@ -6,9 +6,11 @@
 // act on them in the same order.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/sim/entity.h"
 #include "platform/sim/fp.h"
@@ -32,6 +34,9 @@ struct Hit2D {
   bool IsMapCollider() const { return staticIndex >= 0; }
 };
 
+// Hits2D keeps hits in raw room, where copies of them simply come to be.
+static_assert(std::is_trivially_copyable_v<Hit2D> && std::is_trivially_destructible_v<Hit2D>);
+
 // True when a comes before b in the order above.
 bool HitBefore(const Hit2D& a, const Hit2D& b);
 
@@ -44,11 +49,11 @@ class Hits2D {
 
   int Count() const { return count_; }
   bool Empty() const { return count_ == 0; }
-  const Hit2D& operator[](int i) const { return hits_[static_cast<size_t>(i)]; }
-  const Hit2D* begin() const { return hits_.data(); }
-  const Hit2D* end() const { return hits_.data() + count_; }
+  const Hit2D& operator[](int i) const { return Data()[i]; }
+  const Hit2D* begin() const { return Data(); }
+  const Hit2D* end() const { return Data() + count_; }
   // The nearest hit; null when there is none.
-  const Hit2D* Nearest() const { return count_ > 0 ? &hits_[0] : nullptr; }
+  const Hit2D* Nearest() const { return count_ > 0 ? Data() : nullptr; }
   bool Overflowed() const { return overflowed_; }
 
   void Clear() {
@@ -61,7 +66,12 @@ class Hits2D {
   void Truncate(int n);
 
  private:
-  std::array<Hit2D, kCapacity> hits_{};
+  Hit2D* Data() { return std::launder(reinterpret_cast<Hit2D*>(room_)); }
+  const Hit2D* Data() const { return std::launder(reinterpret_cast<const Hit2D*>(room_)); }
+
+  // Room for the hits, left unset: only the first Count() are ever read, and
+  // a query's collection on the stack would otherwise clear all of it.
+  alignas(Hit2D) std::byte room_[sizeof(Hit2D) * kCapacity];
   int count_ = 0;
   bool overflowed_ = false;
 };
