@@ -311,9 +311,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     // The reply holds the connection until it is called, and the server's
     // core, so that it can still post after the server stopped. A reply
     // dropped unanswered ends the request (the connection closes).
+    // The core is declared first so that it is released last: a reply that
+    // outlives the server may hold the core's last reference, and the
+    // session's timers must go before the io_context that serves them.
     struct Pending {
-      std::shared_ptr<HttpSession> session;
       std::shared_ptr<HttpServer::Core> core;
+      std::shared_ptr<HttpSession> session;
       std::atomic<bool> answered{false};
       ~Pending() {
         if (!answered) core->EndRequest();
