@@ -9,8 +9,7 @@
 
 #include "platform/backend/server/backend_settings.h"
 #include "platform/backend/server/server.h"
-#include "platform/net/admin_socket.h"
-#include "platform/net/ready_line.h"
+#include "platform/net/serve_until_terminated.h"
 #include "platform/net/termination.h"
 
 namespace {
@@ -29,22 +28,7 @@ int Serve(const std::string& settingsPath, const std::string& adminPath, std::op
     std::cerr << "turfstorm-backend: " << server.error().message << "\n";
     return 1;
   }
-  std::unique_ptr<net::AdminSocket> admin;
-  if (!adminPath.empty()) {
-    auto opened = net::AdminSocket::Open(adminPath, [s = server.value().get()](const nlohmann::json& command) {
-      return s->Admin(command);
-    });
-    if (!opened.ok()) {
-      std::cerr << "turfstorm-backend: " << opened.error().message << "\n";
-      return 1;
-    }
-    admin = std::move(opened.value());
-  }
-  net::PrintReadyLine("turfstorm-backend", {{"http", server.value()->port()}});
-  net::WaitForTermination();
-  admin.reset();
-  server.value()->Stop();
-  return 0;
+  return net::ServeUntilTerminated("turfstorm-backend", *server.value(), adminPath);
 }
 
 }  // namespace

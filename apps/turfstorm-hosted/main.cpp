@@ -16,8 +16,7 @@
 #include "platform/hosted/hosted_settings.h"
 #include "platform/hosted/server.h"
 #include "platform/hosted/store.h"
-#include "platform/net/admin_socket.h"
-#include "platform/net/ready_line.h"
+#include "platform/net/serve_until_terminated.h"
 #include "platform/net/termination.h"
 
 namespace {
@@ -36,22 +35,7 @@ int Serve(const std::string& settingsPath, const std::string& adminPath, int por
     std::cerr << "turfstorm-hosted: " << server.error().message << "\n";
     return 1;
   }
-  std::unique_ptr<net::AdminSocket> admin;
-  if (!adminPath.empty()) {
-    auto opened = net::AdminSocket::Open(adminPath, [s = server.value().get()](const nlohmann::json& command) {
-      return s->Admin(command);
-    });
-    if (!opened.ok()) {
-      std::cerr << "turfstorm-hosted: " << opened.error().message << "\n";
-      return 1;
-    }
-    admin = std::move(opened.value());
-  }
-  net::PrintReadyLine("turfstorm-hosted", {{"http", server.value()->port()}});
-  net::WaitForTermination();
-  admin.reset();
-  server.value()->Stop();
-  return 0;
+  return net::ServeUntilTerminated("turfstorm-hosted", *server.value(), adminPath);
 }
 
 // The newest mail to the address, as it was written.
