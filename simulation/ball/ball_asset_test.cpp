@@ -63,7 +63,8 @@ TEST(BallAssetTest, ABallOrKickNamingNoBehaviourStopsTheSession) {
   for (const Case& c : cases) {
     test::BallWorld w;
     w.Tick();
-    EXPECT_FALSE(w.TryTick(c.breakIt)) << c.what;
+    std::string error;
+    EXPECT_FALSE(w.TryTick(c.breakIt, error)) << c.what;
     EXPECT_NE(w.Session().Error().message.find(c.message), std::string::npos) << w.Session().Error().message;
     EXPECT_EQ(w.Session().VerifiedTick(), 1) << c.what;  // the broken tick never became a frame
   }

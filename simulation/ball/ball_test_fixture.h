@@ -1,12 +1,12 @@
-// Shared by the ball's tests: a quiet match on the authored content. The
-// whole system list runs, with two stand-ins: a GameSystem that sets up the
-// game entity, the teams and the ball and then runs no match rules (the
-// state stays None, so characters never move on their own), and a
+// Shared by the ball's tests: the match bench, quiet, on the authored
+// content. The whole system list runs, with two stand-ins: a GameSystem that
+// sets up the game entity, the teams and the ball and then runs no match
+// rules (the state stays None, so characters never move on their own), and a
 // ControllerSystem that does nothing, so a test writes each character's
-// input itself. A script system right after the physics system runs the
-// test's code for a tick, and `rules` (every tick, re-simulations too) what
-// must follow from the frame alone; a log at the end of the list hears the
-// SplatField signal.
+// input itself. The bench's script system right after the physics system
+// runs the test's code for a tick, and `rules` (every tick, re-simulations
+// too) what must follow from the frame alone; a log at the end of the list
+// hears the SplatField signal.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -107,75 +107,43 @@ struct BallWorldOptions {
   MatchFrameOptions frameOptions = {};
 };
 
-class BallWorld {
+class BallWorld : public BenchSession {
  public:
   explicit BallWorld(const BallWorldOptions& options = {}) {
-    ContentFiles content;
-    const auto errors = content.Load(assets_);
-    EXPECT_TRUE(errors.empty()) << Joined(errors);
-    if (options.assets) options.assets(assets_);
-    const auto frozen = assets_.Freeze();
-    EXPECT_TRUE(frozen.empty()) << Joined(frozen);
-
-    setup_.assets = &assets_;
-    setup_.config.Seed = static_cast<int32_t>(options.seed);
-    setup_.config.IsPrivateMatch = options.privateMatch;
-    setup_.config.gameMode = sim::AssetRefFromPath("modes/football");
-    setup_.config.Map = sim::AssetRefFromPath("maps/pitch");
-    setup_.config.prototypeConfig = sim::AssetRefFromPath("prototypes/config");
-    setup_.config.badgesConfig = sim::AssetRefFromPath("badges/badges");
-    setup_.frameOptions = options.frameOptions;
-    if (const Map* map = assets_.FindAsset<Map>(setup_.config.Map)) setup_.mapColliders = map->StaticColliders();
-
-    sim::SessionSetup s = MakeSessionSetup(setup_);
-    s.syncTestTicks = options.syncTestTicks;
-    s.checksumInterval = 1;
-    s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
-    for (auto& system : s.systems) {
-      if (dynamic_cast<GameSystem*>(system.get()) != nullptr)
-        system = std::make_unique<QuietGameSystem>(setup_);
-      else if (system->Name() == "ControllerSystem")
-        system = std::make_unique<sim::System>("ControllerSystem");
-    }
-    auto script = std::make_unique<ScriptSystem>(ScriptOptions{.name = "BallScript"});
-    script_ = script.get();
-    script_->rules = options.rules;
-    s.systems.insert(s.systems.begin() + 1, std::move(script));
-    auto log = std::make_unique<SplatLog>();
-    splats_ = log.get();
-    s.systems.push_back(std::move(log));
-    session_ = std::make_unique<sim::LocalSession>(std::move(s));
-    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
+    Start({.content =
+               [&](sim::AssetDB& assets, MatchSetup& match) {
+                 SetUpContentMatch(assets, match,
+                                   {.privateMatch = options.privateMatch,
+                                    .seed = static_cast<int32_t>(options.seed),
+                                    .bots =
+                                        [&](sim::AssetDB& db, AIRuntimeConfigData& ai) {
+                                          ai = {};  // no bots' set-up: nothing seats them
+                                          if (options.assets) options.assets(db);
+                                        }});
+                 match.frameOptions = options.frameOptions;
+               },
+           .replace =
+               [this](size_t, std::unique_ptr<sim::System> system) -> std::unique_ptr<sim::System> {
+                 if (dynamic_cast<GameSystem*>(system.get()) != nullptr) return std::make_unique<QuietGameSystem>(Match());
+                 if (system->Name() == "ControllerSystem") return std::make_unique<sim::System>("ControllerSystem");
+                 return system;
+               },
+           .script = {.name = "BallScript"},
+           .scriptAt = 1,
+           .rules = options.rules,
+           .arrange = [&](SystemLine& line) { splats_ = InsertSystem(line, line.size(), std::make_unique<SplatLog>()); },
+           .syncTestTicks = options.syncTestTicks});
+    Session().Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
       delivered.push_back({e.tick, GetEventType(e.id).name});
       if (e.id == EventBallBounced::ID) bounces.push_back(static_cast<const EventBallBounced&>(e));
       if (e.id == EventOnBallStateChanged::ID) states.push_back(static_cast<const EventOnBallStateChanged&>(e));
     });
   }
+  ~BallWorld() { Stop(); }
 
-  // The session's hooks point into the world, so it stays where it was made.
-  BallWorld(const BallWorld&) = delete;
-  BallWorld& operator=(const BallWorld&) = delete;
-
-  // Simulates the next tick, running `script` in it right after the physics system.
-  void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    const bool ran = TryTick(script);
-    ASSERT_TRUE(ran) << sim::Describe(session_->Error());
-  }
-  // The same; false when the session stopped.
-  bool TryTick(const std::function<void(sim::Frame&)>& script = {}) {
-    return test::TickWith(*session_, *script_, script);
-  }
-  void Ticks(int32_t n) {
-    for (int32_t i = 0; i < n; ++i) Tick();
-  }
-
-  const sim::Frame& Frame() const { return session_->Verified(); }
-  sim::LocalSession& Session() { return *session_; }
-  const sim::AssetDB& Assets() const { return assets_; }
-  const ASBall& ContentBall() const { return *assets_.FindAsset<ASBall>(sim::AssetRefFromPath("ball/ball")); }
+  const ASBall& ContentBall() const { return *Assets().FindAsset<ASBall>(sim::AssetRefFromPath("ball/ball")); }
   const std::vector<SplatLog::Splat>& Splats() const { return splats_->splats; }
 
-  std::vector<uint64_t> checksums;
   // Every delivered event's tick and class, from the set-up (tick 0) on,
   // with copies of the bounces and the state changes.
   struct Delivered {
@@ -187,11 +155,7 @@ class BallWorld {
   std::vector<EventOnBallStateChanged> states;
 
  private:
-  sim::AssetDB assets_;
-  MatchSetup setup_;
-  ScriptSystem* script_ = nullptr;
   SplatLog* splats_ = nullptr;
-  std::unique_ptr<sim::LocalSession> session_;
 };
 
 // A character from the match's character prototype, on a team, at a place

@@ -87,13 +87,11 @@ inline std::string DescribeCharacterEvent(const sim::EventBase& e) {
 
 // The character benches' script system: a game entity in `state` (there is
 // no GameSystem), the test's code for the tick, then the standing rules.
-inline std::unique_ptr<ScriptSystem> CharacterScriptSystem(EGameState state) {
-  return std::make_unique<ScriptSystem>(ScriptOptions{.name = "CharacterScriptSystem",
-                                                      .rulesAfterScript = true,
-                                                      .init = [state](sim::Frame& f) {
-                                                        const sim::EntityRef game = f.Create();
-                                                        f.Add<Game>(game)->state = state;
-                                                      }});
+inline ScriptOptions CharacterScript(EGameState state) {
+  return {.name = "CharacterScriptSystem", .rulesAfterScript = true, .init = [state](sim::Frame& f) {
+            const sim::EntityRef game = f.Create();
+            f.Add<Game>(game)->state = state;
+          }};
 }
 
 // Notes the signals of the character rules, with the events raised before them in the tick.
@@ -202,43 +200,39 @@ inline sim::EntityRef CreateBenchCharacter(sim::Frame& f, const CharacterSpec& s
 class CharacterBench : public BenchSession {
  public:
   explicit CharacterBench(CharacterBenchOptions options = {}) {
-    if (options.content != nullptr) {
-      assetsInUse_ = options.content;
-      behaviourRef_ = options.contentBehaviour;
-    } else {
-      std::unique_ptr<CharacterBehaviour> behaviour;
-      if (options.behaviour) {
-        behaviour = options.behaviour();
-      } else {
-        auto a = ValidCharacterAsset();
-        if (options.tune) options.tune(*a);
-        behaviour = std::move(a);
-      }
-      behaviourRef_ = assets_.Add("characters/bench", "ASCharacter", std::move(behaviour));
-      auto layers = std::make_unique<sim::LayerTable>();
-      layers->layers = {"Player", "Ball", "Arena"};  // walls go on layer 2
-      assets_.Add("layers", "LayerTable", std::move(layers));
-      std::string errors;
-      for (const sim::AssetError& error : assets_.Freeze()) errors += error.Text() + "\n";
-      EXPECT_EQ(errors, "");
-      assetsInUse_ = &assets_;
-    }
-    match_.assets = assetsInUse_;
-    match_.config.IsPrivateMatch = options.privateMatch;
-    match_.mapColliders = options.walls;
-
-    sim::SessionSetup s;
-    s.layout = MatchFrameLayout();
-    s.playerCount = options.privateMatch ? 8 : 6;
-    s.syncTestTicks = options.syncTestTicks;
-    s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
-    auto characters = std::make_unique<CharacterSystem>(match_);
-    system_ = characters.get();
-    s.systems.push_back(std::move(characters));
-    auto recorder = std::make_unique<CharacterRecorderSystem>();
-    recorder_ = recorder.get();
-    s.systems.push_back(std::move(recorder));
-    Start(std::move(s), CharacterScriptSystem(options.state), 1, DescribeCharacterEvent);
+    behaviourRef_ = options.contentBehaviour;
+    Start({.content = [&](sim::AssetDB& assets, MatchSetup&) {
+             std::unique_ptr<CharacterBehaviour> behaviour;
+             if (options.behaviour) {
+               behaviour = options.behaviour();
+             } else {
+               auto a = ValidCharacterAsset();
+               if (options.tune) options.tune(*a);
+               behaviour = std::move(a);
+             }
+             behaviourRef_ = assets.Add("characters/bench", "ASCharacter", std::move(behaviour));
+             auto layers = std::make_unique<sim::LayerTable>();
+             layers->layers = {"Player", "Ball", "Arena"};  // walls go on layer 2
+             assets.Add("layers", "LayerTable", std::move(layers));
+           },
+           .sharedAssets = options.content,
+           .settings =
+               [&](MatchSetup& match) {
+                 match.config.IsPrivateMatch = options.privateMatch;
+                 match.mapColliders = options.walls;
+               },
+           .systems =
+               [&](const MatchSetup& match) {
+                 SystemLine line;
+                 line.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
+                 system_ = InsertSystem(line, 1, std::make_unique<CharacterSystem>(match));
+                 recorder_ = InsertSystem(line, 2, std::make_unique<CharacterRecorderSystem>());
+                 return line;
+               },
+           .script = CharacterScript(options.state),
+           .scriptAt = 1,
+           .syncTestTicks = options.syncTestTicks,
+           .describe = DescribeCharacterEvent});
   }
   ~CharacterBench() { Stop(); }
 
@@ -261,16 +255,13 @@ class CharacterBench : public BenchSession {
   Character& C(sim::EntityRef e) const { return Get<Character>(e); }
   InputData& In(sim::EntityRef e) const { return Get<Controller>(e).Input; }
   ECharacterState State(sim::EntityRef e) const { return C(e).CurrentState; }
-  const ASCharacter& Tuning() const { return *assetsInUse_->FindAsset<ASCharacter>(behaviourRef_); }
-  const CharacterBehaviour& Behaviour() const { return *assetsInUse_->FindAsset<CharacterBehaviour>(behaviourRef_); }
+  const ASCharacter& Tuning() const { return *Assets().FindAsset<ASCharacter>(behaviourRef_); }
+  const CharacterBehaviour& Behaviour() const { return *Assets().FindAsset<CharacterBehaviour>(behaviourRef_); }
   sim::AssetRef BehaviourRef() const { return behaviourRef_; }
   CharacterSystem& System() const { return *system_; }
   std::vector<std::string>& Signals() const { return recorder_->signals; }
 
  private:
-  sim::AssetDB assets_;
-  const sim::AssetDB* assetsInUse_ = nullptr;
-  MatchSetup match_;
   sim::AssetRef behaviourRef_;
   CharacterSystem* system_ = nullptr;
   CharacterRecorderSystem* recorder_ = nullptr;

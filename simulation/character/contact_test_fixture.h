@@ -178,32 +178,30 @@ class ContactBench : public BenchSession {
   };
 
   explicit ContactBench(Options options) {
-    auto a = ValidCharacterAsset();
-    if (options.tune) options.tune(*a);
-    behaviourRef_ = assets_.Add("characters/bench", "ASCharacter", std::move(a));
-    auto layers = std::make_unique<sim::LayerTable>();
-    layers->layers = {"Player", "Ball", "Arena", "GoalArea"};
-    assets_.Add("layers", "LayerTable", std::move(layers));
-    std::string errors;
-    for (const sim::AssetError& error : assets_.Freeze()) errors += error.Text() + "\n";
-    EXPECT_EQ(errors, "");
-    match_.assets = &assets_;
-    match_.mapColliders = options.walls;
-
-    sim::SessionSetup s;
-    s.layout = MatchFrameLayout();
-    s.playerCount = 6;
-    s.syncTestTicks = options.syncTestTicks;
-    s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
-    auto recorder = std::make_unique<ContactRecorderSystem>();
-    recorder_ = recorder.get();
-    s.systems.push_back(std::move(recorder));
-    s.systems.push_back(std::make_unique<CharacterSignalsSystem>());
-    s.systems.push_back(std::make_unique<CharacterSystem>(match_));
-    s.systems.push_back(std::make_unique<GrabBallSystem>());
-    s.systems.push_back(std::make_unique<SeparationSystem>());
-    Start(std::move(s), std::make_unique<ScriptSystem>(ScriptOptions{.name = "ContactScriptSystem", .init = AddContactGame}),
-          1, DescribeContactEvent);
+    Start({.content = [&](sim::AssetDB& assets, MatchSetup& match) {
+             auto a = ValidCharacterAsset();
+             if (options.tune) options.tune(*a);
+             behaviourRef_ = assets.Add("characters/bench", "ASCharacter", std::move(a));
+             auto layers = std::make_unique<sim::LayerTable>();
+             layers->layers = {"Player", "Ball", "Arena", "GoalArea"};
+             assets.Add("layers", "LayerTable", std::move(layers));
+             match.mapColliders = options.walls;
+           },
+           .systems =
+               [&](const MatchSetup& match) {
+                 SystemLine line;
+                 line.push_back(std::make_unique<sim::PhysicsSystem2D>(options.walls));
+                 recorder_ = InsertSystem(line, 1, std::make_unique<ContactRecorderSystem>());
+                 line.push_back(std::make_unique<CharacterSignalsSystem>());
+                 line.push_back(std::make_unique<CharacterSystem>(match));
+                 line.push_back(std::make_unique<GrabBallSystem>());
+                 line.push_back(std::make_unique<SeparationSystem>());
+                 return line;
+               },
+           .script = {.name = "ContactScriptSystem", .init = AddContactGame},
+           .scriptAt = 1,
+           .syncTestTicks = options.syncTestTicks,
+           .describe = DescribeContactEvent});
   }
   ContactBench() : ContactBench(Options{}) {}
   ~ContactBench() { Stop(); }
@@ -256,15 +254,13 @@ class ContactBench : public BenchSession {
 
   Character& C(sim::EntityRef e) const { return Get<Character>(e); }
   ECharacterState State(sim::EntityRef e) const { return C(e).CurrentState; }
-  const ASCharacter& Tuning() const { return *assets_.FindAsset<ASCharacter>(behaviourRef_); }
+  const ASCharacter& Tuning() const { return *Assets().FindAsset<ASCharacter>(behaviourRef_); }
 
   // The recorded signals of one tick, or of every tick from `from` on.
   std::vector<std::string> Signals(int32_t tick) const { return LinesAt(recorder_->heard, tick); }
   std::vector<std::string> SignalsFrom(int32_t from) const { return LinesFrom(recorder_->heard, from); }
 
  private:
-  sim::AssetDB assets_;
-  MatchSetup match_;
   sim::AssetRef behaviourRef_;
   ContactRecorderSystem* recorder_ = nullptr;
 };

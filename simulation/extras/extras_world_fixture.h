@@ -1,9 +1,10 @@
-// For the tests of abilities and health among characters: the authored
-// content (content/extras included) around the character rules and the extra
-// systems. The session runs the physics system, a script system (which makes
-// the Game singleton, in RoundRunning), CharacterSystem, CharacterSignalsSystem,
-// AbilitySystem, AbilityDriverSystem (unless left out), ModifierSystem, HealthSystem and a
-// recorder of the signals the abilities raise.
+// For the tests of abilities and health among characters: the match bench on
+// the authored content (content/extras included) with the character rules
+// and the extra systems. The session runs the physics system, the bench's
+// script system (which makes the Game singleton, in RoundRunning),
+// CharacterSystem, CharacterSignalsSystem, AbilitySystem, AbilityDriverSystem
+// (unless left out), ModifierSystem, HealthSystem and a recorder of the
+// signals the abilities raise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -78,42 +79,43 @@ struct ExtrasWorldOptions {
   int32_t syncTestTicks = 0;
 };
 
-class ExtrasWorld {
+// The events the extras' world notes: health changes and state changes.
+inline std::string DescribeExtrasWorldEvent(const sim::EventBase& e) {
+  if (e.id == EventOnHealthChanged::ID) {
+    const auto& h = static_cast<const EventOnHealthChanged&>(e);
+    return "health " + Who(h.entity) + " " + Raw(h.oldHealth) + "->" + Raw(h.newHealth);
+  }
+  if (std::string text = DescribeCharacterEvent(e); text.starts_with("StateChanged")) return text;
+  return {};
+}
+
+class ExtrasWorld : public BenchSession {
  public:
   explicit ExtrasWorld(const ExtrasWorldOptions& o = {}) {
-    LoadExtrasContent(assets_, o.edit);
-    match_.assets = &assets_;
-    sim::SessionSetup s;
-    s.layout = MatchFrameLayout({.abilities = true, .items = true, .modifiers = true, .health = true});
-    s.syncTestTicks = o.syncTestTicks;
-    s.systems.push_back(std::make_unique<sim::PhysicsSystem2D>(std::vector<sim::StaticCollider2D>{}));
-    auto script = CharacterScriptSystem(EGameState::RoundRunning);
-    script_ = script.get();
-    s.systems.push_back(std::move(script));
-    s.systems.push_back(std::make_unique<CharacterSystem>(match_));
-    s.systems.push_back(std::make_unique<CharacterSignalsSystem>());
-    s.systems.push_back(std::make_unique<AbilitySystem>(assets_));
-    if (o.driver) s.systems.push_back(std::make_unique<AbilityDriverSystem>(assets_));
-    s.systems.push_back(std::make_unique<ModifierSystem>());
-    if (o.health) s.systems.push_back(std::make_unique<HealthSystem>(assets_));
-    auto notes = std::make_unique<AbilitySignalNotes>();
-    notes_ = notes.get();
-    s.systems.push_back(std::move(notes));
-    session_ = std::make_unique<sim::LocalSession>(std::move(s));
-    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
-      if (e.id == EventOnHealthChanged::ID) {
-        const auto& h = static_cast<const EventOnHealthChanged&>(e);
-        events.push_back("health " + Who(h.entity) + " " + Raw(h.oldHealth) + "->" + Raw(h.newHealth));
-      } else if (std::string text = DescribeCharacterEvent(e); text.starts_with("StateChanged")) {
-        events.push_back(text);
-      }
-    });
+    Start({.content = [&](sim::AssetDB& assets, MatchSetup&) { LoadExtrasContent(assets, o.edit); },
+           .settings =
+               [](MatchSetup& match) {
+                 match.frameOptions = {.abilities = true, .items = true, .modifiers = true, .health = true};
+               },
+           .systems =
+               [&](const MatchSetup& match) {
+                 SystemLine line;
+                 line.push_back(std::make_unique<sim::PhysicsSystem2D>(std::vector<sim::StaticCollider2D>{}));
+                 line.push_back(std::make_unique<CharacterSystem>(match));
+                 line.push_back(std::make_unique<CharacterSignalsSystem>());
+                 line.push_back(std::make_unique<AbilitySystem>(*match.assets));
+                 if (o.driver) line.push_back(std::make_unique<AbilityDriverSystem>(*match.assets));
+                 line.push_back(std::make_unique<ModifierSystem>());
+                 if (o.health) line.push_back(std::make_unique<HealthSystem>(*match.assets));
+                 notes_ = InsertSystem(line, line.size(), std::make_unique<AbilitySignalNotes>());
+                 return line;
+               },
+           .script = CharacterScript(EGameState::RoundRunning),
+           .scriptAt = 1,
+           .syncTestTicks = o.syncTestTicks,
+           .describe = DescribeExtrasWorldEvent});
   }
-
-  void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
-  }
-  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
+  ~ExtrasWorld() { Stop(); }
 
   // A character of the authored behaviour, made in a tick of its own.
   sim::EntityRef AddCharacter(const CharacterSpec& spec, const std::function<void(sim::Frame&, sim::EntityRef)>& setup = {}) {
@@ -143,31 +145,18 @@ class ExtrasWorld {
     c.kind = sim::ColliderKind::Dynamic;
     c.enabled = 1;
     c.radius = sim::FP::FromRaw(32768);
-    c.layer = assets_.Layers()->LayerIndex(layer);
+    c.layer = Assets().Layers()->LayerIndex(layer);
     return c;
   }
 
-  sim::Frame& F() const { return const_cast<sim::Frame&>(session_->Verified()); }
-  template <class T>
-  T& Get(sim::EntityRef e) const {
-    return F().Get<T>(e);
-  }
-  const sim::AssetDB& Assets() const { return assets_; }
   template <class T>
   const T& Asset(const char* path) const {
-    return *assets_.FindAsset<T>(sim::AssetRefFromPath(path));
+    return *Assets().FindAsset<T>(sim::AssetRefFromPath(path));
   }
   std::vector<std::string>& Notes() { return notes_->notes; }
-  sim::LocalSession& Session() { return *session_; }
-
-  std::vector<std::string> events;
 
  private:
-  sim::AssetDB assets_;
-  MatchSetup match_;
-  ScriptSystem* script_ = nullptr;
   AbilitySignalNotes* notes_ = nullptr;
-  std::unique_ptr<sim::LocalSession> session_;
 };
 
 }  // namespace ts::test

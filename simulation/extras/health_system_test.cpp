@@ -38,12 +38,12 @@ TEST(HealthTest, ChangesStayWithinZeroAndTheMaximumAndReportOnlyRealChanges) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    w.events.clear();
+    w.log.clear();
     w.Tick(s.act);
     EXPECT_EQ(w.Get<Health>(thing).health, FP::FromInt(s.health));
     std::vector<std::string> expected;
     for (const std::string& text : s.events) expected.push_back("health " + test::Who(thing) + text.substr(9));
-    EXPECT_EQ(w.events, expected);
+    EXPECT_EQ(w.LogFrom(0), expected);
   }
 }
 
@@ -56,7 +56,7 @@ TEST(HealthTest, WithoutTheSystemNothingChanges) {
     HealthSystem::AddHealth(f, thing, FP::FromInt(10));
   });
   EXPECT_EQ(w.Get<Health>(thing).health, FP::FromInt(50));
-  EXPECT_THAT(w.events, IsEmpty());
+  EXPECT_THAT(w.LogFrom(0), IsEmpty());
 }
 
 // A character at 0 dies, also from the middle of a kick it charges (a bot's
@@ -83,23 +83,23 @@ TEST(HealthTest, ACharacterAtZeroDiesAndIgnoresHitsUntilItRespawns) {
     const sim::EntityRef e =
         w.AddCharacter({.bot = true}, [](sim::Frame& f, sim::EntityRef c) { AddHealthy(f, c); });
     const std::string name = test::Who(e);
-    w.events.clear();
+    w.log.clear();
     w.Tick([&](sim::Frame& f) {
       // Charging a kick: leaving Kicking reads the whole record.
       f.Get<Character>(e).CurrentState = ECharacterState::Kicking;
       f.Get<Kick>(e).Strength = sim::fp::One / 2;
       HealthSystem::AddHealth(f, e, FP::FromInt(-60));
     });
-    EXPECT_THAT(w.events, ElementsAre("health " + name + " 3276800->0", "StateChanged(" + name + ", Kicking, Dead)"));
+    EXPECT_THAT(w.LogFrom(0), ElementsAre("health " + name + " 3276800->0", "StateChanged(" + name + ", Kicking, Dead)"));
     w.Tick([&](sim::Frame& f) { hit.act(f, rival, e); });
     const int32_t respawn = w.Asset<ASCharacter>("characters/default").respawnTime.raw / 1092 + 1;
     for (int32_t i = 0; i < respawn && w.Get<Character>(e).CurrentState == ECharacterState::Dead; ++i) w.Tick();
     EXPECT_EQ(w.Get<Character>(e).CurrentState, ECharacterState::SeekBall);
     w.Ticks(3);
     EXPECT_EQ(w.Get<Character>(e).CurrentState, ECharacterState::SeekBall);
-    EXPECT_THAT(w.events, ::testing::Contains("StateChanged(" + name + ", Dead, SeekBall)"));
-    EXPECT_THAT(w.events, ::testing::Not(::testing::Contains(::testing::HasSubstr("Knockbacked"))));
-    EXPECT_THAT(w.events, ::testing::Not(::testing::Contains(::testing::HasSubstr("Tackled"))));
+    EXPECT_THAT(w.LogFrom(0), ::testing::Contains("StateChanged(" + name + ", Dead, SeekBall)"));
+    EXPECT_THAT(w.LogFrom(0), ::testing::Not(::testing::Contains(::testing::HasSubstr("Knockbacked"))));
+    EXPECT_THAT(w.LogFrom(0), ::testing::Not(::testing::Contains(::testing::HasSubstr("Tackled"))));
   }
 }
 

@@ -1,6 +1,6 @@
-// Shared by the badge and on-fire tests: a match on a small asset set of its
-// own (every badge worth 10 points, a goal 100; two on-fire tunings), run in
-// a LocalSession with a script system after the fixed list. A test builds
+// Shared by the badge and on-fire tests: the match bench on a small asset
+// set of its own (every badge worth 10 points, a goal 100; two on-fire
+// tunings), the fixed system list with the bench's script system after it. A test builds
 // its characters, ball and goals in a script and raises the signals there,
 // as the systems that own them would; the log holds the events that badges
 // and the meter raise, in the order they were raised.
@@ -40,9 +40,11 @@ struct BadgeMatchOptions {
   bool tutorial = false;
   int32_t winScore = 10;
   int32_t syncTestTicks = 0;
-  // The system appended after the fixed list; when none, a script system
-  // that runs each tick's test code after every system of the list.
-  std::unique_ptr<sim::System> script;
+  // The script system, appended after the fixed list: it runs each tick's
+  // test code after every system of the list.
+  ScriptOptions script = {.name = "BadgeScript"};
+  // Its standing rules, every tick before the tick's code.
+  std::function<void(sim::Frame&)> rules = {};
 };
 
 inline std::string Name(sim::EntityRef e) { return !e.IsValid() ? "none" : "e" + std::to_string(e.index); }
@@ -65,54 +67,90 @@ inline std::string ChargeOf(sim::EntityRef e, sim::FP charge) {
   return "charge " + Name(e) + " " + sim::FormatDecimal(charge);
 }
 
-class BadgeMatch {
+// The events that badges and the meter raise, as the log's lines.
+inline std::string DescribeBadgeEvent(const sim::EventBase& e) {
+  switch (e.id) {
+    case EventOnGoal::ID:
+      return "goal " + Name(static_cast<const EventOnGoal&>(e).scorerEntity);
+    case EventOnGoalsChanged::ID: {
+      const auto& x = static_cast<const EventOnGoalsChanged&>(e);
+      return "goals " + std::to_string(x.teamIndex) + " " + std::to_string(x.newGoals);
+    }
+    case EventOnBadgeEarned::ID: {
+      const auto& x = static_cast<const EventOnBadgeEarned&>(e);
+      return Earned(x.entity, x.badge);
+    }
+    case EventOnBadgeEarnedLocal::ID: {
+      const auto& x = static_cast<const EventOnBadgeEarnedLocal&>(e);
+      return EarnedLocal(x.localPlayer, x.badge);
+    }
+    case EventOnScoreChanged::ID: {
+      const auto& x = static_cast<const EventOnScoreChanged&>(e);
+      return ScoreOf(x.entity, x.newScore);
+    }
+    case EventOnScoreboardStatChanged::ID: {
+      const auto& x = static_cast<const EventOnScoreboardStatChanged&>(e);
+      return StatOf(x.entity, x.stat, x.newCount);
+    }
+    case EventOnFireChargeAmountChanged::ID: {
+      const auto& x = static_cast<const EventOnFireChargeAmountChanged&>(e);
+      return ChargeOf(x.entity, x.chargeAmount);
+    }
+    case EventUpdateRoomPropertiesJoinable::ID:
+      return std::string("joinable ") + (static_cast<const EventUpdateRoomPropertiesJoinable&>(e).joinable ? "true" : "false");
+    case EventOnGameStateChanged::ID: {
+      const auto& x = static_cast<const EventOnGameStateChanged&>(e);
+      return "state " + std::to_string(static_cast<int32_t>(x.oldState)) + " " +
+             std::to_string(static_cast<int32_t>(x.newState));
+    }
+    default:
+      return {};
+  }
+}
+
+class BadgeMatch : public BenchSession {
  public:
   explicit BadgeMatch(BadgeMatchOptions options = {}) {
-    auto mode = std::make_unique<FootballGameMode>();
-    mode->winScore = options.winScore;
-    setup_.config.gameMode = assets_.Add("modes/football", "FootballGameMode", std::move(mode));
-    setup_.config.badgesConfig = AddBadges();
-    quick = AddBehaviour("onfire/quick", 5_fp, 10_fp, 1_fp);
-    slow = AddBehaviour("onfire/slow", 1_fp, 2_fp, 5_fp);
-    // The ball's signals change its state through the behaviour it names.
-    assets_.Add("ball/test", "ASBall", ValidBallAsset());
-    if (options.tutorial) setup_.config.trainingMode = assets_.Add("training/tutorial", "TrainingTutorial", std::make_unique<TrainingTutorial>());
-    const auto errors = assets_.Freeze();
-    EXPECT_TRUE(errors.empty()) << errors.front().Text();
-    setup_.assets = &assets_;
-
-    sim::SessionSetup s = MakeSessionSetup(setup_);
-    if (!options.script) options.script = std::make_unique<ScriptSystem>(ScriptOptions{.name = "BadgeScript"});
-    script_ = dynamic_cast<ScriptSystem*>(options.script.get());
-    s.systems.push_back(std::move(options.script));
-    s.syncTestTicks = options.syncTestTicks;
-    s.checksumInterval = 1;
-    s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
-    session_ = std::make_unique<sim::LocalSession>(std::move(s));
-    Listen();
+    Start({.content =
+               [&](sim::AssetDB& assets, MatchSetup& match) {
+                 auto mode = std::make_unique<FootballGameMode>();
+                 mode->winScore = options.winScore;
+                 match.config.gameMode = assets.Add("modes/football", "FootballGameMode", std::move(mode));
+                 match.config.badgesConfig = AddBadges(assets);
+                 quick = AddBehaviour(assets, "onfire/quick", 5_fp, 10_fp, 1_fp);
+                 slow = AddBehaviour(assets, "onfire/slow", 1_fp, 2_fp, 5_fp);
+                 // The ball's signals change its state through the behaviour it names.
+                 assets.Add("ball/test", "ASBall", ValidBallAsset());
+                 if (options.tutorial)
+                   match.config.trainingMode =
+                       assets.Add("training/tutorial", "TrainingTutorial", std::make_unique<TrainingTutorial>());
+               },
+           .script = std::move(options.script),
+           .scriptAt = -1,
+           .rules = std::move(options.rules),
+           .syncTestTicks = options.syncTestTicks,
+           .describe = DescribeBadgeEvent});
     // The set-up and the first tick: the match is in its warm-up, with an
     // empty log.
     EXPECT_TRUE(Tick()) << error();
     log.clear();
   }
+  ~BadgeMatch() { Stop(); }
 
   // Simulates the next tick, running `script` in it. False once the session
   // has stopped (error() says why).
-  bool Tick(std::function<void(sim::Frame&)> script = {}) {
-    return script_ != nullptr ? TickWith(*session_, *script_, script) : session_->Tick();
+  bool Tick(const std::function<void(sim::Frame&)>& script = {}) {
+    std::string ignored;
+    return TryTick(script, ignored);
   }
-  void Ticks(int32_t n) {
-    for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(Tick()) << error();
-  }
-  std::string error() const { return sim::Describe(session_->Error()); }
-
-  sim::Frame& Frame() { return const_cast<sim::Frame&>(session_->Verified()); }
-  sim::LocalSession& Session() { return *session_; }
+  std::string error() const { return ErrorText(); }
+  sim::Frame& Frame() { return F(); }
 
   // The log so far, emptied.
   std::vector<std::string> Take() {
     std::vector<std::string> out;
-    out.swap(log);
+    for (auto& [tick, line] : log) out.push_back(std::move(line));
+    log.clear();
     return out;
   }
   // The badge lines of the log so far, emptied.
@@ -125,22 +163,21 @@ class BadgeMatch {
 
   sim::AssetRef quick;  // timerFallOff 5, timerFallOffAfterOnFire 10, 1 per tick
   sim::AssetRef slow;   // 1, 2, 5 per tick
-  std::vector<std::string> log;
-  std::vector<uint64_t> checksums;
 
  private:
-  sim::AssetRef AddBadges() {
+  static sim::AssetRef AddBadges(sim::AssetDB& assets) {
     auto table = std::make_unique<BadgesConfig>();
     for (int32_t b = 0; b < static_cast<int32_t>(EBadges::MAX); ++b) {
       const auto badge = static_cast<EBadges>(b);
       auto config = std::make_unique<BadgeConfig>();
       config->score = badge == EBadges::Goal ? 100 : 10;
-      table->badgeData.push_back({badge, assets_.Add("badges/" + BadgeName(badge), "BadgeConfig", std::move(config))});
+      table->badgeData.push_back({badge, assets.Add("badges/" + BadgeName(badge), "BadgeConfig", std::move(config))});
     }
-    return assets_.Add("badges/badges", "BadgesConfig", std::move(table));
+    return assets.Add("badges/badges", "BadgesConfig", std::move(table));
   }
 
-  sim::AssetRef AddBehaviour(const std::string& path, sim::FP fallOff, sim::FP afterOnFire, sim::FP amount) {
+  static sim::AssetRef AddBehaviour(sim::AssetDB& assets, const std::string& path, sim::FP fallOff, sim::FP afterOnFire,
+                                    sim::FP amount) {
     auto b = std::make_unique<OnFireBehaviour>();
     b->timerFallOff = fallOff;
     b->timerFallOffAfterOnFire = afterOnFire;
@@ -159,36 +196,8 @@ class BadgeMatch {
     b->ChargeLostStomped = -10_fp;
     b->ChargeLostKnockbacked = -10_fp;
     b->ChargeLostGoal = -20_fp;
-    return assets_.Add(path, "OnFireBehaviour", std::move(b));
+    return assets.Add(path, "OnFireBehaviour", std::move(b));
   }
-
-  void Listen() {
-    sim::EventDispatcher& d = session_->Events();
-    d.Listen<EventOnGoal>([this](const EventOnGoal& e) { log.push_back("goal " + Name(e.scorerEntity)); });
-    d.Listen<EventOnGoalsChanged>([this](const EventOnGoalsChanged& e) {
-      log.push_back("goals " + std::to_string(e.teamIndex) + " " + std::to_string(e.newGoals));
-    });
-    d.Listen<EventOnBadgeEarned>([this](const EventOnBadgeEarned& e) { log.push_back(Earned(e.entity, e.badge)); });
-    d.Listen<EventOnBadgeEarnedLocal>(
-        [this](const EventOnBadgeEarnedLocal& e) { log.push_back(EarnedLocal(e.localPlayer, e.badge)); });
-    d.Listen<EventOnScoreChanged>([this](const EventOnScoreChanged& e) { log.push_back(ScoreOf(e.entity, e.newScore)); });
-    d.Listen<EventOnScoreboardStatChanged>(
-        [this](const EventOnScoreboardStatChanged& e) { log.push_back(StatOf(e.entity, e.stat, e.newCount)); });
-    d.Listen<EventOnFireChargeAmountChanged>(
-        [this](const EventOnFireChargeAmountChanged& e) { log.push_back(ChargeOf(e.entity, e.chargeAmount)); });
-    d.Listen<EventUpdateRoomPropertiesJoinable>([this](const EventUpdateRoomPropertiesJoinable& e) {
-      log.push_back(std::string("joinable ") + (e.joinable ? "true" : "false"));
-    });
-    d.Listen<EventOnGameStateChanged>([this](const EventOnGameStateChanged& e) {
-      log.push_back("state " + std::to_string(static_cast<int32_t>(e.oldState)) + " " +
-                    std::to_string(static_cast<int32_t>(e.newState)));
-    });
-  }
-
-  sim::AssetDB assets_;
-  MatchSetup setup_;
-  ScriptSystem* script_ = nullptr;
-  std::unique_ptr<sim::LocalSession> session_;
 };
 
 // ---- Building the pitch in a script

@@ -21,11 +21,8 @@ using namespace sim::literals;
 // Six characters (two of them linked), the ball and both goals; every tick
 // one deed, chosen and shaped by the tick number alone, so that a
 // re-simulated tick does the same.
-class Deeds : public sim::System {
- public:
-  Deeds() : System("Deeds") {}
-
-  void Init(sim::Frame& f) override {
+struct Deeds {
+  static void Init(sim::Frame& f) {
     for (int32_t i = 0; i < 6; ++i) {
       const sim::EntityRef e = test::AddCharacter(f, i / 3, i % 3 == 0 ? i : test::kBot,
                                                   sim::AssetRefFromPath(i == 4 ? "onfire/slow" : "onfire/quick"));
@@ -37,7 +34,7 @@ class Deeds : public sim::System {
     test::TheGame(f).state = EGameState::RoundRunning;
   }
 
-  void Update(sim::Frame& f) override {
+  static void Update(sim::Frame& f) {
     const int32_t n = f.Tick();
     std::array<sim::EntityRef, 6> c{};
     int32_t count = 0;
@@ -108,14 +105,15 @@ struct Played {
 
 Played Play(int32_t ticks) {
   test::BadgeMatchOptions options;
-  options.script = std::make_unique<Deeds>();
+  options.script = {.name = "Deeds", .init = Deeds::Init};
+  options.rules = Deeds::Update;
   options.syncTestTicks = 8;
   test::BadgeMatch m(std::move(options));
   Played run;
   for (int32_t t = 0; t < ticks && run.error.empty(); ++t)
     if (!m.Tick()) run.error = m.error();
   run.checksums = m.checksums;
-  run.log = m.log;
+  run.log = m.Take();
   return run;
 }
 

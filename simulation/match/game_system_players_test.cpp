@@ -32,7 +32,7 @@ sim::AssetRef AgentConfig(const PlayerMatch& m, EntityRef e) { return m.Get<bots
 // The bots in creation (entity) order.
 std::vector<EntityRef> Bots(const PlayerMatch& m) {
   std::vector<EntityRef> out;
-  for (auto [e, bot] : m.MutableFrame().Filter<Bot>()) out.push_back(e);
+  for (auto [e, bot] : m.F().Filter<Bot>()) out.push_back(e);
   return out;
 }
 
@@ -210,7 +210,7 @@ TEST(PlayerLeave, TheBotTakesOverWithTheDefaultConfiguration) {
   const Bot& bot = m.Get<Bot>(e);
   EXPECT_TRUE(bot.Enabled);
   EXPECT_EQ(bot.NameIndex, name);
-  EXPECT_EQ(AgentConfig(m, e), m.Setup().config.aiData.Config);
+  EXPECT_EQ(AgentConfig(m, e), m.Match().config.aiData.Config);
   EXPECT_EQ(bot.PersonalityValues, ReadPersonality(nullptr)) << "the default configuration's values";
   EXPECT_EQ(m.Get<TeamLink>(e).team, team.team);
   EXPECT_EQ(m.Get<TeamLink>(e).index, team.index);
@@ -218,7 +218,7 @@ TEST(PlayerLeave, TheBotTakesOverWithTheDefaultConfiguration) {
   const InputData& input = m.Get<Controller>(e).Input;
   EXPECT_EQ(input.MoveDirection, sim::FPVector2{});
   EXPECT_FALSE(input.Dash.IsDown());
-  const auto players = m.Frame().List(m.MutableFrame().GetSingleton<Game>().Players);
+  const auto players = m.Frame().List(m.F().GetSingleton<Game>().Players);
   ASSERT_EQ(players.Count(), 1);
   EXPECT_EQ(players[0], 2);
   EXPECT_EQ(m.Log(m.CurrentTick())[0], "OnPlayerUnlinkedFromCharacter(" + test::EntityName(e) + ", 0)");
@@ -231,7 +231,7 @@ TEST(PlayerQueries, LinkedCharacterAndFreeBots) {
   const auto red = m.Team(0);
   const auto blue = m.Team(1);
   ASSERT_EQ(m.CharacterOf(0), blue[0]);
-  sim::Frame& f = m.MutableFrame();
+  sim::Frame& f = m.F();
   EXPECT_EQ(GameSystem::GetFirstBotFromTeam(f, 1), blue[1]);
   EXPECT_EQ(GameSystem::GetFirstBotFromTeam(f, 2), EntityRef{});
   // Red has three free bots against blue's two.
@@ -265,7 +265,7 @@ TEST(BotFill, NamesSpreadOverTheListAndTeamsEndThreeAndThree) {
   for (EntityRef e : Bots(m)) names.push_back(m.Get<Bot>(e).NameIndex);
   EXPECT_EQ(names, (std::vector<int32_t>{5, 0, 3, 6, 1, 4}));
   for (int32_t t = 0; t < 2; ++t) {
-    EXPECT_EQ(m.MutableFrame().GetSingleton<TeamManager>().teams[t].entityCount, 3);
+    EXPECT_EQ(m.F().GetSingleton<TeamManager>().teams[t].entityCount, 3);
     for (EntityRef e : m.Team(t)) {
       EXPECT_TRUE(m.Get<Bot>(e).Enabled);
       EXPECT_EQ(m.Get<TeamLink>(e).team, t);
@@ -307,7 +307,7 @@ TEST(BotFill, PersonalityPicks) {
   {
     PlayerMatch reference;
     reference.Tick();
-    contentDraws = reference.MutableFrame().Random();
+    contentDraws = reference.F().Random();
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,19 +316,19 @@ TEST(BotFill, PersonalityPicks) {
       ai.BotPersonalities = c.personalities;
     }});
     m.Tick();
-    const sim::AssetRef others = c.others.IsEmpty() ? m.Setup().config.aiData.Config : c.others;
+    const sim::AssetRef others = c.others.IsEmpty() ? m.Match().config.aiData.Config : c.others;
     int32_t heavyBots = 0;
     for (EntityRef e : Bots(m)) {
       const sim::AssetRef config = AgentConfig(m, e);
       if (config == heavy && c.others != heavy) ++heavyBots;
       else EXPECT_EQ(config, others);
       EXPECT_EQ(m.Get<Bot>(e).PersonalityValues,
-                ReadPersonality(m.Setup().assets->FindAsset<bots::ConfigSet>(config)));
+                ReadPersonality(m.Match().assets->FindAsset<bots::ConfigSet>(config)));
     }
     EXPECT_EQ(heavyBots, c.expectedHeavy);
     EXPECT_EQ(Bots(m).size(), 6u);
     // The same draws whatever the list holds.
-    EXPECT_EQ(m.MutableFrame().Random().state, contentDraws.state);
+    EXPECT_EQ(m.F().Random().state, contentDraws.state);
   }
 }
 
@@ -429,7 +429,7 @@ TEST(TeamRequest, Lobby) {
     l.m.Send(6, CommandUnlinkMe{6});
     l.m.Tick();
     EXPECT_EQ(TeamOf(l.m, 6), -1);
-    const auto players = l.m.Frame().List(l.m.MutableFrame().GetSingleton<Game>().Players);
+    const auto players = l.m.Frame().List(l.m.F().GetSingleton<Game>().Players);
     EXPECT_FALSE(players.Contains(6));
     EXPECT_EQ(players.Count(), 7);
   }
@@ -505,7 +505,7 @@ TEST(PrivateRestart, EveryoneBackToTheLobbyThenTheWarmupWaits) {
 
 // A public match in which two humans join and leave during play, with
 // scripted sticks; its checksums for every verified tick.
-std::vector<std::pair<int32_t, uint64_t>> PublicRun(int32_t syncTestTicks) {
+std::vector<uint64_t> PublicRun(int32_t syncTestTicks) {
   PlayerMatch m({.syncTestTicks = syncTestTicks, .tune = [](FootballGameMode& mode) {
     mode.matchWarmupTime = 1_fp;
     mode.matchStartDelay = 1_fp;
@@ -529,12 +529,12 @@ std::vector<std::pair<int32_t, uint64_t>> PublicRun(int32_t syncTestTicks) {
   }
   EXPECT_TRUE(m.CharacterOf(0).IsValid());
   EXPECT_FALSE(m.CharacterOf(3).IsValid());
-  return m.Checksums();
+  return m.checksums;
 }
 
 // A private lobby: requests, renames, a kick, the host's start, the match's
 // end and a restart.
-std::vector<std::pair<int32_t, uint64_t>> PrivateRun(int32_t syncTestTicks) {
+std::vector<uint64_t> PrivateRun(int32_t syncTestTicks) {
   PlayerMatch m({.privateMatch = true,
                  .syncTestTicks = syncTestTicks,
                  .tune =
@@ -565,7 +565,7 @@ std::vector<std::pair<int32_t, uint64_t>> PrivateRun(int32_t syncTestTicks) {
     m.Tick();
   }
   EXPECT_EQ(m.State(), EGameState::MatchWarmup);
-  return m.Checksums();
+  return m.checksums;
 }
 
 TEST(PlayerRuns, SameChecksumsTwiceAndUnderTheSyncTest) {

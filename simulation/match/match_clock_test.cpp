@@ -213,7 +213,7 @@ TEST(MatchClockTest, TheWinningGoalEndsTheMatchAfterEveryHandlerOfTheGoal) {
     std::vector<std::string> seen;
     test::MatchOptions options;
     options.tune = [&](FootballGameMode& mode) { mode.winScore = winScore; };
-    options.replace = [&](int, std::unique_ptr<sim::System> s) -> std::unique_ptr<sim::System> {
+    options.replace = [&](size_t, std::unique_ptr<sim::System> s) -> std::unique_ptr<sim::System> {
       if (dynamic_cast<BadgeSystem*>(s.get()) || dynamic_cast<OnFireSystem*>(s.get()))
         return std::make_unique<GoalWitness>(seen);
       return s;

@@ -1,17 +1,17 @@
-// Shared by the tests of the match flow, teams, goals and score: a match on
-// the authored content (pitch, prototypes, game mode, badges), run in a
-// LocalSession with two systems of the test's own around the fixed list:
+// Shared by the tests of the match flow, teams, goals and score: the match
+// bench on the authored content (pitch, prototypes, game mode, badges), the
+// fixed system list with two systems of the test's own:
 //
-//  - a script system right after the physics system, which runs the test's
-//    code for a tick where the physics system's goals would come, before
-//    GameSystem's update;
+//  - the bench's script system right after the physics system, which runs
+//    the test's code for a tick where the physics system's goals would come,
+//    before GameSystem's update;
 //  - a recorder after it, which writes down the signals it handles. Being
 //    ahead of every game system, it hears each signal as it is raised.
 //
 // Heard(tick) gives that tick's signals and events in the order they were
-// raised: a signal sits before the first event raised after it. Scripts run
-// once, when their tick is first simulated; a sync test re-simulates ticks,
-// so a run with one scripts through `everyTick` alone.
+// raised: a signal sits before the first event raised after it. A sync test
+// re-simulates ticks with the script of the tick being made (TickWith), so
+// a run with one scripts through `everyTick` alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -85,30 +85,19 @@ struct MatchOptions {
   // Changes to the authored game mode, made before the content is frozen.
   std::function<void(FootballGameMode&)> tune;
   // Systems standing in for those of the fixed list at the same position.
-  std::function<std::unique_ptr<sim::System>(int index, std::unique_ptr<sim::System> system)> replace;
+  std::function<std::unique_ptr<sim::System>(size_t index, std::unique_ptr<sim::System> system)> replace;
   int32_t syncTestTicks = 0;
   // Runs in every tick, re-simulations included, before the tick's own script.
   std::function<void(sim::Frame&)> everyTick;
 };
 
-class ScriptedMatch {
+class ScriptedMatch : public BenchSession {
  public:
   explicit ScriptedMatch(const MatchOptions& options = {});
+  ~ScriptedMatch() { Stop(); }
 
-  // Simulates the next tick, running `script` in it before GameSystem's update.
-  void Tick(const std::function<void(sim::Frame&)>& script = {});
-  // Ticks until `done` holds for the verified frame (checked after each tick);
-  // fails the test after `limit` ticks.
-  void TickUntil(const std::function<bool(const sim::Frame&)>& done, int32_t limit = 40000);
-  // Ticks until the given tick has been simulated.
-  void TickTo(int32_t tick);
-
-  const sim::Frame& Frame() const { return session_->Verified(); }
   const Game& GameState() const { return Reading(Frame()).GetSingleton<Game>(); }
-  int32_t CurrentTick() const { return session_->VerifiedTick(); }
-  sim::LocalSession& Session() { return *session_; }
   const FootballGameMode& Mode() const { return *mode_; }
-  const sim::AssetDB& Assets() const { return assets_; }
 
   // The tick's signals and events, in the order they happened. Tick 0 is the
   // set-up.
@@ -119,16 +108,12 @@ class ScriptedMatch {
   std::vector<std::pair<int32_t, EGameState>> StateChanges() const;
 
  private:
-  sim::AssetDB assets_;
-  MatchSetup setup_;
   const FootballGameMode* mode_ = nullptr;
-  ScriptSystem* script_ = nullptr;
   SignalRecorder* recorder_ = nullptr;
   std::vector<HeardItem> events_;
   std::vector<std::pair<int32_t, EGameState>> states_;
   int32_t deliveredTick_ = -1;
   int32_t deliveredInTick_ = 0;
-  std::unique_ptr<sim::LocalSession> session_;
 };
 
 // In a tick's script: the ball enters the goal that scores for `team`, as
@@ -283,24 +268,20 @@ inline void SignalRecorder::SwitchCharacterState(sim::Frame& f, sim::EntityRef e
 }
 
 inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
-  // The script drives the characters: the bots take their seats and idle.
-  mode_ = SetUpContentMatch(assets_, setup_, {.privateMatch = options.privateMatch, .tune = options.tune, .idleBots = true});
-  if (options.tutorial) setup_.config.trainingMode = sim::AssetRefFromPath("tutorial/tutorial");
+  Start({.content =
+             [&](sim::AssetDB& assets, MatchSetup& match) {
+               // The script drives the characters: the bots take their seats and idle.
+               mode_ = SetUpContentMatch(assets, match,
+                                         {.privateMatch = options.privateMatch, .tune = options.tune, .idleBots = true});
+               if (options.tutorial) match.config.trainingMode = sim::AssetRefFromPath("tutorial/tutorial");
+             },
+         .replace = options.replace,
+         .scriptAt = 1,
+         .rules = options.everyTick,
+         .arrange = [&](SystemLine& line) { recorder_ = InsertSystem(line, 2, std::make_unique<SignalRecorder>()); },
+         .syncTestTicks = options.syncTestTicks});
 
-  sim::SessionSetup s = MakeSessionSetup(setup_);
-  s.syncTestTicks = options.syncTestTicks;
-  if (options.replace)
-    for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i] = options.replace(static_cast<int>(i), std::move(s.systems[i]));
-  auto script = std::make_unique<ScriptSystem>();
-  script_ = script.get();
-  script_->rules = options.everyTick;
-  s.systems.insert(s.systems.begin() + 1, std::move(script));
-  auto recorder = std::make_unique<SignalRecorder>();
-  recorder_ = recorder.get();
-  s.systems.insert(s.systems.begin() + 2, std::move(recorder));
-  session_ = std::make_unique<sim::LocalSession>(std::move(s));
-
-  session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
+  Session().Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
     if (e.tick != deliveredTick_) deliveredInTick_ = 0;
     deliveredTick_ = e.tick;
     // What the characters' own behaviour tells every tick (their stamina,
@@ -313,22 +294,6 @@ inline ScriptedMatch::ScriptedMatch(const MatchOptions& options) {
     if (e.id == EventOnGameStateChanged::ID)
       states_.emplace_back(e.tick, static_cast<const EventOnGameStateChanged&>(e).newState);
   });
-}
-
-inline void ScriptedMatch::Tick(const std::function<void(sim::Frame&)>& script) {
-  ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
-}
-
-inline void ScriptedMatch::TickUntil(const std::function<bool(const sim::Frame&)>& done, int32_t limit) {
-  for (int32_t i = 0; i < limit; ++i) {
-    Tick();
-    if (done(Frame())) return;
-  }
-  FAIL() << "not reached within " << limit << " ticks";
-}
-
-inline void ScriptedMatch::TickTo(int32_t tick) {
-  while (CurrentTick() < tick) Tick();
 }
 
 inline std::vector<std::string> ScriptedMatch::Heard(int32_t tick) const {

@@ -1,11 +1,11 @@
-// Shared by the tests of players, bots and team requests: a match on the
-// authored content (pitch, prototypes, game mode, badges and the bots' set-up
-// from content/bots), run in a LocalSession with a script system right
-// before GameSystem, so that a test's code runs in a tick after the players'
-// records and connections and before the match rules.
+// Shared by the tests of players, bots and team requests: the match bench on
+// the authored content (pitch, prototypes, game mode, badges and the bots'
+// set-up from content/bots), the fixed system list with the bench's script
+// system right before GameSystem, so that a test's code runs in a tick after
+// the players' records and connections and before the match rules.
 //
-// Log() holds the delivered events the player tests follow, as short texts
-// ("OnPlayerReady(e12, 0)"), with their ticks.
+// The bench's log holds the delivered events the player tests follow, as
+// short texts ("OnPlayerReady(e12, 0)"), with their ticks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -90,41 +90,28 @@ inline std::string DescribePlayerEvent(const sim::EventBase& e) {
   }
 }
 
-class PlayerMatch {
+class PlayerMatch : public BenchSession {
  public:
   explicit PlayerMatch(const PlayerMatchOptions& options = {}) {
-    mode_ = SetUpContentMatch(assets_, setup_,
-                              {.privateMatch = options.privateMatch,
-                               .seed = options.seed,
-                               .tune = options.tune,
-                               .bots = options.bots,
-                               .idleBots = true});  // the tests drive the characters
-    sim::SessionSetup s = MakeSessionSetup(setup_);
-    s.syncTestTicks = options.syncTestTicks;
-    s.checksumInterval = 1;
-    s.onVerifiedChecksum = [this](int32_t tick, uint64_t checksum) { checksums_.emplace_back(tick, checksum); };
-    auto script = std::make_unique<ScriptSystem>();
-    script_ = script.get();
-    script_->rules = options.rules;
-    s.systems.insert(s.systems.begin() + 4, std::move(script));  // right before GameSystem
-    session_ = std::make_unique<sim::LocalSession>(std::move(s));
-    session_->Events().Listen<sim::EventBase>([this](const sim::EventBase& e) {
-      if (std::string text = DescribePlayerEvent(e); !text.empty()) log_.emplace_back(e.tick, std::move(text));
-    });
+    Start({.content =
+               [&](sim::AssetDB& assets, MatchSetup& match) {
+                 mode_ = SetUpContentMatch(assets, match,
+                                           {.privateMatch = options.privateMatch,
+                                            .seed = options.seed,
+                                            .tune = options.tune,
+                                            .bots = options.bots,
+                                            .idleBots = true});  // the tests drive the characters
+               },
+           .scriptAt = 4,  // right before GameSystem
+           .rules = options.rules,
+           .syncTestTicks = options.syncTestTicks,
+           .describe = DescribePlayerEvent});
   }
+  ~PlayerMatch() { Stop(); }
 
-  // Simulates the next tick, with `script` running before GameSystem's update.
-  // A re-simulation of that tick by the sync test does not run it again.
-  void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    ASSERT_TRUE(test::TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
-  }
-  void Ticks(int32_t n) { test::RepeatTicks(n, [&] { Tick(); }); }
   // Ticks until the match is in `state`; fails after `limit` ticks.
   void TickUntilState(EGameState state, int32_t limit = 20000) {
-    for (int32_t i = 0; i < limit && State() != state; ++i) {
-      Tick();
-      if (::testing::Test::HasFatalFailure()) return;
-    }
+    if (State() != state) TickUntil([&](const sim::Frame&) { return State() == state; }, limit);
     ASSERT_EQ(State(), state);
   }
   // Moves the match to `state` in the next tick, as its own rules would.
@@ -133,14 +120,14 @@ class PlayerMatch {
   }
 
   // From the next tick on.
-  void Connect(int32_t slot, bool connected = true) { session_->SetConnected(slot, connected); }
+  void Connect(int32_t slot, bool connected = true) { Session().SetConnected(slot, connected); }
   void Record(int32_t slot, int32_t preferredTeam) {
     RuntimePlayer p;
     p.username = "player" + std::to_string(slot);
     p.preferredTeam = preferredTeam;
     const auto bytes = RuntimePlayer::ToByteArray(p, 256);
     ASSERT_TRUE(bytes.ok()) << bytes.error;
-    ASSERT_TRUE(session_->SetPlayerRecord(slot, bytes.value));
+    ASSERT_TRUE(Session().SetPlayerRecord(slot, bytes.value));
   }
   // Connects the slot and sends its record, applied at the next tick.
   void Join(int32_t slot, int32_t preferredTeam) {
@@ -149,20 +136,16 @@ class PlayerMatch {
   }
   template <class C>
   void Send(int32_t slot, const C& command) {
-    ASSERT_TRUE(session_->SendCommand(slot, command).ok());
+    ASSERT_TRUE(Session().SendCommand(slot, command).ok());
   }
   void SetInput(int32_t slot, const Input& in) {
     std::array<uint8_t, Input::kWireBytes> wire{};
     EncodeInputWire(in, wire);
-    session_->SetInput(slot, wire);
+    Session().SetInput(slot, wire);
   }
 
-  const sim::Frame& Frame() const { return session_->Verified(); }
-  sim::Frame& MutableFrame() const { return const_cast<sim::Frame&>(session_->Verified()); }
-  EGameState State() const { return MutableFrame().GetSingleton<Game>().state; }
-  int32_t CurrentTick() const { return session_->VerifiedTick(); }
+  EGameState State() const { return F().GetSingleton<Game>().state; }
   const FootballGameMode& Mode() const { return *mode_; }
-  const MatchSetup& Setup() const { return setup_; }
 
   sim::EntityRef CharacterOf(PlayerRef player) const {
     sim::EntityRef e;
@@ -171,33 +154,11 @@ class PlayerMatch {
   }
   // The slot entities of a team.
   std::array<sim::EntityRef, 3> Team(int32_t team) const {
-    const TeamData& t = MutableFrame().GetSingleton<TeamManager>().teams[team];
+    const TeamData& t = F().GetSingleton<TeamManager>().teams[team];
     return {t.entities[0], t.entities[1], t.entities[2]};
   }
-  template <class T>
-  const T& Get(sim::EntityRef e) const {
-    return Frame().Get<T>(e);
-  }
-
-  // The followed events delivered so far, with their ticks.
-  const std::vector<std::pair<int32_t, std::string>>& Log() const { return log_; }
-  // Those of one tick.
-  std::vector<std::string> Log(int32_t tick) const {
-    std::vector<std::string> out;
-    for (const auto& [t, text] : log_)
-      if (t == tick) out.push_back(text);
-    return out;
-  }
-  const std::vector<std::pair<int32_t, uint64_t>>& Checksums() const { return checksums_; }
-
  private:
-  sim::AssetDB assets_;
-  MatchSetup setup_;
   const FootballGameMode* mode_ = nullptr;
-  ScriptSystem* script_ = nullptr;
-  std::vector<std::pair<int32_t, std::string>> log_;
-  std::vector<std::pair<int32_t, uint64_t>> checksums_;
-  std::unique_ptr<sim::LocalSession> session_;
 };
 
 }  // namespace ts::test

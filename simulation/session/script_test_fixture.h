@@ -1,8 +1,8 @@
-// What every match test bench shares: the script system that runs the
-// test's code inside the session, a tick with the test's code in it for that
-// tick only, runs of ticks that stop at the first fatal failure, and the
-// session part of a bench (BenchSession: ticks, the verified frame, the
-// followed events by tick, the checksums).
+// The match test bench: the script system that runs the test's code inside
+// the session, a tick with the test's code in it for that tick, runs of
+// ticks that stop at the first fatal failure, and BenchSession, the one
+// bench every simulation test's set-up is an option set of (its content,
+// its systems, where the script runs, what it notes).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,15 +10,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/sim/asset_db.h"
 #include "platform/sim/events.h"
 #include "platform/sim/frame.h"
 #include "platform/sim/session/local_session.h"
 #include "platform/sim/session/session.h"
 #include "platform/sim/system.h"
+#include "simulation/match/match_setup.h"
+#include "simulation/session/match_session.h"
+#include "simulation/state/component_setup.h"
+#include "simulation/state/input.h"
 
 namespace ts::test {
 
@@ -54,8 +60,14 @@ class ScriptSystem final : public sim::System {
 };
 
 // Simulates the next tick of `session` with `script` in `system.script`
-// (a bench's script system) for that tick; a re-simulation of the tick by
-// the sync test does not run it again. False when the session stopped.
+// (a bench's script system), set for that one Tick() call. A sync test
+// re-simulates the last ticks inside that same call, after the tick itself,
+// with the script still set: the script then runs again, in the
+// re-simulation of its own tick and of the ticks before it, and not in later
+// calls' re-simulations. Under a sync test, then, a script that changes the
+// frame is safe only in the ticks before the re-simulations begin (the
+// first `syncTestTicks`); later a bench scripts through its standing rules.
+// False when the session stopped.
 template <class ScriptSystem>
 bool TickWith(sim::LocalSession& session, ScriptSystem& system, const std::function<void(sim::Frame&)>& script) {
   system.script = script;
@@ -86,33 +98,112 @@ inline std::vector<std::string> LinesFrom(const TickLines& lines, int32_t from) 
   return out;
 }
 
-// The session part of a bench: a bench builds its assets and systems, then
-// Start()s the session with its script system; tests drive and probe it here.
+// What a bench's match is played on: fills the bench's asset set and the
+// match settings (SetUpContentMatch, the training and extras fixtures' own
+// makers, or assets built in the test). The bench freezes the set after it,
+// unless the maker did, and expects no errors.
+using BenchContent = std::function<void(sim::AssetDB& assets, MatchSetup& match)>;
+using SystemLine = std::vector<std::unique_ptr<sim::System>>;
+
+// Puts `system` into `line` at `at` and returns it.
+template <class S>
+S* InsertSystem(SystemLine& line, size_t at, std::unique_ptr<S> system) {
+  S* kept = system.get();
+  line.insert(line.begin() + static_cast<std::ptrdiff_t>(at), std::move(system));
+  return kept;
+}
+
+// How a bench is made: what it plays on, which systems run, where the test's
+// code runs among them, and what it notes.
+struct BenchOptions {
+  BenchContent content = {};
+  // A frozen asset set of the test's own instead of `content`; it must
+  // outlive the bench.
+  const sim::AssetDB* sharedAssets = nullptr;
+  // Changes to the match settings once the assets are frozen.
+  std::function<void(MatchSetup&)> settings = {};
+
+  // The bench's own systems, on the match frame of the settings' frame
+  // options with the settings' player count; unset: the match's fixed list
+  // (MakeSessionSetup), with its commands, input and records.
+  std::function<SystemLine(const MatchSetup&)> systems = {};
+  // With the bench's own systems: the players' input wire reaches the frame.
+  bool inputs = false;
+  // Stand-ins for systems of the list, given each and its position.
+  std::function<std::unique_ptr<sim::System>(size_t at, std::unique_ptr<sim::System> system)> replace = {};
+
+  // The script system and its position in the list, counted from its end
+  // when negative (-1: after every other system, -2: before the last one);
+  // none when `scripted` is false.
+  bool scripted = true;
+  ScriptOptions script = {};
+  int32_t scriptAt = 0;
+  // Standing rules from the start (see BenchSession::SetRules).
+  std::function<void(sim::Frame&)> rules = {};
+  // Last: the test's own systems (recorders) put into the whole list.
+  std::function<void(SystemLine&)> arrange = {};
+
+  int32_t syncTestTicks = 0;
+  // The events noted in the bench's log, as texts (empty: not noted).
+  std::function<std::string(const sim::EventBase&)> describe = {};
+};
+
+// The one match test bench: a session over the bench's content and systems
+// with a script system among them, tick helpers, and probes of the verified
+// frame, the noted events by tick and every verified checksum. A topic's
+// bench derives from it, passes its options to Start() and adds the probes
+// of its topic.
 class BenchSession {
  public:
   // Simulates the next tick with `script` in the bench's script system.
   void Tick(const std::function<void(sim::Frame&)>& script = {}) {
-    ASSERT_TRUE(TickWith(*session_, *script_, script)) << sim::Describe(session_->Error());
+    std::string error;
+    ASSERT_TRUE(TryTick(script, error)) << error;
   }
   // The same, for a tick that may stop the session: false with its error.
   bool TryTick(const std::function<void(sim::Frame&)>& script, std::string& error) {
-    const bool ran = TickWith(*session_, *script_, script);
-    if (!ran) error = sim::Describe(session_->Error());
+    bool ran = false;
+    if (script_ != nullptr) {
+      ran = TickWith(*session_, *script_, script);
+    } else {
+      EXPECT_FALSE(script) << "a bench without a script system was given a script";
+      ran = session_->Tick();
+    }
+    if (!ran) error = ErrorText();
     return ran;
   }
   void Ticks(int32_t n) { RepeatTicks(n, [&] { Tick(); }); }
+  // Ticks until `done` holds for the verified frame (checked after each
+  // tick); fails the test after `limit` ticks.
+  void TickUntil(const std::function<bool(const sim::Frame&)>& done, int32_t limit = 40000) {
+    for (int32_t i = 0; i < limit; ++i) {
+      Tick();
+      if (::testing::Test::HasFatalFailure() || done(F())) return;
+    }
+    FAIL() << "not reached within " << limit << " ticks";
+  }
+  // Ticks until the given tick has been simulated.
+  void TickTo(int32_t tick) {
+    while (CurrentTick() < tick && !::testing::Test::HasFatalFailure()) Tick();
+  }
   // Standing rules, run every tick (re-simulations too), on the side of the
   // tick's script that the bench's script options say.
   void SetRules(std::function<void(sim::Frame&)> rules) { script_->rules = std::move(rules); }
 
+  // The verified frame; F() for a test that edits it between ticks.
+  const sim::Frame& Frame() const { return session_->Verified(); }
   sim::Frame& F() const { return const_cast<sim::Frame&>(session_->Verified()); }
   template <class T>
   T& Get(sim::EntityRef e) const {
     return F().Get<T>(e);
   }
   int32_t CurrentTick() const { return session_->VerifiedTick(); }
+  sim::LocalSession& Session() const { return *session_; }
+  std::string ErrorText() const { return sim::Describe(session_->Error()); }
+  const sim::AssetDB& Assets() const { return *match_.assets; }
+  const MatchSetup& Match() const { return match_; }
 
-  // The followed events of one tick, or of every tick from `from` on.
+  // The noted events of one tick, or of every tick from `from` on.
   std::vector<std::string> Log(int32_t tick) const { return LinesAt(log, tick); }
   std::vector<std::string> LogFrom(int32_t from) const { return LinesFrom(log, from); }
   int Count(const std::string& text) const {
@@ -126,29 +217,65 @@ class BenchSession {
 
  protected:
   BenchSession() = default;
-  // A bench's destructor calls Stop(): the session goes before the assets
-  // and the match set-up its systems read.
+  // The session goes first (it is the last member), before the assets and
+  // match settings its systems read; a bench whose own members are read by
+  // its systems calls Stop() in its destructor.
   ~BenchSession() = default;
   BenchSession(const BenchSession&) = delete;
   BenchSession& operator=(const BenchSession&) = delete;
 
-  // Starts the session of `s` with `script` at position `at` of its systems,
-  // keeping every verified checksum and noting the events `describe` names
-  // (an empty text: not followed).
-  void Start(sim::SessionSetup s, std::unique_ptr<ScriptSystem> script, size_t at,
-             std::function<std::string(const sim::EventBase&)> describe) {
-    script_ = script.get();
-    s.systems.insert(s.systems.begin() + static_cast<std::ptrdiff_t>(at), std::move(script));
+  // Makes the content, the system list and the session of `o`.
+  void Start(BenchOptions o) {
+    if (o.sharedAssets != nullptr) {
+      match_.assets = o.sharedAssets;
+    } else {
+      if (o.content) o.content(assets_, match_);
+      if (!assets_.IsFrozen()) {
+        std::string errors;
+        for (const sim::AssetError& error : assets_.Freeze()) errors += error.Text() + "\n";
+        EXPECT_EQ(errors, "");
+      }
+      match_.assets = &assets_;
+    }
+    if (o.settings) o.settings(match_);
+
+    sim::SessionSetup s;
+    if (o.systems) {
+      s.layout = MatchFrameLayout(match_.frameOptions);
+      s.playerCount = MatchPlayerCount(match_.config);
+      s.systems = o.systems(match_);
+      if (o.inputs) {
+        s.inputBytes = Input::kWireBytes;
+        s.setPlayerInput = [](sim::Frame& f, int32_t slot, std::span<const uint8_t> input) {
+          SetPlayerInput(f, slot, DecodeInputWire(input));
+        };
+      }
+    } else {
+      s = MakeSessionSetup(match_);
+    }
+    if (o.replace)
+      for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i] = o.replace(i, std::move(s.systems[i]));
+    if (o.scripted) {
+      const auto count = static_cast<int32_t>(s.systems.size());
+      const int32_t at = o.scriptAt >= 0 ? o.scriptAt : count + 1 + o.scriptAt;
+      script_ = InsertSystem(s.systems, static_cast<size_t>(at), std::make_unique<ScriptSystem>(std::move(o.script)));
+      script_->rules = std::move(o.rules);
+    }
+    if (o.arrange) o.arrange(s.systems);
+    s.syncTestTicks = o.syncTestTicks;
     s.checksumInterval = 1;
     s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
     session_ = std::make_unique<sim::LocalSession>(std::move(s));
-    session_->Events().Listen<sim::EventBase>([this, describe = std::move(describe)](const sim::EventBase& e) {
-      if (std::string text = describe(e); !text.empty()) log.emplace_back(e.tick, std::move(text));
-    });
+    if (o.describe)
+      session_->Events().Listen<sim::EventBase>([this, describe = std::move(o.describe)](const sim::EventBase& e) {
+        if (std::string text = describe(e); !text.empty()) log.emplace_back(e.tick, std::move(text));
+      });
   }
   void Stop() { session_.reset(); }
 
  private:
+  sim::AssetDB assets_;
+  MatchSetup match_;
   ScriptSystem* script_ = nullptr;
   std::unique_ptr<sim::LocalSession> session_;
 };

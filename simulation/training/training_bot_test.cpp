@@ -62,12 +62,12 @@ TEST(TrainingBot, EachStepsBotReplacesTheLastAndLeavesNothingBehind) {
 bool PassBackPressed(int64_t timer) {
   test::CodeTutorial t({test::Step(E::CharacterTapPass, 5)});
   t.Start();
-  t.beforeTraining = [timer](sim::Frame& f) {
+  t.SetRules([timer](sim::Frame& f) {
     const Training& training = TrainingSystem::GetTraining(f);
     const sim::EntityRef ball = BallSystem::GetBallManager(f).ballEntity;
     signals::OnBallChangeOwner(f, ball, training.playerCharacterTraining, training.botTraining);
     f.Get<Character>(training.botTraining).Timer = FP::FromRaw(timer);
-  };
+  });
   t.Ticks(1);
   EXPECT_EQ(t.Frame().Get<Ball>(BallSystem::GetBallManager(t.Frame()).ballEntity).playerHeld, t.TrainingOf().botTraining);
   return t.Frame().Get<Controller>(t.TrainingOf().botTraining).Input.Kick.IsDown();
@@ -90,11 +90,11 @@ TEST(TrainingScripting, TheDodgeBotTacklesOnlyWhileTheLearnerIsOnItsMinusXSide) 
     SCOPED_TRACE(c.dx.raw);
     test::CodeTutorial t({test::Step(E::CharacterDodge, 1)});
     t.Start();
-    t.beforeTraining = [dx = c.dx](sim::Frame& f) {
+    t.SetRules([dx = c.dx](sim::Frame& f) {
       const Training& training = TrainingSystem::GetTraining(f);
       const FPVector2 bot = f.Get<sim::Transform2D>(training.botTraining).position;
       f.Get<sim::Transform2D>(training.playerCharacterTraining).position = {bot.x + dx, bot.y + FP::FromInt(1)};
-    };
+    });
     t.Ticks(1);
     const InputData& input = t.Frame().Get<Controller>(t.TrainingOf().botTraining).Input;
     EXPECT_EQ(input.Tackle.IsDown(), c.tackles);
@@ -108,11 +108,11 @@ TEST(TrainingScripting, TheDodgeBotTacklesOnlyWhileTheLearnerIsOnItsMinusXSide) 
 TEST(TrainingScripting, TheLobBotIsExhaustedWhileTheBallIsLoose) {
   test::CodeTutorial t({test::Step(E::CharacterLob, 1)});
   t.Start();
-  t.beforeTraining = [](sim::Frame& f) {
+  t.SetRules([](sim::Frame& f) {
     const sim::EntityRef ball = BallSystem::GetBallManager(f).ballEntity;
     signals::OnBallChangeOwner(f, ball, f.Get<Ball>(ball).playerHeld, sim::EntityRef::None());
     BallSystem::SetBallState(f, EBallState::Idle);
-  };
+  });
   t.Ticks(1);
   const Character& bot = t.Frame().Get<Character>(t.TrainingOf().botTraining);
   EXPECT_EQ(bot.CurrentState, ECharacterState::Exhausted);

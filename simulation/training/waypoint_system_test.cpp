@@ -30,11 +30,11 @@ TrainingStep_Prototype PathStep(int32_t n, FP delay = {}) {
 
 // Puts the learner at `at` for the waypoint check of the next tick, then ticks.
 void StepTo(test::CodeTutorial& t, FPVector2 at) {
-  t.beforeTraining = [at](sim::Frame& f) {
+  t.SetRules([at](sim::Frame& f) {
     f.Get<sim::Transform2D>(TrainingSystem::GetTraining(f).playerCharacterTraining).position = at;
-  };
+  });
   t.Ticks(1);
-  t.beforeTraining = nullptr;
+  t.SetRules(nullptr);
   t.Ticks(1);
 }
 
@@ -63,16 +63,16 @@ TEST(WaypointSystem, TriggersCloserThanTwoOneWaypointATickAndTheLastClearsThePat
   test::CodeTutorial both({PathStep(3), test::Step(E::Emote, 1)},
                           {Path({kFirst, {FP::FromInt(-10), FP::FromRaw(32768)}, {FP::FromInt(10), {}}})});
   both.Start();
-  both.beforeTraining = [](sim::Frame& f) {
+  both.SetRules([](sim::Frame& f) {
     f.Get<sim::Transform2D>(TrainingSystem::GetTraining(f).playerCharacterTraining).position = {FP::FromInt(-10), FP::FromRaw(16384)};
-  };
+  });
   both.Ticks(2);
   EXPECT_EQ(both.TrainingOf().currentStep.currentSubStep, 1);
   both.Ticks(1);
   EXPECT_EQ(both.TrainingOf().currentStep.currentSubStep, 2);
 
   // The last waypoint completes the step at once (delay 0): its path goes.
-  both.beforeTraining = nullptr;
+  both.SetRules(nullptr);
   StepTo(both, {FP::FromInt(10), {}});
   const Training& training = both.TrainingOf();
   EXPECT_EQ(training.currentStepCount, 1);
