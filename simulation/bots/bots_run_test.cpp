@@ -17,6 +17,7 @@
 #include "simulation/character/controller_system.h"
 #include "simulation/match/game_mode.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/script_test_fixture.h"
 
 namespace ts::bot_nodes::test {
 namespace {
@@ -126,11 +127,27 @@ class TwoBotSystem : public sim::System {
 // Roam -> Hold after 0.5 s when a roll of 20 in 100 comes; Hold -> Roam on
 // every second whole second, or when a random number in [0, 10] is above 8.
 // Both states store a number drawn in [0, 1] and the bot's distance to the ball.
-class TwoBotMatch {
+class TwoBotMatch : public ts::test::BenchSession {
  public:
   explicit TwoBotMatch(int32_t syncTestTicks) {
-    match_.config.gameMode = assets_.Add("modes/football", "FootballGameMode", std::make_unique<FootballGameMode>());
-    auto add = [&](const std::string& path, std::unique_ptr<sim::Asset> a) { assets_.Add(path, "test", std::move(a)); };
+    Start({.content = Content,
+           .systems =
+               [](const MatchSetup& match) {
+                 ts::test::SystemLine line;
+                 line.push_back(std::make_unique<TwoBotSystem>(match));
+                 line.push_back(std::make_unique<ControllerSystem>(match));
+                 return line;
+               },
+           .matchSession = true,
+           .scripted = false,
+           .syncTestTicks = syncTestTicks});
+  }
+  ~TwoBotMatch() { Stop(); }
+
+ private:
+  static void Content(sim::AssetDB& assets, MatchSetup& match) {
+    match.config.gameMode = assets.Add("modes/football", "FootballGameMode", std::make_unique<FootballGameMode>());
+    auto add = [&](const std::string& path, std::unique_ptr<sim::Asset> a) { assets.Add(path, "test", std::move(a)); };
 
     auto late = std::make_unique<TimerDecisionConstant>();
     late->TimeToTrueState = 0.5_fp;
@@ -169,25 +186,9 @@ class TwoBotMatch {
     auto root = std::make_unique<bots::StateMachineRoot>();
     root->initial = "Roam";
     root->states = {State("Roam", {"a/unit", "a/distance"}, {toHold}), State("Hold", {"a/unit"}, {toRoam})};
-    match_.config.aiData.Circuit = assets_.Add("bots/root", "StateMachineRoot", std::move(root));
-    EXPECT_TRUE(assets_.Freeze().empty());
-    match_.config.Seed = 99;
-    match_.assets = &assets_;
-
-    sim::SessionSetup s = MakeSessionSetup(match_);
-    s.systems.clear();
-    s.systems.push_back(std::make_unique<TwoBotSystem>(match_));
-    s.systems.push_back(std::make_unique<ControllerSystem>(match_));
-    s.syncTestTicks = syncTestTicks;
-    s.checksumInterval = 1;
-    s.onVerifiedChecksum = [this](int32_t, uint64_t sum) { checksums.push_back(sum); };
-    session = std::make_unique<sim::LocalSession>(std::move(s));
+    match.config.aiData.Circuit = assets.Add("bots/root", "StateMachineRoot", std::move(root));
+    match.config.Seed = 99;
   }
-
-  sim::AssetDB assets_;
-  MatchSetup match_;
-  std::unique_ptr<sim::LocalSession> session;
-  std::vector<uint64_t> checksums;
 };
 
 TEST(TwoBotMatch, SameChecksumsOnTwoRunsAndUnderSyncTest) {
@@ -195,8 +196,8 @@ TEST(TwoBotMatch, SameChecksumsOnTwoRunsAndUnderSyncTest) {
   std::vector<int32_t> states;
   for (int tick = 1; tick <= 600; ++tick) {
     for (TwoBotMatch* m : {&first, &second, &synced})
-      ASSERT_TRUE(m->session->Tick()) << tick << ": " << sim::Describe(m->session->Error());
-    for (auto [e, agent] : const_cast<sim::Frame&>(first.session->Verified()).Filter<bots::StateMachineAgent>()) {
+      ASSERT_TRUE(m->Session().Tick()) << tick << ": " << m->ErrorText();
+    for (auto [e, agent] : first.F().Filter<bots::StateMachineAgent>()) {
       (void)e;
       states.push_back(agent->states[0]);
     }

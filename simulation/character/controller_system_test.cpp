@@ -16,6 +16,7 @@
 #include "simulation/match/game_mode.h"
 #include "simulation/state/input.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/script_test_fixture.h"
 
 namespace ts {
 namespace {
@@ -100,49 +101,61 @@ class SeatSystem : public sim::System {
   std::array<std::array<Seat, 3>, 2> seats_;
 };
 
-// A session running only the seats and the controller, with a one-state
-// bot graph whose single action is ScriptAction.
+// The match bench running only the seats and the controller (in the
+// match's session set-up), with a one-state bot graph whose single action is
+// ScriptAction.
+class ControllerBench : public test::BenchSession {
+ public:
+  explicit ControllerBench(std::array<std::array<Seat, 3>, 2> seats) {
+    Start({.content =
+               [](sim::AssetDB& assets, MatchSetup& match) {
+                 match.config.gameMode =
+                     assets.Add("modes/football", "FootballGameMode", std::make_unique<FootballGameMode>());
+                 assets.Add("bots/act", "ScriptAction", std::make_unique<ScriptAction>());
+                 auto root = std::make_unique<bots::StateMachineRoot>();
+                 bots::StateDef play;
+                 play.name = "Play";
+                 play.actions.push_back(sim::AssetRefFromPath("bots/act"));
+                 root->initial = "Play";
+                 root->states.push_back(play);
+                 match.config.aiData.Circuit = assets.Add("bots/root", "StateMachineRoot", std::move(root));
+                 match.config.Seed = 77;
+               },
+           .systems =
+               [&](const MatchSetup& match) {
+                 test::SystemLine line;
+                 this->seats = test::InsertSystem(line, 0, std::make_unique<SeatSystem>(match, seats));
+                 line.push_back(std::make_unique<ControllerSystem>(match));
+                 return line;
+               },
+           .matchSession = true,
+           .scripted = false});
+  }
+  ~ControllerBench() { Stop(); }
+
+  SeatSystem* seats = nullptr;
+};
+
 class ControllerTest : public ::testing::Test {
  protected:
-  ControllerTest() {
-    match.config.gameMode = assets.Add("modes/football", "FootballGameMode", std::make_unique<FootballGameMode>());
-    assets.Add("bots/act", "ScriptAction", std::make_unique<ScriptAction>());
-    auto root = std::make_unique<bots::StateMachineRoot>();
-    bots::StateDef play;
-    play.name = "Play";
-    play.actions.push_back(sim::AssetRefFromPath("bots/act"));
-    root->initial = "Play";
-    root->states.push_back(play);
-    match.config.aiData.Circuit = assets.Add("bots/root", "StateMachineRoot", std::move(root));
-    EXPECT_TRUE(assets.Freeze().empty());
-    match.config.Seed = 77;
-    match.assets = &assets;
-    gScript = &script;
-  }
+  ControllerTest() { gScript = &script; }
   ~ControllerTest() override { gScript = nullptr; }
 
   void Start(std::array<std::array<Seat, 3>, 2> seats) {
-    sim::SessionSetup s = MakeSessionSetup(match);
-    s.systems.clear();
-    auto seatSystem = std::make_unique<SeatSystem>(match, seats);
-    this->seats = seatSystem.get();
-    s.systems.push_back(std::move(seatSystem));
-    s.systems.push_back(std::make_unique<ControllerSystem>(match));
-    session = std::make_unique<sim::LocalSession>(std::move(s));
+    bench = std::make_unique<ControllerBench>(seats);
+    this->seats = bench->seats;
   }
-  void Tick() { ASSERT_TRUE(session->Tick()) << sim::Describe(session->Error()); }
-  const InputData& InputOf(EntityRef e) const { return session->Verified().Get<Controller>(e).Input; }
+  void Tick() { bench->Tick(); }
+  const InputData& InputOf(EntityRef e) const { return bench->Frame().Get<Controller>(e).Input; }
   void SetInput(int32_t slot, const Input& in) {
     std::array<uint8_t, Input::kWireBytes> wire{};
     EncodeInputWire(in, wire);
-    session->SetInput(slot, wire);
+    bench->Session().SetInput(slot, wire);
   }
 
-  sim::AssetDB assets;
-  MatchSetup match;
   Script script;
   SeatSystem* seats = nullptr;
-  std::unique_ptr<sim::LocalSession> session;
+  std::unique_ptr<ControllerBench> bench;
 };
 
 Seat Make(Seat::Kind kind, int32_t player = 0, FPVector2 position = {}) {
@@ -245,7 +258,7 @@ TEST_F(ControllerTest, HumanInputReplacesTheWholeRecord) {
   EXPECT_TRUE(InputOf(joining).Tackle.IsDown());
   EXPECT_EQ(InputOf(joining).MoveDirection, V(FP{}, sim::fp::One));
   Tick();
-  const InputData expected = GetPlayerInput(session->Verified(), 0).ToInputData();
+  const InputData expected = GetPlayerInput(bench->Frame(), 0).ToInputData();
   const InputData& human = InputOf(joining);
   EXPECT_FALSE(human.Tackle.IsDown());
   EXPECT_EQ(human.Tackle, sim::Button{});

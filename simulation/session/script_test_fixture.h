@@ -123,11 +123,13 @@ struct BenchOptions {
   // Changes to the match settings once the assets are frozen.
   std::function<void(MatchSetup&)> settings = {};
 
-  // The bench's own systems, on the match frame of the settings' frame
-  // options with the settings' player count; unset: the match's fixed list
-  // (MakeSessionSetup), with its commands, input and records.
+  // The bench's own systems instead of the match's fixed list. They run in
+  // the match's session set-up (MakeSessionSetup: its commands, input,
+  // records and seed) when `matchSession` holds; else in a bare session on
+  // the match frame of the settings' frame options, with the settings'
+  // player count, where `inputs` lets the players' input wire reach the frame.
   std::function<SystemLine(const MatchSetup&)> systems = {};
-  // With the bench's own systems: the players' input wire reaches the frame.
+  bool matchSession = false;
   bool inputs = false;
   // Stand-ins for systems of the list, given each and its position.
   std::function<std::unique_ptr<sim::System>(size_t at, std::unique_ptr<sim::System> system)> replace = {};
@@ -240,7 +242,7 @@ class BenchSession {
     if (o.settings) o.settings(match_);
 
     sim::SessionSetup s;
-    if (o.systems) {
+    if (o.systems && !o.matchSession) {
       s.layout = MatchFrameLayout(match_.frameOptions);
       s.playerCount = MatchPlayerCount(match_.config);
       s.systems = o.systems(match_);
@@ -252,6 +254,7 @@ class BenchSession {
       }
     } else {
       s = MakeSessionSetup(match_);
+      if (o.systems) s.systems = o.systems(match_);
     }
     if (o.replace)
       for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i] = o.replace(i, std::move(s.systems[i]));
