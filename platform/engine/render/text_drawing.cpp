@@ -6,38 +6,16 @@
 #include "platform/engine/matrix4x4.h"
 #include "platform/engine/render/graphics.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/ui/utf8.h"
 
 namespace engine {
-
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : (b >> 3) == 0x1e ? 3 : -1;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1f) : extra == 2 ? (b & 0x0f) : (b & 0x07);
-    bool ok = extra >= 0 && i + extra < s.size() + (extra == 0 ? 1 : 0);
-    for (int k = 1; ok && k <= extra; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c >> 6) != 0x2) ok = false;
-      else cp = (cp << 6) | (c & 0x3f);
-    }
-    if (!ok || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-      out.push_back(U'\ufffd');
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
 
 Result<float> TextDrawing::MeasureWidth(std::string_view utf8, const FontFace& face) {
   auto atlas = Fonts::Atlas(face);
   if (!atlas.ok()) return atlas.error();
   float pen = 0;
   char32_t previous = 0;
-  for (char32_t cp : DecodeUtf8(utf8)) {
+  for (char32_t cp : utf8::Decode(utf8)) {
     const Glyph* g = atlas.value()->Find(cp);
     if (!g) continue;
     pen += atlas.value()->Kerning(previous, cp) + g->advance;
@@ -82,7 +60,7 @@ Result<void> TextDrawing::DrawLine(std::string_view utf8, const FontFace& face, 
   std::map<int, QuadBatch> pages;
   float pen = top_left.x;
   char32_t previous = 0;
-  for (char32_t cp : DecodeUtf8(utf8)) {
+  for (char32_t cp : utf8::Decode(utf8)) {
     const Glyph* g = atlas.Find(cp);
     if (!g) continue;
     pen += atlas.Kerning(previous, cp);

@@ -16,9 +16,6 @@ namespace engine {
 
 class Material;
 
-// The code points of UTF-8 text; a bad byte becomes U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-
 class TextDrawing {
  public:
   // The line's width as SDL2_ttf sizes it: advances plus kerning, and the

@@ -92,7 +92,6 @@ TEST_F(TextDrawingTest, GlyphsSitInTheirInterfaceCellsOnTheBaseline) {
   for (auto& c : cell) c = Vector3{100, 200, 0} + (c - Vector3{100, 200, 0}) * 2;
   auto twice = TextDrawing::PlaceInCell(*g, atlas, cell, 40);
   EXPECT_NEAR(twice[2].x - twice[0].x, 2 * g->width, 1e-3f);
-  EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe2\x82\xac\xff"), (std::u32string{U'a', U'\u00e9', U'\u20ac', U'\ufffd'}));
 }
 
 }  // namespace

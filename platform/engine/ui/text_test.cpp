@@ -140,6 +140,7 @@ TEST_F(TextTest, HugeMarkupLaysOutAndBadBytesBecomeReplacements) {
 
   EXPECT_EQ(utf8::Decode("a\xC3(\xFF\xE2\x82"), U"a\uFFFD(\uFFFD\uFFFD");
   EXPECT_EQ(utf8::Decode("\xC0\xAF"), U"\uFFFD");  // overlong
+  EXPECT_EQ(utf8::Decode("a\xc3\xa9\xe2\x82\xac\xff"), U"a\u00e9\u20ac\uFFFD");
   EXPECT_EQ(utf8::Encode(U"é"), "\xC3\xA9");
   EXPECT_EQ(Text::ToUpperInvariant("team ñandú"), "TEAM ñANDú");
 }
