@@ -1,4 +1,5 @@
-# turfstorm_folder(<target> [NETWORK] [DEPS lib...] [TEST_DEPS lib...] [ROOMS folder...])
+# turfstorm_folder(<target> [NETWORK] [DEPS lib...] [TEST_DEPS lib...] [ROOMS folder...]
+#                  [TEST_PROGRAMS program...])
 #
 # Builds the folder's sources (every *.cpp that is not a *_test.cpp) into one
 # library named <target>, and its *_test.cpp files into <target>_tests,
@@ -8,8 +9,11 @@
 # NETWORK marks socket code: its tests carry the ctest label "network" and join
 # the target network_tests, which the ThreadSanitizer build (scripts/build
 # tsan) builds and runs alone.
+# TEST_PROGRAMS names the programs the tests start as children: each is built
+# before the tests, and its path reaches them as TURFSTORM_<NAME>_BINARY
+# (turfstorm-relay gives TURFSTORM_RELAY_BINARY).
 function(turfstorm_folder name)
-  cmake_parse_arguments(ARG "NETWORK" "" "DEPS;TEST_DEPS;ROOMS" ${ARGN})
+  cmake_parse_arguments(ARG "NETWORK" "" "DEPS;TEST_DEPS;ROOMS;TEST_PROGRAMS" ${ARGN})
   set(source_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(test_globs ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(room IN LISTS ARG_ROOMS)
@@ -40,6 +44,13 @@ function(turfstorm_folder name)
     target_compile_definitions(${name}_tests PRIVATE
       TURFSTORM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TURFSTORM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    foreach(program IN LISTS ARG_TEST_PROGRAMS)
+      string(REGEX REPLACE "^turfstorm-" "" short ${program})
+      string(TOUPPER ${short} short)
+      string(REPLACE "-" "_" short ${short})
+      add_dependencies(${name}_tests ${program})
+      target_compile_definitions(${name}_tests PRIVATE TURFSTORM_${short}_BINARY="$<TARGET_FILE:${program}>")
+    endforeach()
     set(properties ENVIRONMENT "TURFSTORM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(ARG_NETWORK)
       list(APPEND properties LABELS network)
