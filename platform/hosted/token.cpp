@@ -1,6 +1,6 @@
 #include "platform/hosted/token.h"
 
-#include "platform/engine/base64.h"
+#include "platform/engine/jwt.h"
 
 namespace hosted {
 
@@ -15,12 +15,6 @@ bool IsStandard(const std::string& name) {
   return false;
 }
 
-nlohmann::json DecodePart(std::string_view part) {
-  auto text = engine::Base64::DecodeUrl(part);
-  if (!text.ok()) return nlohmann::json(nlohmann::json::value_t::discarded);
-  return nlohmann::json::parse(text.value(), nullptr, false);
-}
-
 }  // namespace
 
 std::string MintIdToken(const IdClaims& claims, const engine::crypto::Ed25519PrivateKey& key) {
@@ -33,26 +27,21 @@ std::string MintIdToken(const IdClaims& claims, const engine::crypto::Ed25519Pri
   for (const auto& [name, value] : claims.custom.items()) {
     if (!IsStandard(name)) payload[name] = value;
   }
-  std::string signingInput = engine::Base64::EncodeUrl(header.dump()) + "." + engine::Base64::EncodeUrl(payload.dump());
-  return signingInput + "." + engine::Base64::EncodeUrl(engine::crypto::Sign(key, signingInput));
+  std::string signingInput = engine::JwtSigningInput(header, payload);
+  return engine::JoinJwt(signingInput, engine::crypto::Sign(key, signingInput));
 }
 
 engine::Result<IdClaims> VerifyIdToken(std::string_view token, const engine::crypto::Ed25519PublicKey& key,
                                        const std::string& project, std::int64_t now) {
-  auto first = token.find('.');
-  auto second = first == std::string_view::npos ? first : token.find('.', first + 1);
-  if (second == std::string_view::npos || token.find('.', second + 1) != std::string_view::npos)
-    return engine::Error{"not a JWT"};
-  nlohmann::json header = DecodePart(token.substr(0, first));
-  if (!header.is_object()) return engine::Error{"not a JWT: the header does not read"};
+  auto jwt = engine::ReadJwt(token);
+  if (!jwt.ok()) return jwt.error();
+  const nlohmann::json& header = jwt->header;
   if (!header.contains("alg") || header["alg"] != "EdDSA")
     return engine::Error{"the algorithm " + (header.contains("alg") ? header["alg"].dump() : std::string("(none)")) +
                          " is refused"};
-  auto signature = engine::Base64::DecodeUrl(token.substr(second + 1));
-  if (!signature.ok() || !engine::crypto::Verify(key, token.substr(0, second), signature.value()))
+  if (!engine::crypto::Verify(key, jwt->signingInput, jwt->signature))
     return engine::Error{"the signature does not match"};
-  nlohmann::json payload = DecodePart(token.substr(first + 1, second - first - 1));
-  if (!payload.is_object()) return engine::Error{"not a JWT: the payload does not read"};
+  const nlohmann::json& payload = jwt->payload;
 
   IdClaims claims;
   try {

@@ -1,44 +1,27 @@
 #include "platform/backend/server/session_token.h"
 
-#include "platform/engine/base64.h"
 #include "platform/engine/crypto.h"
+#include "platform/engine/jwt.h"
 
 namespace backend::server {
-
-namespace {
-
-nlohmann::json DecodePart(std::string_view part) {
-  auto text = engine::Base64::DecodeUrl(part);
-  if (!text.ok()) return nlohmann::json(nlohmann::json::value_t::discarded);
-  return nlohmann::json::parse(text.value(), nullptr, false);
-}
-
-}  // namespace
 
 std::string MintSessionToken(const SessionClaims& claims, std::string_view key) {
   nlohmann::json header = {{"alg", "HS256"}, {"typ", "JWT"}};
   nlohmann::json payload = {{"user_id", claims.userId},     {"username", claims.username}, {"session_id", claims.sessionId},
                             {"vars", claims.vars},          {"kind", claims.kind},         {"iat", claims.issuedAt},
                             {"exp", claims.expiresAt}};
-  std::string signingInput = engine::Base64::EncodeUrl(header.dump()) + "." + engine::Base64::EncodeUrl(payload.dump());
-  return signingInput + "." + engine::Base64::EncodeUrl(engine::crypto::HmacSha256(key, signingInput));
+  std::string signingInput = engine::JwtSigningInput(header, payload);
+  return engine::JoinJwt(signingInput, engine::crypto::HmacSha256(key, signingInput));
 }
 
 engine::Result<SessionClaims> VerifySessionToken(std::string_view token, std::string_view key,
                                                  std::string_view kind, std::int64_t now) {
-  auto first = token.find('.');
-  auto second = first == std::string_view::npos ? first : token.find('.', first + 1);
-  if (second == std::string_view::npos || token.find('.', second + 1) != std::string_view::npos)
-    return engine::Error{"not a JWT"};
-  nlohmann::json header = DecodePart(token.substr(0, first));
-  if (!header.is_object() || !header.contains("alg") || header["alg"] != "HS256")
-    return engine::Error{"only HS256 tokens are taken"};
-  auto signature = engine::Base64::DecodeUrl(token.substr(second + 1));
-  std::string expected = engine::crypto::HmacSha256(key, token.substr(0, second));
-  if (!signature.ok() || !engine::crypto::ConstantTimeEqual(signature.value(), expected))
+  auto jwt = engine::ReadJwt(token);
+  if (!jwt.ok()) return jwt.error();
+  if (!jwt->header.contains("alg") || jwt->header["alg"] != "HS256") return engine::Error{"only HS256 tokens are taken"};
+  if (!engine::crypto::ConstantTimeEqual(jwt->signature, engine::crypto::HmacSha256(key, jwt->signingInput)))
     return engine::Error{"the signature does not match"};
-  nlohmann::json payload = DecodePart(token.substr(first + 1, second - first - 1));
-  if (!payload.is_object()) return engine::Error{"the payload does not read"};
+  const nlohmann::json& payload = jwt->payload;
   SessionClaims claims;
   try {
     claims.userId = payload.at("user_id").get<std::string>();

@@ -13,7 +13,7 @@
 #include "platform/backend/server/backend_settings.h"
 #include "platform/backend/server/server.h"
 #include "platform/db/postgres_test_support.h"
-#include "platform/engine/base64.h"
+#include "platform/engine/jwt.h"
 #include "platform/engine/test_support.h"
 #include "platform/hosted/token.h"
 #include "platform/net/http_client.h"
@@ -137,10 +137,8 @@ struct Fixture {
 
 // Claims of a JWT without checking it, as a client decodes them.
 inline nlohmann::json DecodeClaims(const std::string& token) {
-  auto first = token.find('.');
-  auto second = token.find('.', first + 1);
-  auto text = engine::Base64::DecodeUrl(token.substr(first + 1, second - first - 1));
-  return text.ok() ? nlohmann::json::parse(text.value(), nullptr, false) : nlohmann::json();
+  auto jwt = engine::ReadJwt(token);
+  return jwt.ok() ? jwt->payload : nlohmann::json();
 }
 
 }  // namespace backend::server::testing
