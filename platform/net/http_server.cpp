@@ -102,53 +102,72 @@ namespace {
 class SocketSession : public WebSocket, public std::enable_shared_from_this<SocketSession> {
  public:
   SocketSession(tcp::socket socket, HttpRequest request, std::weak_ptr<HttpServer::Core> core)
-      : ws_(std::move(socket)), request_(std::move(request)), core_(std::move(core)) {}
+      : ws_(std::move(socket)), pings_(ws_.get_executor()), request_(std::move(request)), core_(std::move(core)) {}
 
   void Accept(http::request<http::string_body> upgrade, const WebSocketRoute& route) {
     ws_.read_message_max(route.frameLimit);
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::seconds(10);
-    timeouts.idle_timeout = route.pingInterval * 2;
-    timeouts.keep_alive_pings = true;
+    // Pings and silence are this session's own timer's (Tick).
+    timeouts.idle_timeout = websocket::stream_base::none();
+    timeouts.keep_alive_pings = false;
     ws_.set_option(timeouts);
+    pingInterval_ = route.pingInterval;
+    silentIntervals_ = std::max(1, route.silentIntervals);
+    ws_.control_callback([this](websocket::frame_type, beast::string_view) { heard_ = true; });
     auto open = route.open;
     ws_.async_accept(upgrade, [self = shared_from_this(), open](beast::error_code ec) {
       if (ec) return;
       if (open) open(self);
       self->Read();
+      self->ArmTick();
     });
   }
 
-  void Send(std::string text) override {
-    std::weak_ptr<SocketSession> weak = weak_from_this();
-    auto core = core_.lock();
-    if (!core) return;
-    core->Post(ws_.get_executor(), [weak, text = std::move(text)]() mutable {
-      if (auto self = weak.lock()) self->Queue(std::move(text));
+  void Send(std::string text, std::function<void()> written) override {
+    OnStrand([text = std::move(text), written = std::move(written)](SocketSession& self) mutable {
+      self.Queue(Outgoing{std::move(text), std::move(written), false});
     });
   }
 
   void Close() override {
-    std::weak_ptr<SocketSession> weak = weak_from_this();
-    auto core = core_.lock();
-    if (!core) return;
-    core->Post(ws_.get_executor(), [weak] {
-      auto self = weak.lock();
-      if (!self || self->closing_) return;
-      self->closing_ = true;
-      if (self->outbox_.empty()) self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {});
+    OnStrand([](SocketSession& self) {
+      if (self.closing_) return;
+      self.closing_ = true;
+      if (self.outbox_.empty()) self.CloseNow();
     });
+  }
+
+  void Drop() override {
+    OnStrand([](SocketSession& self) { self.Break(); });
   }
 
   const HttpRequest& request() const override { return request_; }
 
  private:
+  struct Outgoing {
+    std::string text;
+    std::function<void()> written;
+    bool ping = false;
+  };
+
+  template <class Work>
+  void OnStrand(Work work) {
+    std::weak_ptr<SocketSession> weak = weak_from_this();
+    auto core = core_.lock();
+    if (!core) return;
+    core->Post(ws_.get_executor(), [weak, work = std::move(work)]() mutable {
+      if (auto self = weak.lock()) work(*self);
+    });
+  }
+
   void Read() {
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) {
         self->Closed();
         return;
       }
+      self->heard_ = true;
       std::string text = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
       if (self->onMessage) self->onMessage(text);
@@ -156,42 +175,81 @@ class SocketSession : public WebSocket, public std::enable_shared_from_this<Sock
     });
   }
 
-  void Queue(std::string text) {
-    if (closing_) return;
-    outbox_.push_back(std::move(text));
-    if (outbox_.size() == 1) WriteNext();
-  }
-
-  void WriteNext() {
-    ws_.text(true);
-    ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec) return;
-      self->outbox_.pop_front();
-      if (!self->outbox_.empty()) {
-        self->WriteNext();
-      } else if (self->closing_) {
-        self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {});
-      }
+  // Every interval: a ping, and the count of intervals in which nothing came.
+  void ArmTick() {
+    pings_.expires_after(pingInterval_);
+    pings_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      auto self = weak.lock();
+      if (ec || !self || self->ended_) return;
+      self->silent_ = self->heard_ ? 0 : self->silent_ + 1;
+      self->heard_ = false;
+      if (self->silent_ >= self->silentIntervals_) return self->Break();
+      if (!self->closing_) self->Queue(Outgoing{{}, nullptr, true});
+      self->ArmTick();
     });
   }
 
+  void Queue(Outgoing frame) {
+    if (closing_ || ended_) return;
+    outbox_.push_back(std::move(frame));
+    if (outbox_.size() == 1) WriteNext();
+  }
+
+  // One write at a time, pings among the frames, so that no two of Beast's
+  // write operations overlap.
+  void WriteNext() {
+    auto done = [self = shared_from_this()](beast::error_code ec, std::size_t = 0) {
+      if (ec) return;
+      auto written = std::move(self->outbox_.front().written);
+      self->outbox_.pop_front();
+      if (written) written();
+      if (!self->outbox_.empty()) {
+        self->WriteNext();
+      } else if (self->closing_) {
+        self->CloseNow();
+      }
+    };
+    if (outbox_.front().ping) {
+      ws_.async_ping({}, [done](beast::error_code ec) { done(ec); });
+      return;
+    }
+    ws_.text(true);
+    ws_.async_write(asio::buffer(outbox_.front().text), done);
+  }
+
+  void CloseNow() {
+    ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+  }
+
+  void Break() {
+    beast::error_code ec;
+    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ec);
+    beast::get_lowest_layer(ws_).socket().close(ec);
+  }
+
   void Closed() {
-    if (closedOnce_) return;
-    closedOnce_ = true;
+    if (ended_) return;
+    ended_ = true;
+    pings_.cancel();
     if (onClose) onClose();
     onMessage = nullptr;
     onClose = nullptr;
   }
 
   websocket::stream<beast::tcp_stream> ws_;
+  asio::steady_timer pings_;
   HttpRequest request_;
   // Weak: the session lives in the server's own queue, which must not keep
   // the server alive.
   std::weak_ptr<HttpServer::Core> core_;
   beast::flat_buffer buffer_;
-  std::deque<std::string> outbox_;
+  std::deque<Outgoing> outbox_;
+  std::chrono::milliseconds pingInterval_{15000};
+  int silentIntervals_ = 2;
+  int silent_ = 0;
+  bool heard_ = false;
   bool closing_ = false;
-  bool closedOnce_ = false;
+  bool ended_ = false;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {

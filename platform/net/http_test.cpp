@@ -248,5 +248,66 @@ TEST(HttpTest, WebSocketRoutesAdmitEchoAndCapFrames) {
   server.Stop();
 }
 
+
+TEST(HttpTest, WebSocketsDropSilentPeersAndReportWrites) {
+  namespace beast = boost::beast;
+  namespace websocket = beast::websocket;
+  using tcp = boost::asio::ip::tcp;
+  HttpServer server(HttpServerOptions{.name = "ws"});
+  std::atomic<int> closed{0}, written{0};
+  std::mutex mutex;
+  std::shared_ptr<WebSocket> open;
+  server.OnUpgrade("/socket", WebSocketRoute{
+                                  .pingInterval = 100ms,
+                                  .silentIntervals = 3,
+                                  .admit = nullptr,
+                                  .open =
+                                      [&](std::shared_ptr<WebSocket> socket) {
+                                        socket->onClose = [&] { ++closed; };
+                                        socket->Send("hello", [&] { ++written; });
+                                        std::lock_guard lock(mutex);
+                                        open = socket;
+                                      },
+                              });
+  ASSERT_TRUE(server.Start().ok());
+  boost::asio::io_context io;
+  auto connect = [&](websocket::stream<tcp::socket>& ws) {
+    ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server.port()));
+    ws.handshake("127.0.0.1", "/socket");
+  };
+  auto waitFor = [](const std::atomic<int>& count, int value) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (count.load() < value && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    return count.load() >= value;
+  };
+  {
+    // A peer that never reads answers no ping: dropped after three intervals.
+    websocket::stream<tcp::socket> silent(io);
+    connect(silent);
+    ASSERT_TRUE(waitFor(written, 1));
+    std::this_thread::sleep_for(120ms);
+    EXPECT_EQ(closed.load(), 0) << "not before three intervals";
+    EXPECT_TRUE(waitFor(closed, 1));
+  }
+  // Drop breaks a connection at once, without a closing handshake.
+  websocket::stream<tcp::socket> ws(io);
+  connect(ws);
+  beast::flat_buffer buffer;
+  ws.read(buffer);
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()), "hello");
+  EXPECT_TRUE(waitFor(written, 2));
+  {
+    std::lock_guard lock(mutex);
+    open->Drop();
+  }
+  beast::error_code ec;
+  ws.read(buffer, ec);
+  EXPECT_TRUE(ec);
+  EXPECT_NE(ec, websocket::error::closed) << "no close frame came";
+  EXPECT_TRUE(waitFor(closed, 2));
+  open.reset();
+  server.Stop();
+}
+
 }  // namespace
 }  // namespace net

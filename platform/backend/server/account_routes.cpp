@@ -28,12 +28,12 @@ void LockId(db::Connection& c, const std::string& kind, const std::string& id) {
   if (!locked.ok()) throw std::runtime_error(locked.error().message);
 }
 
-json AccountJson(db::Connection& c, const UserRow& user) {
+json AccountJson(db::Connection& c, const UserRow& user, bool online) {
   json devices = json::array();
   auto& st = Sql(c, "SELECT id FROM devices WHERE user_id = $1 ORDER BY id", user.id);
   while (Row(st)) devices.push_back({{"id", st.Text(0)}});
   st.Reset();
-  json account = {{"user", UserJson(c, user)}, {"devices", devices}};
+  json account = {{"user", UserJson(c, user, online)}, {"devices", devices}};
   if (user.customId) account["custom_id"] = *user.customId;
   return account;
 }
@@ -178,7 +178,12 @@ void BackendServer::RegisterAccountRoutes() {
     // Kept until the last token of the session would have expired anyway.
     std::int64_t keepUntil = caller.claims.issuedAt + settings_.refreshSeconds;
     std::string session = caller.claims.sessionId;
-    Mutate(reply, [session, keepUntil, now](db::Connection& c) {
+    // The session's socket closes with its tokens.
+    Reply closing = [this, reply, session](net::HttpResponse response) {
+      if (response.status == 200) realtime_->CloseSession(session);
+      reply(std::move(response));
+    };
+    Mutate(closing, [session, keepUntil, now](db::Connection& c) {
       Done(Sql(c, "INSERT INTO revoked_sessions (session_id, expires) VALUES ($1, $2) ON CONFLICT DO NOTHING", session,
                keepUntil));
       Done(Sql(c, "DELETE FROM revoked_sessions WHERE expires < $1", now / 1000));
@@ -191,7 +196,7 @@ void BackendServer::RegisterAccountRoutes() {
     Query(reply, [&](db::Connection& c) {
       auto user = LoadUser(c, caller.claims.userId);
       if (!user) throw Unauthenticated("the account was deleted");
-      return Outcome{AccountJson(c, *user), {}};
+      return Outcome{AccountJson(c, *user, realtime_->Online(user->id)), {}};
     });
   });
 
@@ -234,7 +239,12 @@ void BackendServer::RegisterAccountRoutes() {
   SessionRoute("DELETE", "/v1/account", false, [this](const Caller& caller, const net::HttpRequest&, const json&,
                                                        Reply reply) {
     std::int64_t now = NowMs();
-    Mutate(reply, [caller, now](db::Connection& c) { return Outcome{json::object(), DeleteUser(c, caller, now)}; });
+    // The user's sockets close, leaving their parties.
+    Reply closing = [this, reply, user = caller.claims.userId](net::HttpResponse response) {
+      if (response.status == 200) realtime_->CloseUser(user);
+      reply(std::move(response));
+    };
+    Mutate(closing, [caller, now](db::Connection& c) { return Outcome{json::object(), DeleteUser(c, caller, now)}; });
   });
 
   SessionRoute("POST", "/v1/account/link/custom", false, [this](const Caller& caller, const net::HttpRequest&,

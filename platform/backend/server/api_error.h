@@ -24,5 +24,7 @@ inline ApiError SenderMismatch() {
 inline ApiError NotFound(const std::string& message) { return {404, "NOT_FOUND", message}; }
 inline ApiError Conflict(const std::string& message) { return {409, "CONFLICT", message}; }
 inline ApiError RateLimited(const std::string& message) { return {429, "RATE_LIMITED", message}; }
+// A refusal on the realtime socket, where only the code and message travel.
+inline ApiError SocketRefusal(std::string code, const std::string& message) { return {400, std::move(code), message}; }
 
 }  // namespace backend::server

@@ -27,6 +27,9 @@ std::vector<net::SettingMember> Members() {
                                     {"relay_ticket_seconds", SettingType::Integer},
                                     {"notifications_per_sender_per_minute", SettingType::Integer},
                                     {"device_failures_per_minute", SettingType::Integer},
+                                    {"socket_ping_ms", SettingType::Integer},
+                                    {"socket_messages_per_second", SettingType::Integer},
+                                    {"socket_message_burst", SettingType::Integer},
                                     {"boards", SettingType::Object},
                                 });
   return members;
@@ -89,6 +92,13 @@ engine::Result<BackendSettings> LoadBackendSettings(const std::string& path) {
       json.value("notifications_per_sender_per_minute", settings.notificationsPerSenderPerMinute);
   settings.deviceFailuresPerMinute = json.value("device_failures_per_minute", settings.deviceFailuresPerMinute);
   if (settings.notificationsPerSenderPerMinute < 1 || settings.deviceFailuresPerMinute < 1)
+    return fail("a rate limit must be at least 1");
+  settings.socketPingMs = json.value("socket_ping_ms", settings.socketPingMs);
+  settings.socketMessagesPerSecond = json.value("socket_messages_per_second", settings.socketMessagesPerSecond);
+  settings.socketMessageBurst = json.value("socket_message_burst", settings.socketMessageBurst);
+  if (settings.socketPingMs < 50 || settings.socketPingMs > 600000)
+    return fail("\"socket_ping_ms\" must be 50 to 600000");
+  if (settings.socketMessagesPerSecond < 1 || settings.socketMessageBurst < 1)
     return fail("a rate limit must be at least 1");
   auto boards = ReadBoards(json.value("boards", nlohmann::json::object()), settings);
   if (!boards.ok()) return fail(boards.error().message);

@@ -45,6 +45,11 @@ struct BackendSettings {
   std::int64_t relayTicketSeconds = 600;
   int notificationsPerSenderPerMinute = 30;
   int deviceFailuresPerMinute = 10;
+  // The realtime socket: a ping every interval (a peer silent for three is
+  // dropped), and each session's messages a second with their burst.
+  int socketPingMs = 10000;
+  int socketMessagesPerSecond = 50;
+  int socketMessageBurst = 100;
   std::map<std::string, BoardSettings> boards;
 };
 

@@ -42,6 +42,10 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Start(const Backen
   auto db = db::Database::Open(settings.database, BackendSchema());
   if (!db.ok()) return db.error();
   server->db_ = std::move(db.value());
+  BackendServer* self = server.get();
+  server->realtime_ = std::make_unique<Realtime>(server->settings_, *server->db_, [self] { return self->NowMs(); });
+  server->http_.OnUpgrade("/v1/socket", server->realtime_->Route());
+  server->notices_.SetSink([self](const Notice& notice) { self->realtime_->Deliver(notice); });
   server->RegisterAccountRoutes();
   server->RegisterSocialRoutes();
   server->RegisterLeaderboardRoutes();
@@ -61,6 +65,7 @@ void BackendServer::Stop() {
   }
   held.clear();  // their connections close
   http_.Stop(10);
+  if (realtime_) realtime_->Stop();
 }
 
 std::int64_t BackendServer::NowMs() const {
@@ -112,16 +117,11 @@ BackendServer::Caller BackendServer::Authenticate(const net::HttpRequest& reques
   Caller caller{claims.value(), "", std::nullopt};
   bool live = false;
   Read([&](db::Connection& c) {
-    auto& st = hosted::Sql(c,
-                           "SELECT username, custom_id FROM users WHERE id = $1 AND NOT EXISTS "
-                           "(SELECT 1 FROM revoked_sessions WHERE session_id = $2)",
-                           caller.claims.userId, caller.claims.sessionId);
-    if (hosted::Row(st)) {
+    if (auto session = LoadLiveSession(c, caller.claims.userId, caller.claims.sessionId)) {
       live = true;
-      caller.username = st.Text(0);
-      if (!st.IsNull(1)) caller.customId = st.Text(1);
+      caller.username = session->username;
+      caller.customId = session->customId;
     }
-    st.Reset();
   });
   if (!live) throw Unauthenticated("the session was logged out, or its account deleted");
   if (custom && !caller.customId)
@@ -324,6 +324,7 @@ json BackendServer::Bulk(const json& command) {
 
 json BackendServer::Admin(const json& command) {
   std::string cmd = command.value("cmd", "");
+  if (auto answer = realtime_->Admin(command)) return *answer;
   if (cmd == "switch") {
     if (!command.contains("route") || !command["route"].is_string()) return {{"error", "\"route\" is missing"}};
     Switch s;
@@ -342,6 +343,7 @@ json BackendServer::Admin(const json& command) {
       switches_.clear();
       held.swap(held_);
     }
+    realtime_->Admin({{"cmd", "socket_clear"}});
     return {{"ok", true}, {"dropped", held.size()}};
   }
   if (cmd == "bulk_users" || cmd == "bulk_friends") return Bulk(command);

@@ -1,7 +1,8 @@
 // BackendServer: the game backend on one machine: sessions by device or
 // custom id, accounts and their links, users, friends, leaderboards, the
 // game's remote procedures and relay tickets, with admin commands for tests.
-// The wire is described in docs/backend-protocol.md.
+// The realtime socket (/v1/socket) carries status, follows, notices and
+// parties. The wire is described in docs/backend-protocol.md.
 //
 // A caller is known only by its session token ("Authorization: Bearer");
 // log-ins carry the build's server key ("X-Turfstorm-Server-Key"). A payload
@@ -22,6 +23,7 @@
 
 #include "platform/backend/server/backend_settings.h"
 #include "platform/backend/server/notices.h"
+#include "platform/backend/server/realtime.h"
 #include "platform/backend/server/session_token.h"
 #include "platform/db/database.h"
 #include "platform/engine/result.h"
@@ -104,6 +106,9 @@ class BackendServer {
   net::RateLimiter::Clock::time_point LimiterNow() const;
 
   BackendSettings settings_;
+  // Declared before the storage, so that notices the storage still answers
+  // while it closes find a stopped strand rather than none.
+  std::unique_ptr<Realtime> realtime_;
   std::unique_ptr<db::Database> db_;
   net::HttpServer http_;
   Notices notices_;

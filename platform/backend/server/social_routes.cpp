@@ -55,7 +55,7 @@ void BackendServer::RegisterSocialRoutes() {
     Query(reply, [&](db::Connection& c) {
       json users = json::array();
       for (const std::string& id : ids) {
-        if (auto user = LoadUser(c, id)) users.push_back(UserJson(c, *user));
+        if (auto user = LoadUser(c, id)) users.push_back(UserJson(c, *user, realtime_->Online(id)));
       }
       return Outcome{{{"users", users}}, {}};
     });
@@ -103,7 +103,7 @@ void BackendServer::RegisterSocialRoutes() {
       for (const Entry& entry : entries) {
         auto user = LoadUser(c, entry.id);
         if (!user) continue;
-        friends.push_back({{"user", UserJson(c, *user)}, {"state", entry.state}, {"update_time", IsoTime(entry.time)}});
+        friends.push_back({{"user", UserJson(c, *user, realtime_->Online(user->id))}, {"state", entry.state}, {"update_time", IsoTime(entry.time)}});
       }
       return Outcome{{{"friends", friends}, {"cursor", next}}, {}};
     });

@@ -97,7 +97,22 @@ UserRow CreateUser(db::Connection& c, std::int64_t nowMs) {
   throw std::runtime_error("no free user name after 8 tries");
 }
 
-nlohmann::json UserJson(db::Connection& c, const UserRow& user) {
+std::optional<LiveSession> LoadLiveSession(db::Connection& c, const std::string& userId, const std::string& sessionId) {
+  auto& st = Sql(c,
+                 "SELECT username, custom_id FROM users WHERE id = $1 AND NOT EXISTS "
+                 "(SELECT 1 FROM revoked_sessions WHERE session_id = $2)",
+                 userId, sessionId);
+  std::optional<LiveSession> live;
+  if (Row(st)) {
+    live.emplace();
+    live->username = st.Text(0);
+    if (!st.IsNull(1)) live->customId = st.Text(1);
+  }
+  st.Reset();
+  return live;
+}
+
+nlohmann::json UserJson(db::Connection& c, const UserRow& user, bool online) {
   auto& count = Sql(c, "SELECT COUNT(*) FROM friends WHERE user_id = $1 AND state = $2", user.id, kFriend);
   std::int64_t edges = Row(count) ? count.Int(0) : 0;
   count.Reset();
@@ -113,8 +128,7 @@ nlohmann::json UserJson(db::Connection& c, const UserRow& user) {
           {"google_id", ""},
           {"gamecenter_id", ""},
           {"steam_id", ""},
-          // Presence is the realtime socket's; until it answers, nobody is online.
-          {"online", false},
+          {"online", online},
           {"edge_count", edges},
           {"create_time", IsoTime(user.createTimeMs)},
           {"update_time", IsoTime(user.updateTimeMs)},

@@ -37,10 +37,18 @@ struct UserRow {
 };
 
 std::optional<UserRow> LoadUser(db::Connection& c, const std::string& id);
+// What a call needs of its session's user while the session is live (not
+// logged out, its user not deleted).
+struct LiveSession {
+  std::string username;
+  std::optional<std::string> customId;
+};
+std::optional<LiveSession> LoadLiveSession(db::Connection& c, const std::string& userId, const std::string& sessionId);
 // A new user with a random id and a generated unique user name.
 UserRow CreateUser(db::Connection& c, std::int64_t nowMs);
-// The wire form ("User"): ids, names, metadata text, friend count, times.
-nlohmann::json UserJson(db::Connection& c, const UserRow& user);
+// The wire form ("User"): ids, names, metadata text, friend count, times,
+// and `online` as the realtime socket knows it.
+nlohmann::json UserJson(db::Connection& c, const UserRow& user, bool online);
 
 // "2026-12-29T03:41:25.123Z"
 std::string IsoTime(std::int64_t unixMs);
