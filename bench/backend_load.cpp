@@ -7,8 +7,10 @@
 // Scenarios, each for --seconds: log-in plus account fetch of existing
 // device accounts over 16 connections (sessions/s); new device accounts over
 // 32 connections and over 1 (accounts/s). Each connection is a thread with a
-// keep-alive HTTP client. Prints one line per scenario and exits 1 when any
-// call failed.
+// keep-alive HTTP client. Then the realtime socket (bench/backend_load_sockets.h):
+// --sockets idle sockets held at once, a status fanned out to 100 and to
+// 1,000 followers, party-data round trips. Prints one line per scenario and
+// exits 1 when any call failed.
 #include <CLI/CLI.hpp>
 
 #include <atomic>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/backend_load_sockets.h"
 #include "platform/engine/child_process.h"
 #include "platform/net/child_server.h"
 #include "platform/net/http_client.h"
@@ -109,10 +112,12 @@ int main(int argc, char** argv) {
   CLI::App app{"backend_load: log-ins and new accounts against a private backend"};
   std::string program, services, database;
   double seconds = 5;
+  int sockets = 10000;
   app.add_option("--program", program, "the turfstorm-backend program")->required();
   app.add_option("--services", services, "a fresh services folder for the server")->required();
   app.add_option("--database", database, "a PostgreSQL URL (default: SQLite in the services folder)");
   app.add_option("--seconds", seconds, "length of each scenario");
+  app.add_option("--sockets", sockets, "idle sockets the realtime scenarios hold (0: none)");
   CLI11_PARSE(app, argc, argv);
   // The children run in folders of their own.
   program = std::filesystem::absolute(program).string();
@@ -126,6 +131,9 @@ int main(int argc, char** argv) {
   std::string path = services + "/backend/settings.json";
   json settings = json::parse(std::ifstream(path));
   settings["threads"] = 4;
+  // The publishers of the fan-out send faster than a player may.
+  settings["socket_messages_per_second"] = 1000000;
+  settings["socket_message_burst"] = 1000000;
   if (!database.empty()) settings["database"] = database;
   std::ofstream(path) << settings.dump(2);
   auto started = net::ChildServer::Start({.program = program,
@@ -176,5 +184,6 @@ int main(int argc, char** argv) {
   if (one.done > 0)
     std::printf("%-8s 32 connections make %.1f times one connection's accounts (load %.1f)\n", engineName.c_str(),
                 static_cast<double>(many.done) / static_cast<double>(one.done), load);
+  if (sockets > 0 && !RunSocketScenarios(server, target.key, engineName, sockets)) anyErrors = true;
   return anyErrors ? 1 : 0;
 }

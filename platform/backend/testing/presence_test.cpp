@@ -41,10 +41,10 @@ TEST_P(PresenceTest, FollowersHearFirstStatusChangeNoneAndDrop) {
     json status;  // null: none
     json joins, leaves;
   } steps[] = {
-      {"first status", "in menu", {Status(b, "in menu")}, json::array()},
-      {"a change is one event", "in match", {Status(b, "in match")}, {Status(b, "in menu")}},
-      {"none", nullptr, json::array(), {Status(b, "in match")}},
-      {"again", "back", {Status(b, "back")}, json::array()},
+      {"first status", "in menu", json::array({Status(b, "in menu")}), json::array()},
+      {"a change is one event", "in match", json::array({Status(b, "in match")}), json::array({Status(b, "in menu")})},
+      {"none", nullptr, json::array(), json::array({Status(b, "in match")})},
+      {"again", "back", json::array({Status(b, "back")}), json::array()},
   };
   std::size_t heard = 0;
   for (const Step& step : steps) {

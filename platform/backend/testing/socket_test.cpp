@@ -38,8 +38,10 @@ TEST_P(SocketTest, TheUpgradeChecksTheSessionAsEveryCallDoes) {
   ClientContext a = backend.Custom("uid-a");
   ClientContext out = backend.Custom("uid-out");
   ASSERT_EQ(backend.Post("/v1/session/logout", json::object(), out.token).status, 200);
+  // The signature's first character (its last one may carry unused bits).
   std::string tampered = a.token;
-  tampered.back() = tampered.back() == 'A' ? 'B' : 'A';
+  char& mark = tampered[tampered.rfind('.') + 1];
+  mark = mark == 'A' ? 'B' : 'A';
   struct Case {
     const char* name;
     std::string token, query, outcome;

@@ -69,7 +69,9 @@ class WireSocket : public std::enable_shared_from_this<WireSocket> {
   std::optional<nlohmann::json> Reply(std::int64_t rid) const;
   // The pushes named `event`, in order.
   std::vector<nlohmann::json> Events(const std::string& event) const;
-  // Waits until `done` holds for the frames, the connection ends, or time is up.
+  // Waits until `done` holds for the frames, the connection ends, or time is
+  // up. `done` runs under the socket's lock: it reads the frames it is given
+  // and calls none of the socket's methods.
   bool WaitFor(const std::function<bool(const std::vector<nlohmann::json>&)>& done, std::chrono::milliseconds limit);
 
  private:
