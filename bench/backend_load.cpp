@@ -113,11 +113,13 @@ int main(int argc, char** argv) {
   std::string program, services, database;
   double seconds = 5;
   int sockets = 10000;
+  int threads = 4;
   app.add_option("--program", program, "the turfstorm-backend program")->required();
   app.add_option("--services", services, "a fresh services folder for the server")->required();
   app.add_option("--database", database, "a PostgreSQL URL (default: SQLite in the services folder)");
   app.add_option("--seconds", seconds, "length of each scenario");
   app.add_option("--sockets", sockets, "idle sockets the realtime scenarios hold (0: none)");
+  app.add_option("--threads", threads, "the server's threads");
   CLI11_PARSE(app, argc, argv);
   // The children run in folders of their own.
   program = std::filesystem::absolute(program).string();
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
   if (!code.ok() || code.value() != 0) return Fail("init failed");
   std::string path = services + "/backend/settings.json";
   json settings = json::parse(std::ifstream(path));
-  settings["threads"] = 4;
+  settings["threads"] = threads;
   // The publishers of the fan-out send faster than a player may.
   settings["socket_messages_per_second"] = 1000000;
   settings["socket_message_burst"] = 1000000;
