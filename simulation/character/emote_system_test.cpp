@@ -23,9 +23,9 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
 }
 
 TEST(EmoteSystem, OnlyAPlayersOwnCharacterEmotes) {
-  test::TestMatch match;
-  test::RosterSystem* roster = nullptr;
-  sim::LocalSession session(test::SetupWithRoster(match.setup, roster));
+  test::RosterMatch bench;
+  test::RosterSystem* roster = bench.roster;
+  sim::LocalSession& session = bench.Session();
   std::vector<Shown> events;
   session.Events().Listen<EventShowEmote>(
       [&](const EventShowEmote& e) { events.push_back({e.entity, e.emoteIndex, e.team}); });

@@ -16,7 +16,7 @@ namespace ts {
 namespace {
 
 struct Played {
-  std::vector<std::pair<int32_t, uint64_t>> checksums;  // every verified tick
+  std::vector<uint64_t> checksums;  // every verified tick
   std::vector<std::pair<int32_t, int32_t>> emotes;      // tick, emote index
   std::array<Input, 8> lastSent{};
   std::array<Input, 8> lastStored{};
@@ -26,14 +26,10 @@ struct Played {
 // 600 ticks of a private match: scripted sticks and buttons on all 8 slots,
 // and emote commands, some for the sender's own character, some not.
 Played Play(int32_t syncTestTicks) {
-  test::TestMatch match;
-  test::RosterSystem* roster = nullptr;
-  sim::SessionSetup setup = test::SetupWithRoster(match.setup, roster);
+  test::RosterMatch bench(syncTestTicks);
+  const test::RosterSystem* roster = bench.roster;
+  sim::LocalSession& session = bench.Session();
   Played run;
-  setup.syncTestTicks = syncTestTicks;
-  setup.checksumInterval = 1;
-  setup.onVerifiedChecksum = [&](int32_t tick, uint64_t checksum) { run.checksums.push_back({tick, checksum}); };
-  sim::LocalSession session(std::move(setup));
   session.Events().Listen<EventShowEmote>([&](const EventShowEmote& e) {
     run.emotes.push_back({e.tick, e.emoteIndex});
   });
@@ -58,11 +54,9 @@ Played Play(int32_t syncTestTicks) {
       const int32_t owner = script.Next(0, 2) == 0 ? slot : script.Next(0, 8);
       session.SendCommand(slot, CommandShowEmote{tick % 48, roster->characters[static_cast<size_t>(owner)]});
     }
-    if (!session.Tick()) {
-      run.error = sim::Describe(session.Error());
-      return run;
-    }
+    if (!bench.TryTick({}, run.error)) return run;
   }
+  run.checksums = bench.checksums;
   for (int32_t slot = 0; slot < 8; ++slot) run.lastStored[static_cast<size_t>(slot)] = GetPlayerInput(session.Verified(), slot);
   return run;
 }
@@ -84,7 +78,7 @@ TEST(MatchRun, SixHundredScriptedTicksAreDeterministic) {
 
   // The inputs reached the frame: the state changes tick by tick, and the
   // last tick's slots hold the last records sent.
-  EXPECT_NE(first.checksums[300].second, first.checksums[301].second);
+  EXPECT_NE(first.checksums[300], first.checksums[301]);
   for (size_t slot = 0; slot < 8; ++slot) {
     const Input& sent = first.lastSent[slot];
     const Input& stored = first.lastStored[slot];

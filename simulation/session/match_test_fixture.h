@@ -1,7 +1,9 @@
-// Shared by the match tests: a frozen asset set with the football game mode
+// Shared by the match tests: a small asset set with the football game mode
 // and a ball and a kick behaviour, a match set-up on it, and a roster system
 // appended after the fixed list that creates a character for every player
-// slot and records the emote signals it hears.
+// slot and records the emote signals it hears; RosterMatch is the match
+// bench on them, TestMatch and SetupWithRoster serve the tests of the
+// session set-up itself.
 #pragma once
 
 #include <memory>
@@ -19,29 +21,36 @@
 #include "simulation/events/signals.h"
 #include "simulation/match/game_mode.h"
 #include "simulation/session/match_session.h"
+#include "simulation/session/script_test_fixture.h"
 #include "simulation/session/test_assets.h"
 #include "simulation/state/components.h"
 
 namespace ts::test {
 
+// The small asset set of the match tests and a match on it (seed 1234).
+inline void AddTestMatchContent(sim::AssetDB& assets, MatchSetup& setup, bool privateMatch) {
+  setup.config.gameMode = assets.Add("modes/football", "FootballGameMode", std::make_unique<FootballGameMode>());
+  assets.Add("modes/plain", "GameMode", std::make_unique<GameMode>());
+  // For balls and kicks a test makes itself: the ball's and the kick's
+  // signals need the behaviours they name.
+  assets.Add("ball/test", "ASBall", ValidBallAsset());
+  assets.Add("kicks/test", "KickBehaviour", std::make_unique<KickBehaviour>());
+  // The contact responses read the tuning of the characters they reach.
+  assets.Add("characters/test", "ASCharacter", ValidCharacterAsset());
+  setup.config.IsPrivateMatch = privateMatch;
+  setup.config.Seed = 1234;
+}
+
+// That match, frozen, for tests of the session set-up itself.
 struct TestMatch {
   sim::AssetDB assets;
   MatchSetup setup;
 
   explicit TestMatch(bool privateMatch = true) {
-    setup.config.gameMode = assets.Add("modes/football", "FootballGameMode", std::make_unique<FootballGameMode>());
-    assets.Add("modes/plain", "GameMode", std::make_unique<GameMode>());
-    // For balls and kicks a test makes itself: the ball's and the kick's
-    // signals need the behaviours they name.
-    assets.Add("ball/test", "ASBall", ValidBallAsset());
-    assets.Add("kicks/test", "KickBehaviour", std::make_unique<KickBehaviour>());
-    // The contact responses read the tuning of the characters they reach.
-    assets.Add("characters/test", "ASCharacter", ValidCharacterAsset());
+    AddTestMatchContent(assets, setup, privateMatch);
     std::string errors;
     for (const sim::AssetError& error : assets.Freeze()) errors += error.Text() + "\n";
     EXPECT_EQ(errors, "");
-    setup.config.IsPrivateMatch = privateMatch;
-    setup.config.Seed = 1234;
     setup.assets = &assets;
   }
 };
@@ -90,17 +99,38 @@ class RosterSystem : public sim::System, public ISignalOnShowEmote {
   std::vector<Heard> heard;
 };
 
+// Room in the frame for the roster's two extra entities.
+inline void RosterRoom(sim::FrameConfig& config) {
+  config.Capacity<Character>(kMaxCharacters + 2).Capacity<PlayerLink>(kMaxCharacters + 2);
+}
+
 // The match's session set-up with the roster appended; `roster` points at it.
-// The frame has room for the roster's two extra entities.
 inline sim::SessionSetup SetupWithRoster(const MatchSetup& match, RosterSystem*& roster) {
   sim::SessionSetup s = MakeSessionSetup(match);
   sim::FrameConfig config = MatchFrameConfig(match.frameOptions);
-  config.Capacity<Character>(kMaxCharacters + 2).Capacity<PlayerLink>(kMaxCharacters + 2);
+  RosterRoom(config);
   s.layout = sim::FrameLayout::Create(MakeComponentRegistry(), config);
   auto system = std::make_unique<RosterSystem>();
   roster = system.get();
   s.systems.push_back(std::move(system));
   return s;
 }
+
+// The match bench on the test match (private), the fixed list with the
+// roster appended and no script system: tests drive it with inputs and
+// commands.
+class RosterMatch : public BenchSession {
+ public:
+  explicit RosterMatch(int32_t syncTestTicks = 0) {
+    Start({.content = [](sim::AssetDB& assets, MatchSetup& match) { AddTestMatchContent(assets, match, true); },
+           .frame = RosterRoom,
+           .scripted = false,
+           .arrange = [&](SystemLine& line) { roster = InsertSystem(line, line.size(), std::make_unique<RosterSystem>()); },
+           .syncTestTicks = syncTestTicks});
+  }
+  ~RosterMatch() { Stop(); }
+
+  RosterSystem* roster = nullptr;
+};
 
 }  // namespace ts::test

@@ -131,6 +131,8 @@ struct BenchOptions {
   std::function<SystemLine(const MatchSetup&)> systems = {};
   bool matchSession = false;
   bool inputs = false;
+  // Changes to the match frame's capacities (room for a bench's own entities).
+  std::function<void(sim::FrameConfig&)> frame = {};
   // Stand-ins for systems of the list, given each and its position.
   std::function<std::unique_ptr<sim::System>(size_t at, std::unique_ptr<sim::System> system)> replace = {};
 
@@ -255,6 +257,11 @@ class BenchSession {
     } else {
       s = MakeSessionSetup(match_);
       if (o.systems) s.systems = o.systems(match_);
+    }
+    if (o.frame) {
+      sim::FrameConfig config = MatchFrameConfig(match_.frameOptions);
+      o.frame(config);
+      s.layout = sim::FrameLayout::Create(MakeComponentRegistry(), config);
     }
     if (o.replace)
       for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i] = o.replace(i, std::move(s.systems[i]));
