@@ -30,6 +30,9 @@ class LocalQuillfernPlusSystem final : public quillfernPlusSystem {
   // The social profile; none until a test sets one.
   std::optional<std::string> userName;
   int friendCount = 0;
+  bool hasFriendList = false;
+  std::optional<std::string> vendorId;
+  std::optional<std::string> firebaseUserEmail;
   int saveUserDataCalls = 0;
 
   // The account's item progress.
@@ -45,7 +48,10 @@ class LocalQuillfernPlusSystem final : public quillfernPlusSystem {
   bool SetUserName(std::string name) override;
   engine::Task<void> SaveUserData() override;
   int GetFriendCount() const override { return friendCount; }
+  bool HasFriendList() const override { return hasFriendList; }
   bool isSignedIn() const override { return signedIn; }
+  std::optional<std::string> GetVendorId() const override { return vendorId; }
+  std::optional<std::string> GetFirebaseUserEmail() const override { return firebaseUserEmail; }
 
  private:
   template <class T>

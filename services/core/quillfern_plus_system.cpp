@@ -1,6 +1,7 @@
 #include "services/core/quillfern_plus_system.h"
 
 #include "platform/engine/preferences.h"
+#include "services/core/analytics_records.h"
 #include "services/core/instance.h"
 
 namespace ts {
@@ -26,6 +27,11 @@ quillfernPlusSystem::RemoteConfigFetchDelegate& quillfernPlusSystem::OnRemoteCon
   return event;
 }
 
+engine::Event<>& quillfernPlusSystem::OnFirebaseInitialize() {
+  static engine::Event<> event;
+  return event;
+}
+
 void quillfernPlusSystem::Awake() { instance = engine::Weak<quillfernPlusSystem>(this); }
 
 void quillfernPlusSystem::SetCustomValue(std::string_view key, std::string_view value) {
@@ -33,20 +39,20 @@ void quillfernPlusSystem::SetCustomValue(std::string_view key, std::string_view 
 }
 
 void quillfernPlusSystem::SendAnalyticsInviteToParty(bool from_menu, int32_t users_in_party) {
-  invite_to_party record;
+  Analytics::invite_to_party record;
   record.from_menu = from_menu;
   record.users_in_party = users_in_party;
   Analytics::Utils::EmitEvent(record);
 }
 
 void quillfernPlusSystem::SendAnalyticsJoinParty(bool from_menu) {
-  join_a_party record;
+  Analytics::join_a_party record;
   record.from_menu = from_menu;
   Analytics::Utils::EmitEvent(record);
 }
 
 void quillfernPlusSystem::SendAnalyticsAddFriend(std::string source, int32_t friend_count) {
-  add_friend record;
+  Analytics::add_friend record;
   record.source = std::move(source);
   record.friend_count = friend_count;
   Analytics::Utils::EmitEvent(record);

@@ -12,7 +12,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/task.h"
-#include "services/core/analytics_event.h"
 
 namespace ts {
 
@@ -30,6 +29,12 @@ class quillfernPlusSystem : public engine::Component {
   // The fetch is not repeated for late subscribers.
   using RemoteConfigFetchDelegate = engine::Event<>;
   static RemoteConfigFetchDelegate& OnRemoteConfigFetch();
+  // Raised once per run, when the hosted services have started; the
+  // analytics pipeline sends what it held back.
+  static engine::Event<>& OnFirebaseInitialize();
+
+  // The service layer's version, sent with every analytics event.
+  static std::string GetVersionNumber() { return "1.6.6"; }
 
   // The game id under which account item progress is stored.
   virtual std::string GameName() const = 0;
@@ -48,8 +53,15 @@ class quillfernPlusSystem : public engine::Component {
   virtual engine::Task<void> SaveUserData() = 0;
   // Friends in the loaded friend list; 0 when none is loaded.
   virtual int GetFriendCount() const = 0;
+  // The social profile holds a friend list (GetFriendCount counts it).
+  virtual bool HasFriendList() const = 0;
   // A hosted-authentication user is signed in on this device.
   virtual bool isSignedIn() const = 0;
+  // The device's vendor id; none until its lookup has answered.
+  virtual std::optional<std::string> GetVendorId() const = 0;
+  // The e-mail of the signed-in hosted-authentication user; none when
+  // nobody is signed in.
+  virtual std::optional<std::string> GetFirebaseUserEmail() const = 0;
 
   // Stored as a local text preference under the key, where live-ops
   // conditions read it back.
@@ -61,38 +73,6 @@ class quillfernPlusSystem : public engine::Component {
 
  protected:
   void Awake() override;
-};
-
-// The facade's own analytics records.
-struct invite_to_party : Analytics::analytics_event {
-  static constexpr const char* kEventName = "invite_to_party";
-  bool from_menu = false;
-  int32_t users_in_party = 0;
-  template <class Self, class Visitor>
-  static void Fields(Self& self, Visitor& v) {
-    v("from_menu", self.from_menu);
-    v("users_in_party", self.users_in_party);
-  }
-};
-
-struct join_a_party : Analytics::analytics_event {
-  static constexpr const char* kEventName = "join_a_party";
-  bool from_menu = false;
-  template <class Self, class Visitor>
-  static void Fields(Self& self, Visitor& v) {
-    v("from_menu", self.from_menu);
-  }
-};
-
-struct add_friend : Analytics::analytics_event {
-  static constexpr const char* kEventName = "add_friend";
-  std::string source;
-  int32_t friend_count = 0;
-  template <class Self, class Visitor>
-  static void Fields(Self& self, Visitor& v) {
-    v("source", self.source);
-    v("friend_count", self.friend_count);
-  }
 };
 
 }  // namespace ts
