@@ -140,7 +140,9 @@ Crash::~Crash() {
 std::string Crash::Folder() const { return engine::Application::persistentDataPath() + "/crash_reports"; }
 
 void Crash::SetCustomKey(const std::string& name, const std::string& value) {
-  if (!keys_.count(name) && keys_.size() >= kKeyLimit) {
+  auto known = keys_.find(name);
+  if (known != keys_.end() && known->second == value) return;  // the prepared report holds it already
+  if (known == keys_.end() && keys_.size() >= kKeyLimit) {
     engine::Log::Warning("[Crash] at most 64 custom keys; \"" + name + "\" is not kept");
     return;
   }

@@ -12,21 +12,20 @@ AnalyticsPipeline* AnalyticsPipeline::Instance() { return FindInstance(instance)
 
 void AnalyticsPipeline::Awake() { instance = engine::Weak<AnalyticsPipeline>(this); }
 
-void AnalyticsPipeline::Emit(Analytics::Event event) {
+void LocalAnalytics::Emit(Analytics::Event event) {
   if (up_) {
-    Send(event);
+    recorded.push_back(std::move(event));
   } else {
     queue_.push_back(std::move(event));
   }
 }
 
-void AnalyticsPipeline::SetServicesUp(bool up) {
+void LocalAnalytics::SetServicesUp(bool up) {
   up_ = up;
   if (!up_) return;
-  // A Send that emits again appends to a fresh queue; take this one first.
   std::vector<Analytics::Event> waiting;
   waiting.swap(queue_);
-  for (const Analytics::Event& event : waiting) Send(event);
+  for (Analytics::Event& event : waiting) recorded.push_back(std::move(event));
 }
 
 void Analytics::EmitEvent(Event event) {
