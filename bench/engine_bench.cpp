@@ -1,5 +1,6 @@
-// The engine layer's per-frame costs: mixing a frame of 32 sources, and
-// resuming 1,000 routines.
+// The engine layer's per-frame costs: mixing a frame of 32 sources (plain,
+// and through the mixer's groups with the low-pass on), and resuming 1,000
+// routines.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "platform/engine/audio_clip.h"
+#include "platform/engine/audio_mixer_group.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/mixer.h"
@@ -41,6 +44,40 @@ void BM_Mix32SourcesOneFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Mix32SourcesOneFrame)->Arg(0)->Arg(1);
+
+// The same frame with the sources spread over the authored groups (Master
+// and its Music, SFX and UI children), the SFX low-pass closed to 1 kHz and
+// every attenuation stage off 0 dB. Aim: at most 1.2x the plain frame.
+void BM_Mix32SourcesThroughGroups(benchmark::State& state) {
+  Engine engine(EngineOptions{AudioOutput::Null});
+  std::vector<float> tone(44100);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.1f * std::sin(2 * std::numbers::pi_v<float> * 330 * i / 44100);
+  auto clip = AudioClip::Create("tone", tone, 1, 44100);
+  const char* groups[] = {"audio/mixer/master", "audio/mixer/music", "audio/mixer/sfx", "audio/mixer/ui"};
+  for (int i = 0; i < 32; ++i) {
+    auto* source = Object::Create("source")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->SetPitch(0.75f + 0.02f * i);
+    auto group = Resources::Load<AudioMixerGroup>(groups[i % 4]);
+    if (!group.ok()) {
+      state.SkipWithError(group.error().message.c_str());
+      return;
+    }
+    source->SetOutputAudioMixerGroup(group.value());
+    source->Play();
+  }
+  for (const char* name : {"MusicVolume", "SFXVolume", "UIVolume", "MUSVol", "SFXVol"})
+    engine.audio().SetFloat(name, -3);
+  engine.audio().SetFloat("LowpassFilterFrequency", 1000);
+  constexpr std::size_t kFrames = AudioMixer::kSampleRate / 60;
+  std::vector<float> out(kFrames * AudioMixer::kChannels);
+  for (auto _ : state) {
+    engine.audio().Render(kFrames, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_Mix32SourcesThroughGroups);
 
 class Host : public Component {};
 

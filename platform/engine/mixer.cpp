@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/audio_listener.h"
@@ -11,12 +12,16 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/resources.h"
 
 namespace engine {
 
 namespace {
 
 constexpr long kFeedFrames = 1024;
+constexpr float kSilentDb = -80;
+constexpr float kLowPassOff = 22000;  // Hz: at or above it the low-pass is bypassed
+constexpr const char* kSettingsPath = "audio/mixer/mixer";
 
 float Rolloff(const AudioSource& s, float distance) {
   float lo = s.minDistance(), hi = s.maxDistance();
@@ -71,8 +76,11 @@ void AudioMixer::Add(AudioListener* listener) {
 void AudioMixer::Remove(AudioListener* listener) { std::erase(listeners_, listener); }
 
 void AudioMixer::MixFrame(double scaled_dt, double unscaled_dt) {
+  EnsureSettings();
+  parameters_.Advance(unscaled_dt);
   const std::size_t frames = sink_->FramesWanted(unscaled_dt);
   block_.assign(frames * kChannels, 0.f);
+  BeginMix(frames);
   for (AudioSource* s : sources_) {
     if (!s->playing_) continue;
     std::size_t offset = 0;
@@ -86,6 +94,7 @@ void AudioMixer::MixFrame(double scaled_dt, double unscaled_dt) {
     }
     RenderSource(*s, offset, frames - std::min(offset, frames), block_);
   }
+  EndMix(block_);
   for (float& x : block_) x = std::clamp(x, -1.f, 1.f);
   sink_->Write(block_);
   if (recorder_) recorder_->Write(block_);
@@ -94,9 +103,141 @@ void AudioMixer::MixFrame(double scaled_dt, double unscaled_dt) {
 void AudioMixer::Render(std::size_t frames, std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.f);
   frames = std::min(frames, out.size() / kChannels);
+  BeginMix(frames);
   for (AudioSource* s : sources_)
     if (s->playing_ && s->delay_ <= 0) RenderSource(*s, 0, frames, out);
+  EndMix(out);
   for (float& x : out) x = std::clamp(x, -1.f, 1.f);
+}
+
+void AudioMixer::EnsureSettings() {
+  if (settings_loaded_) return;
+  settings_loaded_ = true;
+  std::error_code ec;
+  if (!std::filesystem::exists(Resources::root() + "/" + kSettingsPath + ".json", ec)) return;
+  if (auto loaded = LoadSettings(kSettingsPath); !loaded.ok())
+    Log::Error("[Audio] The mixer's settings do not load: " + loaded.error().message);
+}
+
+Result<void> AudioMixer::LoadSettings(std::string_view path) {
+  settings_loaded_ = true;
+  auto loaded = Resources::Load<AudioMixerSettings>(path);
+  if (!loaded.ok()) return loaded.error();
+  settings_ = *loaded.value();
+  parameters_.Reset(settings_);
+  return {};
+}
+
+bool AudioMixer::SetFloat(std::string_view name, float value) {
+  EnsureSettings();
+  return parameters_.Set(name, value);
+}
+
+std::optional<float> AudioMixer::GetFloat(std::string_view name) {
+  EnsureSettings();
+  return parameters_.Get(name);
+}
+
+bool AudioMixer::ClearFloat(std::string_view name) {
+  EnsureSettings();
+  return parameters_.Clear(name);
+}
+
+const AudioMixerSnapshot* AudioMixer::FindSnapshot(std::string_view name) {
+  EnsureSettings();
+  for (const AudioMixerSnapshot& s : settings_.snapshots)
+    if (s.name == name) return &s;
+  Log::Warning("[Audio] The mixer has no snapshot \"" + std::string(name) + "\"");
+  return nullptr;
+}
+
+void AudioMixer::TransitionTo(const AudioMixerSnapshot& snapshot, float seconds) {
+  EnsureSettings();
+  parameters_.TransitionTo(snapshot, seconds);
+}
+
+float AudioMixer::GroupGain(const AudioMixerGroup& group) {
+  EnsureSettings();
+  float gain = 1;
+  for (const AudioMixerGroup* g = &group; g; g = g->parentGroup.get()) {
+    gain *= g->volume;
+    for (const AudioMixerStage& stage : g->stages) {
+      if (stage.kind != "attenuation") continue;
+      std::optional<float> db = parameters_.Get(stage.parameter);
+      if (!db) continue;
+      if (*db <= kSilentDb) return 0;
+      gain *= static_cast<float>(std::pow(10.0, *db / 20.0));
+    }
+  }
+  return gain;
+}
+
+void AudioMixer::BeginMix(std::size_t frames) {
+  routes_.clear();
+  bus_order_.clear();
+  for (Bus& bus : buses_) {
+    bus.prepared = false;
+    bus.samples.assign(frames * kChannels, 0.f);
+  }
+  bus_frames_ = frames;
+}
+
+int AudioMixer::BusOf(const AudioMixerGroup* group) {
+  const AudioMixerStage* lowpass = nullptr;
+  for (const AudioMixerStage& stage : group->stages)
+    if (stage.kind == "lowpass") lowpass = &stage;
+  if (!lowpass) return -1;
+  int index = -1;
+  for (std::size_t i = 0; i < buses_.size(); ++i)
+    if (buses_[i].group == group) index = static_cast<int>(i);
+  if (index < 0) {
+    index = static_cast<int>(buses_.size());
+    buses_.push_back(Bus{});
+    buses_.back().group = group;
+    buses_.back().samples.assign(bus_frames_ * kChannels, 0.f);
+  }
+  if (buses_[index].prepared) return index;
+  buses_[index].prepared = true;
+  std::optional<float> hz = parameters_.Get(lowpass->parameter);
+  const bool on = hz && *hz < kLowPassOff;
+  if (on && !buses_[index].on) buses_[index].filter.Reset();
+  buses_[index].on = on;
+  if (!on) return index;
+  buses_[index].filter.SetCutoff(*hz, kSampleRate);
+  int depth = 0, target = -1;
+  for (const AudioMixerGroup* g = group->parentGroup.get(); g; g = g->parentGroup.get(), ++depth) {
+    if (target >= 0) continue;
+    int above = BusOf(g);
+    if (above >= 0 && buses_[above].on) target = above;
+  }
+  buses_[index].depth = depth;
+  buses_[index].target = target;
+  bus_order_.push_back(index);
+  return index;
+}
+
+const AudioMixer::Route& AudioMixer::RouteOf(const AudioMixerGroup& group) {
+  for (const Route& r : routes_)
+    if (r.group == &group) return r;
+  int bus = -1;
+  for (const AudioMixerGroup* g = &group; g && bus < 0; g = g->parentGroup.get()) {
+    int b = BusOf(g);
+    if (b >= 0 && buses_[b].on) bus = b;
+  }
+  routes_.push_back(Route{&group, GroupGain(group), bus});
+  return routes_.back();
+}
+
+void AudioMixer::EndMix(std::span<float> out) {
+  std::stable_sort(bus_order_.begin(), bus_order_.end(),
+                   [&](int a, int b) { return buses_[a].depth > buses_[b].depth; });
+  for (int index : bus_order_) {
+    Bus& bus = buses_[index];
+    bus.filter.Process(bus.samples);
+    float* dst = bus.target >= 0 ? buses_[bus.target].samples.data() : out.data();
+    const std::size_t n = std::min(bus.samples.size(), bus.target >= 0 ? buses_[bus.target].samples.size() : out.size());
+    for (std::size_t i = 0; i < n; ++i) dst[i] += bus.samples[i];
+  }
 }
 
 void AudioMixer::RenderSource(AudioSource& s, std::size_t offset, std::size_t frames, std::span<float> out) {
@@ -131,7 +272,13 @@ void AudioMixer::RenderSource(AudioSource& s, std::size_t offset, std::size_t fr
   s.position_ += got / ratio;
   if (s.loop_) s.position_ = std::fmod(s.position_, static_cast<double>(clip->samples()));
 
-  float base = s.mute_ ? 0.f : s.volume_ * (s.group_ ? s.group_->volume : 1.f);
+  float* mix = out.data();
+  float base = s.mute_ ? 0.f : s.volume_;
+  if (s.group_ && base > 0) {
+    const Route& route = RouteOf(*s.group_);
+    base *= route.gain;
+    if (route.bus >= 0) mix = buses_[route.bus].samples.data();
+  }
   if (base > 0) {
     float pan = s.pan_stereo_;
     float flat_left = pan > 0 ? 1 - pan : 1, flat_right = pan < 0 ? 1 + pan : 1;
@@ -142,7 +289,7 @@ void AudioMixer::RenderSource(AudioSource& s, std::size_t offset, std::size_t fr
     }
     float left = base * ((1 - blend) * flat_left + blend * attenuation);
     float right = base * ((1 - blend) * flat_right + blend * attenuation);
-    float* dst = out.data() + offset * kChannels;
+    float* dst = mix + offset * kChannels;
     const float* src = scratch_.data();
     for (long i = 0; i < got; ++i, src += channels, dst += kChannels) {
       float l = src[0], r = channels > 1 ? src[1] : src[0];
