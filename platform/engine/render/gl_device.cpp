@@ -166,6 +166,10 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &m->ebo);
   }
   for (auto& [_, t] : textures_) glDeleteTextures(1, &t->id);
+  for (auto& [_, r] : reads_) {
+    glDeleteSync(static_cast<GLsync>(r.fence));
+    glDeleteBuffers(1, &r.buffer);
+  }
   for (auto& [_, t] : targets_) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
@@ -498,6 +502,55 @@ bool GlDevice::ReadPixels(RenderTexture* source, int x, int y, int width, int he
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   return glGetError() == GL_NO_ERROR;
+}
+
+std::uint64_t GlDevice::ReadPixelsAsync(RenderTexture* source, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  PendingRead read;
+  read.bytes = static_cast<std::size_t>(width) * height * 4;
+  glGenBuffers(1, &read.buffer);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+  glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(read.bytes), nullptr, GL_STREAM_READ);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(source));
+  if (!source) glReadBuffer(GL_BACK);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);  // into the buffer
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (glGetError() != GL_NO_ERROR || !read.fence) {
+    if (read.fence) glDeleteSync(static_cast<GLsync>(read.fence));
+    glDeleteBuffers(1, &read.buffer);
+    return 0;
+  }
+  reads_[++last_read_] = read;
+  return last_read_;
+}
+
+bool GlDevice::ReadPixelsDone(std::uint64_t ticket, std::vector<std::uint8_t>& out, bool wait) {
+  auto it = reads_.find(ticket);
+  if (it == reads_.end()) return false;
+  PendingRead& read = it->second;
+  const GLenum status = glClientWaitSync(static_cast<GLsync>(read.fence), wait ? GL_SYNC_FLUSH_COMMANDS_BIT : 0,
+                                         wait ? GLuint64{2'000'000'000} : 0);
+  if (status == GL_TIMEOUT_EXPIRED && !wait) return false;
+  bool ok = status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
+  if (ok) {
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+    const void* data = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(read.bytes), GL_MAP_READ_BIT);
+    ok = data != nullptr;
+    if (ok) {
+      out.resize(read.bytes);
+      std::memcpy(out.data(), data, read.bytes);
+      glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  }
+  glDeleteSync(static_cast<GLsync>(read.fence));
+  glDeleteBuffers(1, &read.buffer);
+  reads_.erase(it);
+  return ok;
 }
 
 void GlDevice::Forget(std::uint64_t resource_id) {

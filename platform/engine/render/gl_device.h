@@ -35,6 +35,9 @@ class GlDevice : public RenderDevice {
   void DrawQuads(const QuadBatch& batch) override;
   void Blit(RenderTexture& source, RenderTexture* destination) override;
   bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<std::uint8_t>& out) override;
+  // Through a pixel-pack buffer and a fence.
+  std::uint64_t ReadPixelsAsync(RenderTexture* source, int x, int y, int width, int height) override;
+  bool ReadPixelsDone(std::uint64_t ticket, std::vector<std::uint8_t>& out, bool wait) override;
   void CreateTarget(RenderTexture& target) override;
   void Forget(std::uint64_t resource_id) override;
 
@@ -60,6 +63,13 @@ class GlDevice : public RenderDevice {
   std::map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
   std::map<std::uint64_t, std::unique_ptr<GpuTarget>> targets_;
+  struct PendingRead {
+    unsigned buffer = 0;
+    void* fence = nullptr;
+    std::size_t bytes = 0;
+  };
+  std::map<std::uint64_t, PendingRead> reads_;
+  std::uint64_t last_read_ = 0;
   unsigned quad_vao_ = 0, quad_vbo_ = 0, quad_ebo_ = 0;
   std::vector<float> scratch_;
   std::vector<std::uint32_t> scratch_indices_;

@@ -77,6 +77,13 @@ class RenderDevice {
   // RGBA8 of the rect, bottom row first; false when the device cannot read.
   virtual bool ReadPixels(RenderTexture* source, int x, int y, int width, int height,
                           std::vector<std::uint8_t>& out) = 0;
+  // Read-back without waiting for the GPU: starts copying the rect into a
+  // buffer the device keeps and answers a ticket, 0 when the device cannot.
+  // ReadPixelsDone hands the pixels over (RGBA8, bottom row first) once the
+  // copy has finished, at once when `wait`; false while it has not, or for
+  // an unknown ticket. A ticket is answered once.
+  virtual std::uint64_t ReadPixelsAsync(RenderTexture*, int, int, int, int) { return 0; }
+  virtual bool ReadPixelsDone(std::uint64_t, std::vector<std::uint8_t>&, bool) { return false; }
   // Makes a render texture's GPU side now.
   virtual void CreateTarget(RenderTexture& target) = 0;
   // Drops the GPU copy of a texture or mesh (by its id) when it has one.
