@@ -178,8 +178,11 @@ TEST_F(VideoPlayerTest, AClipThatCannotPlayRaisesAnError) {
   };
   std::string garbled = bytes;
   for (std::size_t i = 0; i < garbled.size(); i += 7) garbled[i] = static_cast<char>(garbled[i] ^ 0x5A);
+  // Damaged pictures inside an intact file: the header and index stand.
+  std::string damaged = bytes;
+  for (std::size_t i = damaged.size() / 5; i < damaged.size() / 2; i += 3) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
   const std::string rows[] = {files_ / "missing.mp4", write("truncated.mp4", bytes.substr(0, bytes.size() * 2 / 3)),
-                              write("garbled.mp4", garbled)};
+                              write("garbled.mp4", garbled), write("damaged.mp4", damaged)};
   for (const std::string& url : rows) {
     Heard heard;
     VideoPlayer* player = Player(url, heard);
