@@ -5,6 +5,7 @@
 
 #include "apps/audio-demo/demo.h"
 #include "apps/demo-stage/screenshot.h"
+#include "apps/splash-clip/splash_clip.h"
 #include "apps/turfstorm/game_services.h"
 #include "apps/turfstorm/match_cli.h"
 #include "apps/turfstorm/match_command.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
   demo::ScreenshotOptions screenshotOptions;
   auto* screenshot = demo::AddScreenshotCommand(app, screenshotOptions);
 
+  splash::MakeClipOptions makeClipOptions;
+  auto* makeClip = splash::AddMakeClipCommand(app, makeClipOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
   }
 
   if (*screenshot) return demo::RunScreenshot(screenshotOptions, stdout, stderr);
+  if (*makeClip) return splash::RunMakeClip(makeClipOptions, stdout, stderr);
   if (*audioDemo) return audio_demo::RunAudioDemo(demo);
   if (*profile) return ts::RunProfileCommand(profileCommand, stdout, stderr);
   if (*match) {
