@@ -36,10 +36,13 @@ class StageDeviceTest : public engine::testing::EngineTest {
     engine::RenderPipeline::RemoveHook(stage_.scoreOverlay);
     engine::RenderPipeline::Detach();
   }
-  void Frames(int count) {
+  // Frames at 60 a second; with a recorder, each after its encoder has caught up.
+  void Frames(int count, engine::ScreenRecorder* recorder = nullptr) {
     for (int i = 0; i < count; ++i) {
       engine_.Step(1 / 60.f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (recorder && recorder->queuedFrames() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
 
@@ -55,7 +58,7 @@ TEST_F(StageDeviceTest, OneSecondOfTheStageRecordsAPlayableClip) {
   recorder->onError.Add([&](const std::string& why) { errors.push_back(why); });
   recorder->StartRecording();
   EXPECT_EQ(recorder->camera(), stage_.camera);
-  Frames(60);
+  Frames(60, recorder);
   recorder->StopRecording();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (files.empty() && errors.empty() && std::chrono::steady_clock::now() < deadline) Frames(1);

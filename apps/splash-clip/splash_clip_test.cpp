@@ -2,13 +2,11 @@
 // player plays to its end.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "apps/splash-clip/splash_clip.h"
+#include "platform/engine/child_process.h"
 #include "platform/engine/device/clip_decoder.h"
 #include "platform/engine/device/video_player.h"
 #include "platform/engine/object.h"
@@ -17,24 +15,18 @@
 namespace splash {
 namespace {
 
-std::string RunCommand(const std::string& command, int* status) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[512];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  int rc = pipe ? pclose(pipe) : -1;
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return output;
-}
-
 const std::string kCommitted = std::string(TURFSTORM_SOURCE_DIR) + "/content/client/video/splash.mp4";
 
 TEST(SplashClipTest, MakeClipGivesTheCommittedClip) {
   engine::testing::TempDir dir;
   const std::string out = dir / "made/splash.mp4";
-  int status = 0;
-  std::string log = RunCommand(std::string(TURFSTORM_BINARY) + " make-clip --out " + out, &status);
-  ASSERT_EQ(status, 0) << log;
+  engine::ChildOptions options;
+  options.program = TURFSTORM_BINARY;
+  options.args = {"make-clip", "--out", out};
+  options.readyTimeout = 0;
+  auto status = engine::ChildProcess::Run(options);
+  ASSERT_TRUE(status.ok()) << status.error().message;
+  ASSERT_EQ(status.value(), 0);
   auto made = engine::ClipDecoder::Open(out);
   auto committed = engine::ClipDecoder::Open(kCommitted);
   ASSERT_TRUE(made.ok()) << made.error().message;

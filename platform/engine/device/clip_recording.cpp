@@ -28,6 +28,11 @@ bool ClipRecording::Push(CapturedFrame frame) {
   return true;
 }
 
+std::size_t ClipRecording::queued() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 void ClipRecording::Finish() {
   std::lock_guard lock(mutex_);
   finishing_ = true;

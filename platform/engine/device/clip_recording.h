@@ -36,6 +36,8 @@ class ClipRecording {
   bool Push(CapturedFrame frame);
   void Finish();
   bool failed() const { return failed_; }
+  // Frames waiting for the encoder.
+  std::size_t queued();
 
  private:
   void Run();

@@ -48,6 +48,8 @@ ScreenRecorder::~ScreenRecorder() {
 
 std::string ScreenRecorder::clipsFolder() { return Application::persistentDataPath() + "/clips"; }
 
+int ScreenRecorder::queuedFrames() const { return recording_ ? static_cast<int>(recording_->queued()) : 0; }
+
 void ScreenRecorder::SetFrameSource(std::unique_ptr<RecorderFrameSource> source) {
   if (source) source_ = std::move(source);
 }

@@ -49,6 +49,8 @@ class ScreenRecorder : public Component {
   Camera* camera() const { return camera_.get(); }
   // Frames dropped because the encoder fell behind, over every clip.
   int droppedFrames() const { return dropped_; }
+  // Frames of the clip being recorded that wait for the encoder.
+  int queuedFrames() const;
 
   // Replaces where frames come from (the next capture on).
   void SetFrameSource(std::unique_ptr<RecorderFrameSource> source);

@@ -49,11 +49,14 @@ class ScreenRecorderTest : public testing::EngineTest {
     recorder->onError.Add([this](const std::string& why) { errors_.push_back(why); });
     return recorder;
   }
-  // Frames at 60 a second, paced like real ones so that the encoder keeps up.
-  void Play(double seconds) {
+  // Frames at 60 a second, each after the encoder has caught up (a test's
+  // frames come faster than real ones; on a busy machine the queue would drop).
+  void Play(double seconds, ScreenRecorder* recorder = nullptr) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
       engine_.Step(1 / 60.f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (recorder && recorder->queuedFrames() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   // Frames until `count` notices in all have come (or 20 s pass).
@@ -74,7 +77,7 @@ TEST_F(ScreenRecorderTest, TwoSecondsBecomeAPlayableClipOfThePicture) {
   recorder->StartRecording();
   EXPECT_TRUE(recorder->isRecording());
   recorder->StartRecording();  // while recording: nothing
-  Play(2);
+  Play(2, recorder);
   recorder->StopRecording();
   EXPECT_FALSE(recorder->isRecording());
   EXPECT_TRUE(files_.empty()) << "the notice comes in a later frame";
@@ -107,11 +110,23 @@ TEST_F(ScreenRecorderTest, TwoSecondsBecomeAPlayableClipOfThePicture) {
 
   // The next clip takes the next name.
   recorder->StartRecording();
-  Play(0.2);
+  Play(0.2, recorder);
   recorder->StopRecording();
   AwaitNotices(2);
   ASSERT_EQ(files_.size(), 2u);
   EXPECT_EQ(fs::path(files_[1]).filename(), "clip-2.mp4");
+}
+
+TEST_F(ScreenRecorderTest, FramesTheEncoderCannotTakeAreDroppedAndCounted) {
+  ScreenRecorder* recorder = Recorder();
+  recorder->StartRecording();
+  Play(2);  // as fast as the loop goes: the queue fills
+  recorder->StopRecording();
+  AwaitNotices(1);
+  ASSERT_EQ(files_.size(), 1u);
+  auto decoder = ClipDecoder::Open(files_[0]);
+  ASSERT_TRUE(decoder.ok());
+  EXPECT_EQ(decoder.value()->frameCount() + recorder->droppedFrames(), 60);
 }
 
 TEST_F(ScreenRecorderTest, AStopWithoutAStartBringsNoNotice) {
@@ -172,7 +187,7 @@ TEST_F(ScreenRecorderTest, TheNullSourceRecordsAFlatPicture) {
   recorder->SetFrameSource(std::move(source));
   recorder->onOutputFile.Add([this](const std::string& path) { files_.push_back(path); });
   recorder->StartRecording();
-  Play(0.5);
+  Play(0.5, recorder);
   recorder->StopRecording();
   AwaitNotices(1);
   ASSERT_EQ(files_.size(), 1u);

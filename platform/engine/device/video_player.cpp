@@ -21,10 +21,6 @@ namespace engine {
 
 namespace {
 
-// How long the main thread waits for a frame the worker has not decoded
-// yet; the worker keeps three ahead, so only a stalled machine waits.
-constexpr std::chrono::milliseconds kPatience{250};
-
 const std::array<Vector3, 4> kWhole = {Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{1, 1, 0}, Vector3{1, 0, 0}};
 
 }  // namespace
@@ -175,7 +171,8 @@ void VideoPlayer::Update() {
 
 void VideoPlayer::Show(long number) {
   DecodedFrame decoded;
-  if (!worker_ || !worker_->Take(number, kPatience, decoded)) return;  // keeps the frame shown
+  const auto patience = std::chrono::milliseconds(static_cast<long>(frame_wait_ * 1000));
+  if (!worker_ || !worker_->Take(number, patience, decoded)) return;  // keeps the frame shown
   auto pixels = texture_->mutablePixels();
   if (decoded.rgba.size() != pixels.size()) return;
   std::memcpy(pixels.data(), decoded.rgba.data(), pixels.size());

@@ -50,6 +50,11 @@ class VideoPlayer : public Component {
   void SetPlayOnAwake(bool play) { play_on_awake_ = play; }
   bool isLooping() const { return looping_; }
   void SetLooping(bool looping);
+  // How long the main thread may wait for a due frame the worker has not
+  // decoded yet (it keeps three ahead, so only a stalled machine waits);
+  // past it the frame shown stays. 0.25 s unless set.
+  double frameWait() const { return frame_wait_; }
+  void SetFrameWait(double seconds) { frame_wait_ = seconds < 0 ? 0 : seconds; }
 
   void Prepare();
   void Play();
@@ -88,6 +93,7 @@ class VideoPlayer : public Component {
   std::shared_ptr<RenderTexture> target_texture_;
   Weak<Camera> target_camera_;
   bool play_on_awake_ = true, looping_ = false;
+  double frame_wait_ = 0.25;
 
   std::unique_ptr<VideoDecodeWorker> worker_;
   unsigned generation_ = 0;  // notices of an earlier clip are dropped

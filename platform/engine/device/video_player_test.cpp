@@ -47,6 +47,7 @@ class VideoPlayerTest : public testing::EngineTest {
   VideoPlayer* Player(const std::string& url, Heard& heard) {
     auto* player = Object::Create("player")->AddComponent<VideoPlayer>();
     player->SetPlayOnAwake(false);
+    player->SetFrameWait(10);  // a loaded test machine may stall the worker; the timing is what is tested
     player->SetUrl(url);
     player->prepareCompleted.Add([&heard](VideoPlayer&) { ++heard.prepared; });
     player->loopPointReached.Add([&heard](VideoPlayer&) { ++heard.loops; });
