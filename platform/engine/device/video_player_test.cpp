@@ -154,8 +154,17 @@ TEST_F(VideoPlayerTest, ThreePlayersFillThreeTexturesWithOneUploadPerNewFrame) {
   ASSERT_NE(recorder, nullptr);
   engine_.Step(0);
   WaitForAnswer({&heard[0], &heard[1], &heard[2]});
+  // Quads drawn into each target so far (the recorder joins draws into
+  // the same target in a row into one pass, so passes are not counted).
+  auto drawn_into = [&](int i) {
+    std::size_t quads = 0;
+    for (const RecordedPass& pass : recorder->current().passes)
+      if (pass.target == targets[i]->id()) quads += pass.quads.size();
+    return quads;
+  };
   const int uploads = recorder->current().textureUploads;
-  const std::size_t passes = recorder->current().passes.size();
+  std::size_t before[3];
+  for (int i = 0; i < 3; ++i) before[i] = drawn_into(i);
   // At 60 frames a second a 30 fps clip changes every other frame.
   for (int i = 0; i < 20; ++i) engine_.Step(1 / 60.f);
   for (int i = 0; i < 3; ++i) {
@@ -163,11 +172,7 @@ TEST_F(VideoPlayerTest, ThreePlayersFillThreeTexturesWithOneUploadPerNewFrame) {
     EXPECT_NEAR(SquareX(*players[i]->texture()), 4 + 40 + 7.5, 1.5);
   }
   EXPECT_EQ(recorder->current().textureUploads - uploads, 3 * 10);
-  int into[3] = {0, 0, 0};
-  for (std::size_t p = passes; p < recorder->current().passes.size(); ++p)
-    for (int i = 0; i < 3; ++i)
-      if (recorder->current().passes[p].target == targets[i]->id()) into[i] += recorder->current().passes[p].quads.size();
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(into[i], 10) << "player " << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(drawn_into(i) - before[i], 10u) << "player " << i;
 }
 
 TEST_F(VideoPlayerTest, AClipThatCannotPlayRaisesAnError) {
