@@ -37,6 +37,15 @@ void ButtonJoystick::OnDisable() {
   highlightListener_ = 0;
 }
 
+void ButtonJoystick::OnApplicationFocus(bool) { DropDirection(); }
+void ButtonJoystick::OnApplicationPause(bool) { DropDirection(); }
+
+void ButtonJoystick::DropDirection() {
+  if (isLocked) return;
+  values().axisValue = {};
+  if (nubRect) nubRect->SetAnchoredPosition({0, 0});
+}
+
 void ButtonJoystick::Paint(engine::Color c) {
   if (buttonImage) buttonImage->SetColor(c);
 }
@@ -49,17 +58,11 @@ void ButtonJoystick::ResizeStick() {
 }
 
 void ButtonJoystick::HideJoystick() {
-  if (!canvasGroup) return;
-  canvasGroup->SetAlpha(0);
-  canvasGroup->SetInteractable(false);
-  canvasGroup->SetBlocksRaycasts(false);
+  if (canvasGroup) ShowStick(*canvasGroup.get(), false, 0);
 }
 
 void ButtonJoystick::ShowJoystick() {
-  if (!canvasGroup) return;
-  canvasGroup->SetAlpha(1);
-  canvasGroup->SetInteractable(true);
-  canvasGroup->SetBlocksRaycasts(true);
+  if (canvasGroup) ShowStick(*canvasGroup.get(), true, 1);
 }
 
 void ButtonJoystick::SetHighlighted(bool on) {
@@ -142,14 +145,11 @@ void ButtonJoystick::Update() {
 }
 
 void ButtonJoystick::Tick() {
-  if (!nubPivotRect || !nubRect) return;
-  JoystickValues& v = values();
-  MoveNub(v, *nubPivotRect.get(), *nubRect.get(), pointerPos_, maxNubDisplacement_);
-  v.axisValue = AxisValue(v, nubRect->anchoredPosition(), maxNubDisplacement_, DeadZoneShape::Circular);
-  if (v.isFixed || !v.active || !bgRect) return;
-  const engine::Vector2 step = ChaseStep(pointerPos_, WorldPivot(*nubRect.get()), v.joystickSize * ScaleOf(*bgRect.get()),
-                                         fingerChaseSpeed, engine::Time::deltaTime());
-  if (step.x != 0 || step.y != 0) PlaceAt(*bgRect.get(), WorldPivot(*bgRect.get()) + step);
+  if (!nubPivotRect || !nubRect || !bgRect) return;
+  // The stick-button's base chases unclamped.
+  const auto chased = TickStick(values(), *nubPivotRect.get(), *nubRect.get(), *bgRect.get(), pointerPos_,
+                                maxNubDisplacement_, DeadZoneShape::Circular, fingerChaseSpeed);
+  if (chased) PlaceAt(*bgRect.get(), *chased);
 }
 
 }  // namespace ts

@@ -8,7 +8,7 @@
 // siblings and, when asked, given a larger touch zone. A locked button
 // ignores presses, drags and releases: one locked while held stays active
 // until it is disabled. Disabling drops the press without a release
-// notification.
+// notification; a focus loss or pause zeroes the direction of an unlocked one.
 #pragma once
 
 #include <functional>
@@ -100,8 +100,13 @@ class ButtonJoystick : public engine::Component,
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
 
  private:
+  // Focus or pause: the cancelled press is released by its pointer's up;
+  // the stick's direction goes at once, so no stale kick direction is polled.
+  void DropDirection();
   void Tick();
   void Pressed();
   void Released();

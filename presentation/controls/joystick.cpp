@@ -50,17 +50,11 @@ void Joystick::ResizeStick() {
 }
 
 void Joystick::HideJoystick() {
-  if (!canvasGroup) return;
-  canvasGroup->SetAlpha(0);
-  canvasGroup->SetInteractable(false);
-  canvasGroup->SetBlocksRaycasts(false);
+  if (canvasGroup) ShowStick(*canvasGroup.get(), false, 0);
 }
 
 void Joystick::ShowJoystick() {
-  if (!canvasGroup) return;
-  canvasGroup->SetAlpha(defaultAlpha_);
-  canvasGroup->SetInteractable(true);
-  canvasGroup->SetBlocksRaycasts(true);
+  if (canvasGroup) ShowStick(*canvasGroup.get(), true, defaultAlpha_);
 }
 
 void Joystick::ResetPosition() {
@@ -120,15 +114,10 @@ void Joystick::Update() {
 }
 
 void Joystick::Tick() {
-  if (!nubPivotRect || !nubRect) return;
-  JoystickValues& v = values();
-  MoveNub(v, *nubPivotRect.get(), *nubRect.get(), pointerPos_, maxNubDisplacement_);
-  v.axisValue = AxisValue(v, nubRect->anchoredPosition(), maxNubDisplacement_, DeadZoneShape::Square);
-  if (v.isFixed || !v.active || !bgRect) return;
-  const engine::Vector2 step = ChaseStep(pointerPos_, WorldPivot(*nubRect.get()), v.joystickSize * ScaleOf(*bgRect.get()),
-                                         fingerChaseSpeed, engine::Time::deltaTime());
-  if (step.x == 0 && step.y == 0) return;
-  PlaceAt(*bgRect.get(), GetClampedFloatingJoystickPos(WorldPivot(*bgRect.get()) + step, kFloatingMargin));
+  if (!nubPivotRect || !nubRect || !bgRect) return;
+  const auto chased = TickStick(values(), *nubPivotRect.get(), *nubRect.get(), *bgRect.get(), pointerPos_,
+                                maxNubDisplacement_, DeadZoneShape::Square, fingerChaseSpeed);
+  if (chased) PlaceAt(*bgRect.get(), GetClampedFloatingJoystickPos(*chased, kFloatingMargin));
 }
 
 }  // namespace ts

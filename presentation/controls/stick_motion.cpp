@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/canvas.h"
 
 namespace ts {
@@ -46,6 +47,25 @@ engine::Vector2 ChaseStep(engine::Vector2 pointer, engine::Vector2 nubWorld, flo
   if (dist <= 0.00001f || stickPixels <= 0) return {};
   const float t = std::clamp(dist / (stickPixels * 0.5f), 0.0f, 1.0f);
   return d / dist * (t * t * speed * dt);
+}
+
+std::optional<engine::Vector2> TickStick(JoystickValues& values, const engine::RectTransform& pivot,
+                                         engine::RectTransform& nub, const engine::RectTransform& base,
+                                         engine::Vector2 pointer, float maxDisplacement, DeadZoneShape zone,
+                                         float chaseSpeed) {
+  MoveNub(values, pivot, nub, pointer, maxDisplacement);
+  values.axisValue = AxisValue(values, nub.anchoredPosition(), maxDisplacement, zone);
+  if (values.isFixed || !values.active) return std::nullopt;
+  const engine::Vector2 step = ChaseStep(pointer, WorldPivot(nub), values.joystickSize * ScaleOf(base), chaseSpeed,
+                                         engine::Time::deltaTime());
+  if (step.x == 0 && step.y == 0) return std::nullopt;
+  return WorldPivot(base) + step;
+}
+
+void ShowStick(engine::CanvasGroup& group, bool shown, float alpha) {
+  group.SetAlpha(shown ? alpha : 0);
+  group.SetInteractable(shown);
+  group.SetBlocksRaycasts(shown);
 }
 
 engine::Vector2 WorldPivot(const engine::RectTransform& rect) {

@@ -2,6 +2,9 @@
 // axis value that gives, and how a floating base chases the finger.
 #pragma once
 
+#include <optional>
+
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/vector.h"
 #include "presentation/controls/joystick_values.h"
@@ -30,6 +33,16 @@ engine::Vector2 AxisValue(const JoystickValues& values, engine::Vector2 nubOffse
 // canvas's scale factor).
 engine::Vector2 ChaseStep(engine::Vector2 pointer, engine::Vector2 nubWorld, float stickPixels, float speed,
                           float dt);
+
+// One tick of a stick: the nub, then the axis value, then, for a floating
+// stick while held, where its base's chase takes it (none when it stays).
+std::optional<engine::Vector2> TickStick(JoystickValues& values, const engine::RectTransform& pivot,
+                                         engine::RectTransform& nub, const engine::RectTransform& base,
+                                         engine::Vector2 pointer, float maxDisplacement, DeadZoneShape zone,
+                                         float chaseSpeed);
+
+// Shown at `alpha`, taking touches; or invisible and letting them through.
+void ShowStick(engine::CanvasGroup& group, bool shown, float alpha);
 
 // The rectangle's pivot in world space (screen pixels on an overlay), laid out.
 engine::Vector2 WorldPivot(const engine::RectTransform& rect);

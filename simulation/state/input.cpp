@@ -110,11 +110,13 @@ void Input::Read(sim::BitReader& r) {
   Kick = sim::Button::FromDown(r.ReadBool());
 }
 
+// Write's bits laid out by hand (low bit first: the three bytes, then Dash
+// and Kick), so that a device's poll every tick allocates nothing.
 void EncodeInputWire(const Input& input, std::span<uint8_t, Input::kWireBytes> out) {
-  sim::BitWriter w(Input::kWireBytes);
-  input.Write(w);
-  std::span<const uint8_t> bytes = w.bytes();
-  for (size_t i = 0; i < out.size(); ++i) out[i] = i < bytes.size() ? bytes[i] : 0;
+  out[0] = input.EncodedKickDirection;
+  out[1] = input.EncodedMoveDirection;
+  out[2] = input.EncodedMoveStrength;
+  out[3] = static_cast<uint8_t>((input.Dash.IsDown() ? 1 : 0) | (input.Kick.IsDown() ? 2 : 0));
 }
 
 namespace {

@@ -37,7 +37,7 @@ class Image : public Graphic {
   static void Fields(Self& self, Visitor& v) {
     v("color", self.color_);
     v("raycastTarget", self.raycastTarget);
-    v("type", self.type);
+    v("imageType", self.type);  // "type" names the component in a template
     v("fillMethod", self.fillMethod);
     v("fillOrigin", self.fillOrigin);
     v("fillClockwise", self.fillClockwise);
