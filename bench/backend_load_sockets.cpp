@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backend/testing/wire_socket.h"
-#include "platform/engine/base64.h"
+#include "platform/engine/jwt.h"
 #include "platform/net/http_client.h"
 
 namespace {
@@ -85,9 +85,8 @@ bool LogIn(const std::string& base, const std::string& key, int n, std::vector<s
 
 // The user id in a session token's claims, read as a client reads them.
 std::string UserIdOf(const std::string& token) {
-  auto first = token.find('.'), second = token.rfind('.');
-  auto claims = engine::Base64::DecodeUrl(token.substr(first + 1, second - first - 1));
-  return claims.ok() ? json::parse(claims.value(), nullptr, false).value("user_id", "") : "";
+  auto jwt = engine::ReadJwt(token);
+  return jwt.ok() ? jwt->payload.value("user_id", "") : "";
 }
 
 struct Percentiles {

@@ -514,6 +514,8 @@ engine::Result<void> HttpServer::Start() {
 
 std::uint16_t HttpServer::port() const { return core_->port; }
 
+asio::any_io_executor HttpServer::executor() const { return core_->io.get_executor(); }
+
 void HttpServer::Stop(double graceSeconds) {
   Core& core = *core_;
   if (core.threads.empty() || core.stopping.exchange(true)) return;

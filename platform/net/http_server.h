@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/any_io_executor.hpp>
+
 #include "platform/engine/result.h"
 #include "platform/net/http_message.h"
 #include "platform/net/websocket.h"
@@ -55,6 +57,9 @@ class HttpServer {
   // Binds and starts the threads. Refuses any address but 127.0.0.1.
   engine::Result<void> Start();
   std::uint16_t port() const;
+  // The server's threads, for work that should run beside its sockets (a
+  // strand of them, say): posting from there to a socket wakes no thread.
+  boost::asio::any_io_executor executor() const;
   // Waits up to `graceSeconds` for replies in flight.
   void Stop(double graceSeconds = 10);
 

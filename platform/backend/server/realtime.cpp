@@ -90,34 +90,27 @@ std::int64_t OpCode(const json& request) {
 
 }  // namespace
 
-Realtime::Realtime(const BackendSettings& settings, db::Database& db, std::function<std::int64_t()> nowMs)
-    : settings_(settings), db_(db), nowMs_(std::move(nowMs)) {
-  strand_.emplace();
-  work_.emplace(strand_->get_executor());
-  thread_ = std::thread([this] { strand_->run(); });
-}
+Realtime::Realtime(const BackendSettings& settings, db::Database& db, std::function<std::int64_t()> nowMs,
+                   asio::any_io_executor executor)
+    : settings_(settings), db_(db), nowMs_(std::move(nowMs)), strand_(asio::make_strand(executor)) {}
 
 Realtime::~Realtime() { Stop(); }
 
 void Realtime::Stop() {
   {
     std::lock_guard lock(postMutex_);
-    if (!strand_) return;
+    if (!open_) return;
     open_ = false;
   }
-  work_.reset();
-  strand_->stop();
-  thread_.join();
-  // Work still queued goes without running, and with it every socket this
-  // side held, while the HTTP server's own loop still exists.
-  strand_.reset();
+  // The HTTP server's threads have ended: the sockets go while its loop
+  // still exists; work still queued goes with the loop, unrun.
   sessions_.clear();
   byConnection_.clear();
 }
 
 void Realtime::Post(std::function<void()> work) {
   std::lock_guard lock(postMutex_);
-  if (open_) asio::post(*strand_, std::move(work));
+  if (open_) asio::post(strand_, std::move(work));
 }
 
 net::WebSocketRoute Realtime::Route() {
@@ -278,7 +271,7 @@ void Realtime::Received(std::uint64_t id, const std::string& text) {
       if (active.mode == "close") return connection.socket->Close();
       if (active.mode == "never") return;
       if (active.mode == "delay") {
-        auto timer = std::make_shared<asio::steady_timer>(*strand_, std::chrono::milliseconds(active.delayMs));
+        auto timer = std::make_shared<asio::steady_timer>(strand_, std::chrono::milliseconds(active.delayMs));
         Presence caller = connection.presence;
         timer->async_wait([this, timer, caller, call, request, rid](boost::system::error_code ec) {
           if (ec || !sessions_.count(caller.sessionId)) return;

@@ -3,8 +3,9 @@
 // session too), one socket per session (a second replaces the first).
 // Requests carry "rid" and get one reply each; pushes carry "event"
 // (docs/backend-protocol.md). Status and follows, notices and parties all
-// live on one strand, a thread of its own, so every step sees one state and
-// each session's frames leave in the order the strand decided them.
+// live on one strand of the HTTP server's threads, so every step sees one
+// state and each session's frames leave in the order the strand decided
+// them; posting the frames from there to the sockets wakes no thread.
 //
 // Notices reach every socket of their user; one that is kept (persistent)
 // and finds no socket waits in the notifications table for the user's next
@@ -14,8 +15,8 @@
 // session, inject raw frames, and show the state and every frame sent.
 #pragma once
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/strand.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -45,15 +46,18 @@ inline constexpr std::size_t kSocketFrameBytes = 262144;
 
 class Realtime {
  public:
-  // `nowMs`: the server's clock (the admin offset applies).
-  Realtime(const BackendSettings& settings, db::Database& db, std::function<std::int64_t()> nowMs);
+  // `nowMs`: the server's clock (the admin offset applies); `executor`: the
+  // HTTP server's threads.
+  Realtime(const BackendSettings& settings, db::Database& db, std::function<std::int64_t()> nowMs,
+           boost::asio::any_io_executor executor);
   ~Realtime();
   Realtime(const Realtime&) = delete;
   Realtime& operator=(const Realtime&) = delete;
 
   // The route for HttpServer::OnUpgrade("/v1/socket", ...).
   net::WebSocketRoute Route();
-  // After the HTTP server stopped: ends the strand and lets every socket go.
+  // After the HTTP server stopped (its threads joined): nothing runs on the
+  // strand any more, and every socket is let go.
   void Stop();
 
   // The Notices sink; any thread.
@@ -121,9 +125,7 @@ class Realtime {
 
   std::mutex postMutex_;
   bool open_ = true;
-  std::optional<boost::asio::io_context> strand_;
-  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;
-  std::thread thread_;
+  boost::asio::strand<boost::asio::any_io_executor> strand_;
 
   std::atomic<std::uint64_t> nextId_{1};
   std::atomic<std::int64_t> refuseUntilMs_{0};

@@ -43,7 +43,8 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Start(const Backen
   if (!db.ok()) return db.error();
   server->db_ = std::move(db.value());
   BackendServer* self = server.get();
-  server->realtime_ = std::make_unique<Realtime>(server->settings_, *server->db_, [self] { return self->NowMs(); });
+  server->realtime_ = std::make_unique<Realtime>(server->settings_, *server->db_, [self] { return self->NowMs(); },
+                                                 server->http_.executor());
   server->http_.OnUpgrade("/v1/socket", server->realtime_->Route());
   server->notices_.SetSink([self](const Notice& notice) { self->realtime_->Deliver(notice); });
   server->RegisterAccountRoutes();

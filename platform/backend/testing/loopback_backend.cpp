@@ -5,8 +5,8 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/engine/base64.h"
 #include "platform/engine/child_process.h"
+#include "platform/engine/jwt.h"
 #include "platform/engine/main_thread.h"
 #include "platform/hosted/token.h"
 
@@ -18,11 +18,8 @@ using nlohmann::json;
 
 // The claims of a session token, read without its key as a client does.
 json Claims(const std::string& token) {
-  auto first = token.find('.');
-  auto second = token.find('.', first + 1);
-  if (first == std::string::npos || second == std::string::npos) return json();
-  auto text = engine::Base64::DecodeUrl(token.substr(first + 1, second - first - 1));
-  return text.ok() ? json::parse(text.value(), nullptr, false) : json();
+  auto jwt = engine::ReadJwt(token);
+  return jwt.ok() ? jwt->payload : json();
 }
 
 }  // namespace
