@@ -102,15 +102,16 @@ void Realtime::Stop() {
     if (!open_) return;
     open_ = false;
   }
-  // The HTTP server's threads have ended: the sockets go while its loop
-  // still exists; work still queued goes with the loop, unrun.
+  // The HTTP server's threads have ended: the sockets and the strand go
+  // while its loop still exists; work still queued goes with the loop, unrun.
   sessions_.clear();
+  strand_.reset();
   byConnection_.clear();
 }
 
 void Realtime::Post(std::function<void()> work) {
   std::lock_guard lock(postMutex_);
-  if (open_) asio::post(strand_, std::move(work));
+  if (open_) asio::post(*strand_, std::move(work));
 }
 
 net::WebSocketRoute Realtime::Route() {
@@ -271,7 +272,7 @@ void Realtime::Received(std::uint64_t id, const std::string& text) {
       if (active.mode == "close") return connection.socket->Close();
       if (active.mode == "never") return;
       if (active.mode == "delay") {
-        auto timer = std::make_shared<asio::steady_timer>(strand_, std::chrono::milliseconds(active.delayMs));
+        auto timer = std::make_shared<asio::steady_timer>(*strand_, std::chrono::milliseconds(active.delayMs));
         Presence caller = connection.presence;
         timer->async_wait([this, timer, caller, call, request, rid](boost::system::error_code ec) {
           if (ec || !sessions_.count(caller.sessionId)) return;

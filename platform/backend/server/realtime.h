@@ -125,7 +125,8 @@ class Realtime {
 
   std::mutex postMutex_;
   bool open_ = true;
-  boost::asio::strand<boost::asio::any_io_executor> strand_;
+  // Gone at Stop: a strand may not outlive the loop it runs on.
+  std::optional<boost::asio::strand<boost::asio::any_io_executor>> strand_;
 
   std::atomic<std::uint64_t> nextId_{1};
   std::atomic<std::int64_t> refuseUntilMs_{0};
