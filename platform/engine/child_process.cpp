@@ -130,7 +130,8 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::Start(const ChildOptions& op
       std::string err = child->Stderr();
       child->Kill();
       return Error{options.program + " wrote no ready line within " + std::to_string(options.readyTimeout) +
-                   " s: " + Tail(err)};
+                   " s: " + Tail(err),
+                   ErrorKind::TimedOut};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -145,7 +146,7 @@ Result<int> ChildProcess::Run(const ChildOptions& options, double timeoutSeconds
   while (child.value()->Running()) {
     if (std::chrono::steady_clock::now() > deadline) {
       child.value()->Kill();
-      return Error{options.program + " did not end within " + std::to_string(timeoutSeconds) + " s"};
+      return Error{options.program + " did not end within " + std::to_string(timeoutSeconds) + " s", ErrorKind::TimedOut};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

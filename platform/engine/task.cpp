@@ -16,7 +16,7 @@ bool detail::StartTimer(double seconds, std::function<void(bool cancelled)> fire
 Task<void> Delay(float seconds, CancellationToken token) {
   TaskSource<void> source;
   auto fire = [source](bool cancelled) {
-    source.SetResult(cancelled ? Result<void>(Error{"cancelled"}) : Result<void>());
+    source.SetResult(cancelled ? Result<void>(Error{"cancelled", ErrorKind::Cancelled}) : Result<void>());
   };
   if (!detail::StartTimer(seconds, fire, std::move(token))) source.SetResult(Error{"Delay needs a running engine"});
   return source.task();

@@ -14,7 +14,7 @@
 // completion may come from any thread, through TaskSource). Then() runs a
 // callback the same way. A task bound to a component (BindTo) ends with it:
 // its frame is dropped instead of resumed, and its own awaiters receive an
-// error. An exception escaping a task becomes its error and is logged.
+// error of kind Cancelled. An exception escaping a task becomes its error and is logged.
 #pragma once
 
 #include <coroutine>
@@ -141,7 +141,7 @@ struct TaskPromiseBase {
   }
   ~TaskPromiseBase() {
     // A frame dropped before it finished (its owner went away).
-    state->Complete(Error{"task ended before it finished"});
+    state->Complete(Error{"task ended before it finished", ErrorKind::Cancelled});
   }
 };
 
@@ -252,7 +252,7 @@ class TaskSource {
 // Completes after `seconds` of unscaled frame time (at the earliest in the
 // next frame), so it runs on under a time scale of 0. Without an engine it
 // fails at once. When the token is cancelled first, it fails with "cancelled"
-// in the next frame.
+// (kind Cancelled) in the next frame.
 Task<void> Delay(float seconds, CancellationToken token = {});
 Task<void> DelayMs(int milliseconds, CancellationToken token = {});
 

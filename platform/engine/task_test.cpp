@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -120,6 +121,58 @@ TEST_F(TaskTest, ResultsErrorsAndExceptionsTravelThroughAwaits) {
   ASSERT_TRUE(failing.IsCompleted());
   EXPECT_EQ(failing.result().error().message, "fetch: exception: kaboom");
   EXPECT_TRUE(log.Contains("[Engine] Exception in a task: kaboom"));
+}
+
+Task<int> Relay(Task<int> inner) {
+  Result<int> r = co_await inner;
+  if (!r.ok()) co_return r.error();
+  co_return r.value();
+}
+
+TEST_F(TaskTest, EachWayATaskFailsHasItsKind) {
+  EXPECT_EQ(Error{"plain"}.kind, ErrorKind::Failed);
+  EXPECT_EQ(Error{"plain"}.status, 0);
+  EXPECT_EQ(Error{"plain"}.code, "");
+
+  CancellationSource cancel;
+  Task<void> cancelledDelay = Delay(5, cancel.Token());
+  Owner* owner = Object::Create("owner")->AddComponent<Owner>();
+  Task<void> bound = DelayThenMark(std::make_shared<long>(-1));
+  bound.BindTo(owner);
+  std::optional<TaskSource<int>> abandoned(std::in_place);
+  Task<int> orphan = Relay(abandoned->task());
+  TaskSource<int> refusing;
+  Task<int> refused = Relay(refusing.task());
+  LogCapture log;
+  Task<int> exploded = Relay(Explodes());
+
+  cancel.Cancel();
+  Destroy(&owner->object());
+  abandoned.reset();
+  refusing.SetResult(Error{"no such board", ErrorKind::Server, 404, "NOT_FOUND"});
+  Frames(4);
+
+  struct Case {
+    const char* name;
+    std::optional<Error> error;
+    ErrorKind kind;
+  };
+  auto errorOf = [](const auto& task) -> std::optional<Error> {
+    if (!task.IsCompleted() || task.result().ok()) return std::nullopt;
+    return task.result().error();
+  };
+  for (const Case& c : {Case{"cancelled delay", errorOf(cancelledDelay), ErrorKind::Cancelled},
+                        Case{"owner destroyed", errorOf(bound), ErrorKind::Cancelled},
+                        Case{"abandoned", errorOf(orphan), ErrorKind::Failed},
+                        Case{"exception", errorOf(exploded), ErrorKind::Failed},
+                        Case{"server refusal", errorOf(refused), ErrorKind::Server}}) {
+    ASSERT_TRUE(c.error.has_value()) << c.name;
+    EXPECT_STREQ(KindName(c.error->kind), KindName(c.kind)) << c.name << ": " << c.error->message;
+  }
+  // Passed on through an await, a refusal keeps its status and code.
+  EXPECT_EQ(errorOf(refused)->status, 404);
+  EXPECT_EQ(errorOf(refused)->code, "NOT_FOUND");
+  EXPECT_EQ(errorOf(refused)->message, "no such board");
 }
 
 TEST_F(TaskTest, WorkPostedDuringADrainRunsInTheNextFrame) {

@@ -82,7 +82,8 @@ engine::Task<net::HttpResponse> FakeServices::Handle(net::HttpRequest request) {
   if (script && script->never) {
     // As a real client sees it: nothing until the call's own time limit.
     co_await engine::DelayMs(static_cast<int>(request.timeout * 1000));
-    co_return engine::Error{std::string(net::kTimeoutPrefix) + " " + std::to_string(request.timeout) + " s"};
+    co_return engine::Error{std::string(net::kTimeoutPrefix) + " " + std::to_string(request.timeout) + " s",
+                            engine::ErrorKind::TimedOut};
   }
   if (script && script->delayMs > 0) {
     co_await engine::DelayMs(script->delayMs);
@@ -91,7 +92,7 @@ engine::Task<net::HttpResponse> FakeServices::Handle(net::HttpRequest request) {
   }
   if (script && script->failures > 0) {
     --script->failures;
-    co_return engine::Error{"transport error: scripted failure of " + call.path};
+    co_return engine::Error{"transport error: scripted failure of " + call.path, engine::ErrorKind::Transport};
   }
   if (script && script->status) {
     net::HttpResponse response;

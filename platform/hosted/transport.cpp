@@ -9,6 +9,9 @@ Transport HttpTransport() {
   return [client](net::HttpRequest request) { return client->Send(std::move(request)); };
 }
 
-bool IsTimeout(const engine::Error& error) { return error.message.rfind(net::kTimeoutPrefix, 0) == 0; }
+// An error made again from another's text keeps only the text.
+bool IsTimeout(const engine::Error& error) {
+  return error.kind == engine::ErrorKind::TimedOut || error.message.rfind(net::kTimeoutPrefix, 0) == 0;
+}
 
 }  // namespace hosted

@@ -27,6 +27,8 @@ std::string Lower(std::string text) {
   return text;
 }
 
+engine::Error Stopped() { return engine::Error{"the HTTP client stopped", engine::ErrorKind::Cancelled}; }
+
 }  // namespace
 
 std::optional<std::string> CheckUrl(const std::string& url) {
@@ -102,9 +104,10 @@ struct HttpClient::Transfer {
     if (tooLarge || code == CURLE_FILESIZE_EXCEEDED)
       return engine::Error{"the reply is larger than " + std::to_string(bodyLimit) + " bytes"};
     if (code == CURLE_OPERATION_TIMEDOUT)
-      return engine::Error{std::string(kTimeoutPrefix) + " " + std::to_string(timeout) + " s"};
+      return engine::Error{std::string(kTimeoutPrefix) + " " + std::to_string(timeout) + " s",
+                           engine::ErrorKind::TimedOut};
     std::string detail = error[0] ? error : curl_easy_strerror(code);
-    return engine::Error{"transport error: " + detail};
+    return engine::Error{"transport error: " + detail, engine::ErrorKind::Transport};
   }
 };
 
@@ -155,7 +158,7 @@ void HttpClient::Start(HttpRequest request, std::function<void(engine::Result<Ht
       return;
     }
   }
-  transfer->done(engine::Error{"the HTTP client stopped"});
+  transfer->done(Stopped());
 }
 
 void HttpClient::Run() {
@@ -179,7 +182,7 @@ void HttpClient::Run() {
     }
     for (auto& transfer : incoming) {
       if (stopping) {
-        transfer->done(engine::Error{"the HTTP client stopped"});
+        transfer->done(Stopped());
         continue;
       }
       CURL* easy = curl_easy_init();
@@ -230,7 +233,7 @@ void HttpClient::Run() {
   }
   std::vector<CURL*> handles;
   for (auto& [easy, transfer] : running) handles.push_back(easy);
-  for (CURL* easy : handles) finish(easy, engine::Error{"the HTTP client stopped"});
+  for (CURL* easy : handles) finish(easy, Stopped());
 }
 
 }  // namespace net

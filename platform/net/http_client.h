@@ -4,7 +4,9 @@
 // Send() gives a task whose continuation runs on the main thread; SendNow()
 // blocks, for programs and tests without a frame loop. A transport error,
 // the time limit or the body cap fails the call with a text naming the
-// cause; a status of 400 or more is still a response. Plain http:// is
+// cause and the error's kind (Transport, TimedOut; a stopped client gives
+// Cancelled, a refused URL or the body cap Failed); a status of 400 or more
+// is still a response. Plain http:// is
 // allowed only to loopback addresses (refused before any connection);
 // everything else must be https:// with the certificate and host checked.
 // Redirects are not followed.

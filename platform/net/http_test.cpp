@@ -69,8 +69,12 @@ struct Fixture {
     EXPECT_TRUE(started.ok()) << started.error().message;
     base = "http://127.0.0.1:" + std::to_string(server.port());
   }
+  std::size_t Unanswered() {
+    std::lock_guard lock(mutex);
+    return unanswered.size();
+  }
   ~Fixture() {
-    server.Stop(unanswered.empty() ? 10 : 0.1);
+    server.Stop(Unanswered() == 0 ? 10 : 0.1);
     for (auto& helper : helpers) helper.join();
   }
 };
@@ -126,11 +130,13 @@ TEST(HttpTest, ClientFailuresNameTheirCause) {
   auto never = client.SendNow(Get(f.base + "/never", 0.3));
   ASSERT_FALSE(never.ok());
   EXPECT_NE(never.error().message.find("no complete reply within"), std::string::npos) << never.error().message;
+  EXPECT_EQ(never.error().kind, engine::ErrorKind::TimedOut);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 
   auto big = client.SendNow(Get(f.base + "/big"));
   ASSERT_FALSE(big.ok());
   EXPECT_NE(big.error().message.find("larger than 4194304"), std::string::npos) << big.error().message;
+  EXPECT_EQ(big.error().kind, engine::ErrorKind::Failed);  // asking again gets the same reply
 
   // Refused before any connection: 192.0.2.1 is a documentation address
   // that nothing answers, so a connection attempt would hang until the limit.
@@ -138,9 +144,12 @@ TEST(HttpTest, ClientFailuresNameTheirCause) {
   auto plain = client.SendNow(Get("http://192.0.2.1:9/x", 5));
   ASSERT_FALSE(plain.ok());
   EXPECT_NE(plain.error().message.find("only allowed to loopback"), std::string::npos) << plain.error().message;
+  EXPECT_EQ(plain.error().kind, engine::ErrorKind::Failed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
   for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "not a url", "http://10.0.0.1/"}) {
-    EXPECT_FALSE(client.SendNow(Get(url)).ok()) << url;
+    auto refused = client.SendNow(Get(url));
+    ASSERT_FALSE(refused.ok()) << url;
+    EXPECT_EQ(refused.error().kind, engine::ErrorKind::Failed) << url;
   }
   EXPECT_FALSE(CheckUrl("http://localhost:1/").has_value());
   EXPECT_FALSE(CheckUrl("http://[::1]:1/").has_value());
@@ -149,6 +158,21 @@ TEST(HttpTest, ClientFailuresNameTheirCause) {
   auto closed = client.SendNow(Get("http://127.0.0.1:1/"));
   ASSERT_FALSE(closed.ok());
   EXPECT_NE(closed.error().message.find("transport error"), std::string::npos);
+  EXPECT_EQ(closed.error().kind, engine::ErrorKind::Transport);
+
+  // A client that goes away ends its calls in flight as cancelled.
+  engine::Task<HttpResponse> pending = [&] {
+    HttpClient gone;
+    std::size_t held = f.Unanswered();
+    auto task = gone.Send(Get(f.base + "/never", 5));
+    // Until the server holds the call, so that it is really in flight.
+    for (int i = 0; i < 500 && f.Unanswered() == held; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(f.Unanswered(), held + 1);
+    return task;
+  }();
+  ASSERT_TRUE(pending.IsCompleted());
+  EXPECT_EQ(pending.result().error().message, "the HTTP client stopped");
+  EXPECT_EQ(pending.result().error().kind, engine::ErrorKind::Cancelled);
 }
 
 TEST(HttpTest, ContinuationsRunOnTheMainThread) {
