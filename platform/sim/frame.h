@@ -420,8 +420,10 @@ bool Frame::Remove(EntityRef e) {
 }
 template <class T>
 bool Frame::Has(EntityRef e) const {
+  // The type first: an unregistered type throws whatever the entity.
+  const ComponentTypeId id = CheckedId<T>();
   const detail::EntityRecord* r = Live(e);
-  return r != nullptr && r->mask.Test(CheckedId<T>());
+  return r != nullptr && r->mask.Test(id);
 }
 // Inline: the systems look components up many times a tick.
 template <class T>

@@ -248,6 +248,27 @@ TEST_F(FrameTest, FilterDuringMutation) {
   EXPECT_EQ(frame.Get<Health>(fresh[0]).hp, 0);
 }
 
+// A type the layout does not hold is a programming error, whatever entity it
+// is asked of: live, destroyed or none.
+TEST_F(FrameTest, AnUnregisteredTypeThrowsOnEveryEntity) {
+  struct Unlisted {
+    int32_t value;
+  };
+  const EntityRef live = frame.Create();
+  const EntityRef dead = frame.Create();
+  frame.Destroy(dead);
+  frame.EndTick();
+  for (const EntityRef e : {live, dead, EntityRef::None()}) {
+    SCOPED_TRACE(e.index);
+    EXPECT_THROW((void)frame.Has<Unlisted>(e), SimError);
+    EXPECT_THROW((void)frame.TryGet<Unlisted>(e), SimError);
+    EXPECT_THROW((void)frame.Get<Unlisted>(e), SimError);
+    EXPECT_THROW(frame.Add<Unlisted>(e), SimError);
+    EXPECT_THROW(frame.Remove<Unlisted>(e), SimError);
+  }
+  EXPECT_THROW(frame.Filter<Unlisted>(), SimError);
+}
+
 TEST_F(FrameTest, PlayerAreasAndGlobals) {
   frame.PlayerInput<PlayerInputRecord>(7).buttons = 3;
   EXPECT_EQ(frame.PlayerInputBytes(7)[0], 3);

@@ -140,11 +140,20 @@ void PhysicsSystem2D::Init(Frame& f) {
   const size_t entityPairs = entities * (entities - (entities > 0 ? 1 : 0)) / 2;
   colliders_.reserve(entities);
   placed_.reserve(entities);
+  boxReach_.assign(static_cast<size_t>(f.Layout().Config().entityCapacity), BoxReach{});
   // A pair with a trigger on each side counts in both colliders' sets; the
   // map's colliders are never triggers.
   for (std::vector<ColliderPair2D>* list : {&triggers_, &exits_, &enters_, &stays_}) list->reserve(2 * entityPairs);
   contacts_.reserve(entityPairs + entities * map);
   begins_.reserve(entityPairs + entities * map);
+}
+
+FP PhysicsSystem2D::ReachOf(int32_t index, const Shape2D& shape) {
+  if (shape.type != ColliderShape::Box || index < 0 || static_cast<size_t>(index) >= boxReach_.size())
+    return BoundingRadius(shape);
+  BoxReach& known = boxReach_[static_cast<size_t>(index)];
+  if (!known.known || known.halfExtents != shape.halfExtents) known = {shape.halfExtents, BoundingRadius(shape), true};
+  return known.reach;
 }
 
 void PhysicsSystem2D::FindPairs(const Frame& f) {
@@ -154,10 +163,12 @@ void PhysicsSystem2D::FindPairs(const Frame& f) {
   contacts_.clear();
   // The entities' colliders; the map's come from the grid, pair by pair.
   const MapColliders2D none{};
-  ForEachCollider(f, none, [&](const ColliderView2D& c) {
-    colliders_.push_back(c);
-    placed_.push_back(c.Placed());
-  });
+  ForEachCollider(
+      f, none, [&](EntityRef e, const Shape2D& shape) { return ReachOf(e.index, shape); },
+      [&](const ColliderView2D& c) {
+        colliders_.push_back(c);
+        placed_.push_back(c.Placed());
+      });
 
   // Most pairs are far apart: the cheap tests come first, in the loops.
   const auto near = [](const ColliderView2D& a, const ColliderView2D& b) {

@@ -59,11 +59,23 @@ class PhysicsSystem2D : public System {
   };
 
   void FindPairs(const Frame& f);
+  // BoundingRadius(shape) of entity `index`'s collider; a box's comes from
+  // the last one worked out for that entity while its size stays the same.
+  FP ReachOf(int32_t index, const Shape2D& shape);
 
   std::vector<StaticCollider2D> mapColliders_;
   std::vector<PlacedShape2D> mapPlaced_;  // by map index
   std::vector<ColliderView2D> mapViews_;  // by map index
   MapGrid2D mapGrid_;
+  // A box's bounding radius costs a square root and boxes seldom change
+  // size: the last radius of each entity's box, with the size it is of.
+  // Never state: a pure function of the size, whatever frame asks.
+  struct BoxReach {
+    FPVector2 halfExtents;
+    FP reach;
+    bool known = false;
+  };
+  std::vector<BoxReach> boxReach_;  // by entity index
   // Scratch for one step, kept to spare the allocations; never state.
   std::vector<ColliderView2D> colliders_;
   std::vector<PlacedShape2D> placed_;

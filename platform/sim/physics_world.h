@@ -120,9 +120,14 @@ struct NearCircle {
 // Leaves out, before the rest of its view is built, a collider off `layers`
 // (every layer when null) and then one whose bounds do not meet `near` (when
 // given); the map's colliders come from the part of the map `box` covers.
-template <class Fn>
+// The bounding radius of an entity's collider shape, worked out on the spot.
+struct ShapeReach {
+  FP operator()(EntityRef, const Shape2D& shape) const { return BoundingRadius(shape); }
+};
+
+template <class Reach, class Fn>
 void Walk(const Frame& frame, const MapColliders2D& map, const LayerMask* layers, const NearCircle* near,
-          const MapQueryBox& box, Fn&& fn) {
+          const MapQueryBox& box, Reach&& reachOf, Fn&& fn) {
   // Filters are only offered on a writable frame; this walk writes nothing.
   Frame& f = const_cast<Frame&>(frame);
   for (auto [e, collider, transform] : f.Filter<PhysicsCollider2D, Transform2D>()) {
@@ -136,10 +141,10 @@ void Walk(const Frame& frame, const MapColliders2D& map, const LayerMask* layers
       if (view.shape.type == ColliderShape::Box && near->reach.raw >= 0 && BoxReachAbove(view.shape, above) &&
           !BoundsMeet(near->center, near->reach, transform->position, above))
         continue;
-      view.reach = BoundingRadius(view.shape);
+      view.reach = reachOf(e, view.shape);
       if (!BoundsMeet(near->center, near->reach, transform->position, view.reach)) continue;
     } else {
-      view.reach = BoundingRadius(view.shape);
+      view.reach = reachOf(e, view.shape);
     }
     view.entity = e;
     view.position = transform->position;
@@ -175,7 +180,13 @@ void Walk(const Frame& frame, const MapColliders2D& map, const LayerMask* layers
 // destruction are left out), then for every map collider in map order.
 template <class Fn>
 void ForEachCollider(const Frame& frame, const MapColliders2D& map, Fn&& fn) {
-  world_detail::Walk(frame, map, nullptr, nullptr, MapQueryBox{}, fn);
+  world_detail::Walk(frame, map, nullptr, nullptr, MapQueryBox{}, world_detail::ShapeReach{}, fn);
+}
+// The same with the entities' bounding radii from reachOf(EntityRef, const
+// Shape2D&), which must give BoundingRadius(shape).
+template <class Reach, class Fn>
+void ForEachCollider(const Frame& frame, const MapColliders2D& map, Reach&& reachOf, Fn&& fn) {
+  world_detail::Walk(frame, map, nullptr, nullptr, MapQueryBox{}, reachOf, fn);
 }
 
 // The same for the colliders on one of `layers` only, and of the map only
@@ -184,7 +195,7 @@ void ForEachCollider(const Frame& frame, const MapColliders2D& map, Fn&& fn) {
 template <class Fn>
 void ForEachColliderOn(const Frame& frame, const MapColliders2D& map, LayerMask layers, const MapQueryBox& box,
                        Fn&& fn) {
-  world_detail::Walk(frame, map, &layers, nullptr, box, fn);
+  world_detail::Walk(frame, map, &layers, nullptr, box, world_detail::ShapeReach{}, fn);
 }
 
 // The same again for those whose bounds also meet the circle of `reach`
@@ -193,7 +204,8 @@ template <class Fn>
 void ForEachColliderNear(const Frame& frame, const MapColliders2D& map, LayerMask layers, FPVector2 center, FP reach,
                          Fn&& fn) {
   const world_detail::NearCircle near{center, reach};
-  world_detail::Walk(frame, map, &layers, &near, MapQueryBox::Around(center, center, reach), fn);
+  world_detail::Walk(frame, map, &layers, &near, MapQueryBox::Around(center, center, reach), world_detail::ShapeReach{},
+                     fn);
 }
 
 }  // namespace sim

@@ -288,5 +288,35 @@ TEST(PhysicsSystem, ReSimulatedTicksGiveTheSameNotices) {
   EXPECT_EQ(log, Expected()) << Describe(log);
 }
 
+// A box that changes size meets what its new size reaches, also on ticks
+// simulated again from a frame in which it had its old size:
+//   2 zone    static trigger box, half extents (1, 1) at the origin
+//   3 runner  dynamic circle r 0.5 at (3, 0), out of the zone's reach
+// Script: tick 2 stretches the zone to half extents (3, 1), tick 4 shrinks it back.
+void BuildStretch(Frame& f, Cast& cast) {
+  cast.actors[0] = AddCollider(f, V(0_fp, 0_fp), {.shape = Shape2D::Box(V(1_fp, 1_fp)), .layer = kAbility,
+                                                   .kind = ColliderKind::Static, .trigger = true});
+  cast.actors[1] = AddCollider(f, V(3_fp, 0_fp), {.shape = Shape2D::Circle(0.5_fp)});
+}
+
+void ScriptStretch(Frame& f, Cast& cast) {
+  if (f.Tick() == 2) f.Get<PhysicsCollider2D>(cast.actors[0]).halfExtents = V(3_fp, 1_fp);
+  if (f.Tick() == 4) f.Get<PhysicsCollider2D>(cast.actors[0]).halfExtents = V(1_fp, 1_fp);
+}
+
+TEST(PhysicsSystem, ABoxThatChangesSizeMeetsWhatItReachesNow) {
+  const int zone = 2, runner = 3;
+  const std::vector<Entry> expected = {
+      Trigger(3, Notice::Enter, zone, runner),
+      Trigger(4, Notice::Stay, zone, runner),
+      Trigger(5, Notice::Exit, zone, runner),
+  };
+  for (const int32_t syncTestTicks : {0, 2}) {
+    SCOPED_TRACE(syncTestTicks);
+    const std::vector<Entry> log = RunLocal(syncTestTicks, 7, BuildStretch, ScriptStretch);
+    EXPECT_EQ(log, expected) << Describe(log);
+  }
+}
+
 }  // namespace
 }  // namespace sim::test
