@@ -53,7 +53,7 @@ BENCHMARK(BM_RelayRandomJoinAmong10000Rooms);
 // One player's property change in a room of six, through the region host:
 // decoded, merged and encoded for all six.
 void BM_RelayPropertyChangeForSixPlayers(benchmark::State& state) {
-  relay::server::RelayServer server(relay::server::ServerOptions{{{"eu", 5001}}, true, "", 10'000, {}},
+  relay::server::RelayServer server(relay::server::ServerOptions{{{"eu", 5001}}, true, "", 10'000, {}, {}},
                                     relay::server::RelayClock{[] { return int64_t{0}; }, [] { return int64_t{0}; }});
   for (relay::server::PeerId peer = 1; peer <= 6; ++peer) {
     server.Connected(peer, 0);

@@ -12,6 +12,7 @@
 
 #include "platform/engine/crypto.h"
 #include "platform/relay/relay_ticket.h"
+#include "platform/relay/session_messages.h"
 
 namespace relay {
 
@@ -193,12 +194,12 @@ void EnetClient::OpenLink(Link link, int port, ClientState connecting) {
   // connecting peer's packets by slot and address alone, so a late resend
   // from the relay to an earlier link on the same slot would end the new one.
   if (host_) enet_host_destroy(host_);
-  host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+  host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
   if (!host_) return Fail(DisconnectCause::Exception);
   ENetAddress address{};
   address.host = nameHost_;
   address.port = static_cast<enet_uint16>(port);
-  peer_ = enet_host_connect(host_, &address, 2, 0);
+  peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
   if (!peer_) return Fail(DisconnectCause::Exception);
   enet_peer_ping_interval(peer_, kKeepAliveMs);
   link_ = link;

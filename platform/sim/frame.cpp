@@ -146,6 +146,85 @@ void Frame::CopyFrom(const Frame& other) {
   std::memcpy(block_, other.block_, layout_->TotalBytes());
 }
 
+bool Frame::Restore(std::span<const uint8_t> bytes, std::string& why) {
+  if (bytes.size() != layout_->TotalBytes()) {
+    why = "a state of " + std::to_string(bytes.size()) + " bytes for a layout of " + std::to_string(layout_->TotalBytes());
+    return false;
+  }
+  // Checked on a copy, which becomes the state only when it holds.
+  Frame loaded(layout_);
+  std::memcpy(loaded.block_, bytes.data(), bytes.size());
+  auto fault = [&](std::string what) {
+    why = std::move(what);
+    return false;
+  };
+  const detail::EntityTable& t = loaded.Table();
+  const int32_t capacity = layout_->Config().entityCapacity;
+  if (t.highWater < 0 || t.highWater > capacity || t.count < 0 || t.count > t.highWater || t.freeHead < 0 ||
+      t.freeHead > t.highWater || t.pendingDestroy < 0 || t.pendingDestroy > t.count)
+    return fault("the entity table is out of bounds");
+  const detail::EntityRecord* records = loaded.Records();
+  int32_t alive = 0, pending = 0;
+  for (int32_t i = 0; i < t.highWater; ++i) {
+    const detail::EntityRecord& r = records[i];
+    const std::string name = "entity " + std::to_string(i);
+    if ((r.flags & detail::kEntityAlive) == 0) {
+      if (r.flags != 0 || !r.mask.Empty() || r.nextFree < 0 || r.nextFree > t.highWater)
+        return fault(name + ": a free slot with state");
+      continue;
+    }
+    ++alive;
+    if ((r.flags & detail::kEntityDestroyPending) != 0) ++pending;
+    if (r.version <= 0 || (r.flags & ~(detail::kEntityAlive | detail::kEntityDestroyPending)) != 0)
+      return fault(name + ": a broken record");
+    for (int w = 0; w < kMaxComponentTypes / 64; ++w)
+      for (int bit = 0; bit < 64; ++bit) {
+        if ((r.mask.words[w] >> bit & 1) == 0) continue;
+        const int type = w * 64 + bit;
+        if (type >= layout_->TypeCount()) return fault(name + ": component type " + std::to_string(type) + " unknown");
+        const FrameLayout::TypeStore& store = layout_->Store(type);
+        const int32_t slot = store.capacity > 1 ? loaded.At<uint16_t>(store.slots)[i] : 0;
+        if (store.capacity == 0 || slot >= store.capacity || loaded.At<int32_t>(store.owners)[slot] != i + 1)
+          return fault(name + ": its " + layout_->Type(type).name + " is outside its store");
+      }
+  }
+  if (alive != t.count || pending != t.pendingDestroy) return fault("the entity table's counts do not match");
+  // The free list: every free slot below the high water once, no loops.
+  std::vector<bool> seen(static_cast<size_t>(t.highWater), false);
+  int32_t freeSlots = 0;
+  for (int32_t next = t.freeHead; next != 0; next = records[next - 1].nextFree) {
+    const auto at = static_cast<size_t>(next - 1);
+    if ((records[at].flags & detail::kEntityAlive) != 0 || seen[at]) return fault("the entity free list is broken");
+    seen[at] = true;
+    ++freeSlots;
+  }
+  if (freeSlots != t.highWater - t.count) return fault("the entity free list misses free slots");
+  for (ComponentTypeId type = 0; type < layout_->TypeCount(); ++type) {
+    const FrameLayout::TypeStore& store = layout_->Store(type);
+    if (store.capacity == 0) continue;
+    const int32_t* owners = loaded.At<int32_t>(store.owners);
+    int32_t owned = 0;
+    for (int32_t slot = 0; slot < store.capacity; ++slot) {
+      const int32_t owner = owners[slot];
+      if (owner == 0) continue;
+      ++owned;
+      if (owner < 0 || owner > t.highWater || !records[owner - 1].mask.Test(type) ||
+          (store.capacity > 1 && loaded.At<uint16_t>(store.slots)[owner - 1] != slot))
+        return fault(std::string(layout_->Type(type).name) + " slot " + std::to_string(slot) + " has a broken owner");
+    }
+    if (owned != loaded.At<detail::TypeHeader>(store.header)->count)
+      return fault(std::string(layout_->Type(type).name) + ": the store's count does not match");
+  }
+  const uint64_t stride = sizeof(PlayerRecordHeader) + Align8(layout_->Config().playerRecordBytes);
+  for (int slot = 0; slot < kMaxPlayers; ++slot) {
+    const auto& h = *loaded.At<PlayerRecordHeader>(layout_->records + static_cast<uint32_t>(stride * static_cast<uint32_t>(slot)));
+    if (h.length > layout_->Config().playerRecordBytes) return fault("player record " + std::to_string(slot) + " is too long");
+  }
+  if (!loaded.Heap().CheckStructure(why)) return false;
+  std::memcpy(block_, loaded.block_, bytes.size());
+  return true;
+}
+
 uint64_t Frame::Checksum() const { return sim::Checksum(block_, layout_->TotalBytes()); }
 
 FrameHeap Frame::Heap() const { return FrameHeap(block_ + layout_->heap, layout_->Config().heapBytes); }

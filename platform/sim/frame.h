@@ -329,6 +329,13 @@ class Frame {
   // two frames' dumps differ first at the first differing component.
   std::string Dump() const;
   const uint8_t* StateData() const { return block_; }
+  // Loads a state that StateData() gave, on another device too (a snapshot
+  // for a joining device). Refused, with the frame unchanged and the reason
+  // in `why`, when the size differs from this layout's or when the entity
+  // table, a component store, a player record or the heap's headers are out
+  // of bounds: nothing that resolves an index in the loaded state can then
+  // reach memory outside the block.
+  bool Restore(std::span<const uint8_t> bytes, std::string& why);
   uint32_t StateBytes() const { return layout_->TotalBytes(); }
 
  private:

@@ -181,6 +181,54 @@ bool FrameHeap::Repack(uint32_t growing, int32_t newCapacity, uint32_t bytes, ui
   return true;
 }
 
+bool FrameHeap::CheckStructure(std::string& why) const {
+  auto fault = [&](std::string what) {
+    why = "frame heap: " + std::move(what);
+    return false;
+  };
+  const HeapHeader& head = Head(base_);
+  uint64_t inUse = 0;
+  uint32_t live = 0;
+  std::vector<uint32_t> freeBlocks;
+  std::map<uint32_t, uint32_t> used;  // block offset -> size
+  uint64_t b = kFirstBlock;
+  while (b < size_) {
+    const BlockHeader& block = Block(base_, static_cast<uint32_t>(b));
+    if (block.size < kMinBlock || block.size % 8 != 0 || block.size > size_ - b)
+      return fault("block at " + std::to_string(b) + " has a size of " + std::to_string(block.size));
+    if (block.next == kUsed) {
+      inUse += block.size;
+      ++live;
+      used.emplace(static_cast<uint32_t>(b), block.size);
+    } else {
+      freeBlocks.push_back(static_cast<uint32_t>(b));
+    }
+    b += block.size;
+  }
+  if (b != size_) return fault("the blocks do not fill the region");
+  if (inUse != head.bytesInUse || live != head.liveBlocks) return fault("the counts do not match the blocks");
+  uint32_t cur = head.freeHead;
+  for (uint32_t expected : freeBlocks) {
+    if (cur != expected) return fault("the free list does not name the free block at " + std::to_string(expected));
+    cur = Block(base_, cur).next;
+  }
+  if (cur != 0) return fault("the free list runs past the free blocks");
+  constexpr uint32_t kHeaderBlock = sizeof(BlockHeader) + static_cast<uint32_t>(detail::AlignUp8(sizeof(HeapCollection)));
+  for (auto [at, blockSize] : used) {
+    const auto& c = *reinterpret_cast<const HeapCollection*>(base_ + at + sizeof(BlockHeader));
+    if (blockSize < kHeaderBlock || blockSize >= kHeaderBlock + kMinBlock || (c.kind != kListKind && c.kind != kDictionaryKind))
+      continue;
+    const std::string name = "collection " + std::to_string(at + sizeof(BlockHeader));
+    if (c.count < 0 || c.count > c.capacity || (c.capacity > 0) != (c.data != 0))
+      return fault(name + " has a count of " + std::to_string(c.count) + " for " + std::to_string(c.capacity));
+    if (c.data == 0) continue;
+    const auto data = used.find(c.data - static_cast<uint32_t>(sizeof(BlockHeader)));
+    if (c.data < sizeof(BlockHeader) || data == used.end() || DataBytes(c, c.capacity) > data->second - sizeof(BlockHeader))
+      return fault(name + " has its elements outside a block of their size");
+  }
+  return true;
+}
+
 void FrameHeap::Free(uint32_t offset) {
   if (offset < kFirstBlock + sizeof(BlockHeader) || offset >= size_ || offset % 8 != 0)
     ThrowBadHandle(offset, "is not a heap block");

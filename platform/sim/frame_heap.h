@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "platform/sim/component.h"
@@ -98,6 +99,13 @@ class FrameHeap {
   FrameDictionary<K, V> Dictionary(FrameDictionaryRef<K, V> ref) const;
   template <FrameData K, FrameData V>
   void FreeDictionary(FrameDictionaryRef<K, V>& ref);
+
+  // Whether the region holds a heap this allocator could have made: blocks
+  // that tile it exactly, a free list of exactly its free blocks in address
+  // order, counts that match, and collection headers whose counts and element
+  // blocks are in bounds. Otherwise false with the first fault in `why`.
+  // For state from elsewhere (a snapshot) before anything resolves in it.
+  bool CheckStructure(std::string& why) const;
 
   // Checked resolution of a handle; raises SimError unless it names a live
   // collection of this kind and these element sizes.

@@ -13,13 +13,14 @@
 
 #include "platform/engine/crypto.h"
 #include "platform/relay/messages.h"
+#include "platform/relay/session_messages.h"
 
 namespace relay::server {
 
 namespace {
 
 constexpr size_t kMaxPeersPerHost = 4000;
-constexpr size_t kChannels = 2;
+constexpr size_t kChannels = kChannelCount;
 // Datagrams a region's host holds at most (16 MB of the largest); past that
 // what arrives is lost, as on a congested link.
 constexpr size_t kMaxHeld = 4096;
@@ -62,6 +63,7 @@ engine::Result<std::unique_ptr<EnetRelay>> EnetRelay::Open(const RelaySettings& 
   options.ticketKey = settings.ticketKey.reveal();
   options.disconnectTimeoutMs = settings.disconnectTimeoutMs;
   options.rooms = settings.rooms;
+  options.session = settings.session;
   for (size_t i = 0; i < wanted.size(); ++i) {
     const auto& [name, port] = wanted[i];
     ENetAddress address{};
@@ -169,6 +171,10 @@ void EnetRelay::Run(const std::atomic<bool>& stop) {
     {
       std::lock_guard lock(mutex_);
       waitMs = std::clamp<int64_t>(NextRelease() - clock_.monotonicMs(), 0, 10);
+      // And when a session tick is due sooner: its pace is the relay's.
+      const int64_t dueUs = server_->NextSessionDueUs();
+      if (dueUs != INT64_MAX && clock_.monotonicUs)
+        waitMs = std::min<int64_t>(waitMs, std::max<int64_t>(0, (dueUs - clock_.monotonicUs()) / 1000));
     }
     enet_socketset_select(highest, &set, nullptr, static_cast<enet_uint32>(waitMs));
     bool frozen = false;
@@ -246,7 +252,8 @@ void EnetRelay::Flush() {
       Forget(out.peer);
       continue;
     }
-    enet_uint32 flags = out.channel == kControlChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
+    enet_uint32 flags =
+        out.channel == kControlChannel || out.channel == kSessionChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(out.bytes.data(), out.bytes.size(), flags);
     if (enet_peer_send(peer, out.channel, packet) != 0) enet_packet_destroy(packet);
   }

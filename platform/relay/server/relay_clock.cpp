@@ -9,6 +9,7 @@ RelayClock SystemClock() {
   return {
       [] { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); },
       [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); },
+      [] { return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count(); },
   };
 }
 

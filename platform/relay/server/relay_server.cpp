@@ -1,5 +1,7 @@
 #include "platform/relay/server/relay_server.h"
 
+#include <algorithm>
+
 #include "platform/engine/crypto.h"
 #include "platform/relay/relay_ticket.h"
 
@@ -49,6 +51,8 @@ void RelayServer::Received(PeerId peer, uint8_t channel, std::span<const uint8_t
   }
   if (state.greeted && state.host != kNameServerHost && IsRoomRequest(bytes))
     return HandleRoomRequest(peer, state, channel, bytes);
+  if (state.greeted && state.host != kNameServerHost && IsSessionRequest(bytes))
+    return HandleSessionRequest(peer, state, channel, bytes);
   // A second hello, a reply kind, an unknown kind, a hello on the event
   // channel or a room request before the hello or on the name server.
   Close(peer, DisconnectCause::ServerLogic);
@@ -89,7 +93,59 @@ void RelayServer::HandleRoomRequest(PeerId peer, const Peer& state, uint8_t chan
   Rooms& rooms = rooms_[static_cast<size_t>(state.host)];
   bool ok = rooms.Handle(RoomMember{peer, state.userId, state.nickname, state.appId, state.appVersion}, std::move(*request));
   SendRoomNotices(rooms);
+  if (!rooms.InRoom(peer)) LeaveSession(peer);
   if (!ok) Close(peer, DisconnectCause::ServerLogic);
+}
+
+void RelayServer::HandleSessionRequest(PeerId peer, const Peer& state, uint8_t channel,
+                                       std::span<const uint8_t> bytes) {
+  auto request = DecodeSessionRequest(bytes);
+  // Inputs travel unreliably on their own channel, everything else in order.
+  const bool input = request && std::holds_alternative<SessionInput>(*request);
+  if (!request || channel != (input ? kSessionInputChannel : kSessionChannel))
+    return Close(peer, DisconnectCause::ServerLogic);
+  Rooms& rooms = rooms_[static_cast<size_t>(state.host)];
+  const std::optional<Rooms::Membership> membership = rooms.MembershipOf(peer);
+  if (!membership) return;  // not in a room (any more): nothing to play in
+  SessionKey key{state.host, membership->room};
+  auto found = sessions_.find(key);
+  if (const auto* start = std::get_if<SessionStart>(&*request)) {
+    auto earlier = sessionOf_.find(peer);
+    if (earlier != sessionOf_.end() && earlier->second != key) LeaveSession(peer);
+    if (found == sessions_.end()) {
+      SessionHostOptions options = options_.session;
+      options.playerTtlMs = membership->playerTtlMs;
+      std::function<int64_t()> now = clock_.monotonicUs;
+      if (!now) now = [ms = clock_.monotonicMs] { return ms() * 1000; };
+      found = sessions_.emplace(key, SessionHost(options, std::move(now))).first;
+    }
+    found->second.SetMaster(membership->masterUserId);
+    found->second.Start(peer, state.userId, *start);
+    sessionOf_[peer] = key;
+  } else if (found != sessions_.end()) {
+    found->second.SetMaster(membership->masterUserId);
+    found->second.Handle(peer, *request);
+  } else {
+    return;
+  }
+  FlushSession(found->second);
+  if (found->second.Ended()) sessions_.erase(found);
+}
+
+void RelayServer::LeaveSession(PeerId peer) {
+  auto of = sessionOf_.find(peer);
+  if (of == sessionOf_.end()) return;
+  auto found = sessions_.find(of->second);
+  sessionOf_.erase(of);
+  if (found == sessions_.end()) return;
+  found->second.Lost(peer);
+  FlushSession(found->second);
+  if (found->second.Ended()) sessions_.erase(found);
+}
+
+void RelayServer::FlushSession(SessionHost& host) {
+  for (SessionOutgoing& out : host.TakeOutgoing())
+    Send(out.peer, out.reliable ? kSessionChannel : kSessionInputChannel, std::move(out.bytes));
 }
 
 void RelayServer::SendRoomNotices(Rooms& rooms) {
@@ -146,6 +202,7 @@ void RelayServer::Lost(PeerId peer, bool saidGoodbye) {
     Rooms& rooms = rooms_[static_cast<size_t>(found->second.host)];
     rooms.Lost(peer, saidGoodbye);
     SendRoomNotices(rooms);
+    LeaveSession(peer);
   }
   auto user = users_.find(found->second.userId);
   if (user != users_.end() && user->second == peer) users_.erase(user);
@@ -166,10 +223,25 @@ void RelayServer::Tick() {
     rooms.Tick();
     SendRoomNotices(rooms);
   }
+  for (auto it = sessions_.begin(); it != sessions_.end();) {
+    SessionHost& host = it->second;
+    host.SetMaster(rooms_[static_cast<size_t>(it->first.first)].MasterOf(it->first.second));
+    host.Tick();
+    FlushSession(host);
+    it = host.Ended() ? sessions_.erase(it) : std::next(it);
+  }
+  for (auto it = sessionOf_.begin(); it != sessionOf_.end();)
+    it = sessions_.count(it->second) == 0 ? sessionOf_.erase(it) : std::next(it);
   if (now - lastCounters_ >= options_.rooms.counterIntervalMs) {
     lastCounters_ = now;
     for (size_t host = 0; host < rooms_.size(); ++host) PushCounters(static_cast<int>(host));
   }
+}
+
+int64_t RelayServer::NextSessionDueUs() const {
+  int64_t next = INT64_MAX;
+  for (const auto& [key, host] : sessions_) next = std::min(next, host.NextDueUs());
+  return next;
 }
 
 std::vector<Outgoing> RelayServer::TakeOutgoing() { return std::exchange(outgoing_, {}); }
@@ -203,7 +275,8 @@ nlohmann::json RelayServer::Stats() const {
   }
   nlohmann::json rooms = nlohmann::json::object();
   for (size_t i = 0; i < rooms_.size(); ++i) rooms[options_.regions[i].code] = rooms_[i].RoomCount();
-  return {{"peers", hosts}, {"users", users_.size()}, {"connects", connects_}, {"closes", closes_}, {"rooms", rooms}};
+  return {{"peers", hosts},   {"users", users_.size()}, {"connects", connects_},
+          {"closes", closes_}, {"rooms", rooms},         {"sessions", sessions_.size()}};
 }
 
 void RelayServer::Close(PeerId peer, DisconnectCause cause) {

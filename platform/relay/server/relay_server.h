@@ -16,6 +16,10 @@
 // player inactive; one whose client said goodbye leaves its room for good.
 // Peers on a region host outside rooms get the online counters after their
 // welcome, and then each counter interval when they changed.
+//
+// Each game room gets a SessionHost with its first session start, on the
+// session channels; it ends when no client runs it. Session requests from a
+// peer outside a room are ignored; malformed ones close the peer.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,7 @@
 #include "platform/relay/messages.h"
 #include "platform/relay/server/relay_clock.h"
 #include "platform/relay/server/rooms.h"
+#include "platform/relay/server/session_host.h"
 
 namespace relay::server {
 
@@ -44,6 +49,7 @@ struct ServerOptions {
   // within it, is dropped.
   int64_t disconnectTimeoutMs = 10'000;
   RoomSettings rooms;
+  SessionHostOptions session;  // its player time-to-live comes from each room
 };
 
 struct Outgoing {
@@ -68,6 +74,9 @@ class RelayServer {
   void Tick();
 
   std::vector<Outgoing> TakeOutgoing();
+  // When the next session tick falls due (monotonic microseconds), so that
+  // the transport wakes in time; INT64_MAX when no session runs.
+  int64_t NextSessionDueUs() const;
 
   // Closes the peer under the user id on a region host; false when none.
   bool Kick(const std::string& userId, DisconnectCause cause);
@@ -94,6 +103,10 @@ class RelayServer {
   std::optional<DisconnectCause> Admit(const Hello& hello, std::string& userId) const;
   void HandleRoomRequest(PeerId peer, const Peer& state, uint8_t channel, std::span<const uint8_t> bytes);
   void SendRoomNotices(Rooms& rooms);
+  void HandleSessionRequest(PeerId peer, const Peer& state, uint8_t channel, std::span<const uint8_t> bytes);
+  // The peer no longer plays in its room's session (left the room, lost).
+  void LeaveSession(PeerId peer);
+  void FlushSession(SessionHost& host);
   void PushCounters(int host, std::optional<PeerId> only = std::nullopt);
 
   ServerOptions options_;
@@ -102,6 +115,9 @@ class RelayServer {
   std::map<std::string, PeerId> users_;  // region hosts only
   std::vector<Outgoing> outgoing_;
   std::vector<Rooms> rooms_;  // by region host
+  using SessionKey = std::pair<int, std::string>;  // host, room
+  std::map<SessionKey, SessionHost> sessions_;
+  std::map<PeerId, SessionKey> sessionOf_;
   int64_t lastCounters_ = 0;
   std::map<std::string, int> closes_;  // by cause name
   int64_t connects_ = 0;

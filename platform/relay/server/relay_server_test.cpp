@@ -17,7 +17,7 @@ struct Relay {
   int64_t wall = kNow;
   RelayServer server;
   explicit Relay(bool development = false)
-      : server(ServerOptions{{{"eu", 5001}, {"us", 5002}}, development, kKey, kTimeout, {}},
+      : server(ServerOptions{{{"eu", 5001}, {"us", 5002}}, development, kKey, kTimeout, {}, {}},
                RelayClock{[this] { return monotonic; }, [this] { return wall; }}) {}
 
   // Connects the peer to a host and says hello; gives what the server did.
@@ -259,6 +259,77 @@ TEST(RelayServerTest, RoomsLiveOnTheRegionHosts) {
     relay.Hello(10, c.host, "erin", std::nullopt);
     relay.server.Received(10, c.channel, c.bytes);
     EXPECT_EQ(ClosedWith(relay.server.TakeOutgoing(), 10), DisconnectCause::ServerLogic) << c.what;
+  }
+}
+
+TEST(RelayServerTest, EachGameRoomHostsOneSessionOnItsOwnChannels) {
+  Relay relay(true);
+  auto room = [&](PeerId peer, const RoomRequest& request) {
+    relay.server.Received(peer, kControlChannel, Encode(request));
+    relay.server.TakeOutgoing();
+  };
+  auto session = [&](PeerId peer, const SessionRequest& request, uint8_t channel = kSessionChannel) {
+    relay.server.Received(peer, channel, Encode(request));
+    return relay.server.TakeOutgoing();
+  };
+  auto sessionNotices = [](const std::vector<Outgoing>& out, PeerId peer) {
+    std::vector<SessionNotice> got;
+    for (const Outgoing& o : out)
+      if (o.peer == peer && !o.close && IsSessionNotice(o.bytes)) {
+        EXPECT_EQ(o.channel, kSessionChannel);
+        got.push_back(*DecodeSessionNotice(o.bytes));
+      }
+    return got;
+  };
+  relay.Hello(1, 0, "alice", std::nullopt);
+  relay.Hello(2, 0, "bob", std::nullopt);
+  relay.Hello(3, 0, "carol", std::nullopt);
+  room(1, CreateRoom{"eu-game", {}, {}, {}});
+  room(2, JoinRoom{"eu-game", {}});
+
+  // Outside a room a start goes nowhere.
+  SessionStart start;
+  start.inputBytes = 1;
+  EXPECT_TRUE(session(3, start).empty());
+
+  // The first start creates the room's session; the user id is the checked one.
+  auto joined = sessionNotices(session(1, start), 1);
+  ASSERT_FALSE(joined.empty());
+  EXPECT_EQ(std::get<SessionJoined>(joined[0]).slot, 0);
+  auto second = sessionNotices(session(2, start), 2);
+  EXPECT_EQ(std::get<SessionJoined>(second[0]).slot, 1);
+  EXPECT_EQ(std::get<SessionSlots>(second[1]).users, (std::vector<std::string>{"alice", "bob", "", "", "", ""}));
+  EXPECT_EQ(relay.server.Stats()["sessions"], 1);
+
+  // Inputs come unreliably on the input channel; ticks go out at the relay's pace.
+  EXPECT_TRUE(session(2, SessionInput{1, {{9}}}, kSessionInputChannel).empty());
+  relay.monotonic += 17;
+  relay.server.Tick();
+  auto ticks = relay.server.TakeOutgoing();
+  const auto toBob = sessionNotices(ticks, 2);
+  ASSERT_EQ(toBob.size(), 1u);
+  EXPECT_EQ(std::get<SessionTick>(toBob[0]).inputs[1], std::vector<uint8_t>{9});
+  EXPECT_EQ(std::get<SessionTick>(toBob[0]).connected, 0b11);
+
+  // Leaving the room leaves the session; the last one out ends it.
+  room(2, LeaveRoom{});
+  relay.server.Lost(1, true);
+  relay.server.Tick();
+  EXPECT_EQ(relay.server.Stats()["sessions"], 0);
+
+  // An input on the reliable channel, anything else on the input channel, or
+  // a malformed message closes the peer.
+  Bytes cut = Encode(SessionRequest{start});
+  cut.pop_back();
+  const std::vector<std::pair<uint8_t, Bytes>> bad = {
+      {kSessionChannel, Encode(SessionRequest{SessionInput{1, {{1}}}})},
+      {kSessionInputChannel, Encode(SessionRequest{start})},
+      {kSessionChannel, cut},
+  };
+  for (const auto& [channel, bytes] : bad) {
+    relay.Hello(3, 0, "carol", std::nullopt);
+    relay.server.Received(3, channel, bytes);
+    EXPECT_EQ(ClosedWith(relay.server.TakeOutgoing(), 3), DisconnectCause::ServerLogic);
   }
 }
 

@@ -23,6 +23,7 @@ std::vector<net::SettingMember> Members() {
                                     {"room_ttl_max_ms", SettingType::Integer},
                                     {"expected_seat_ms", SettingType::Integer},
                                     {"counter_interval_ms", SettingType::Integer},
+                                    {"session", SettingType::Object},
                                 });
   return members;
 }
@@ -61,6 +62,13 @@ engine::Result<RelaySettings> LoadRelaySettings(const std::string& path) {
     if (limit.value < limit.low || limit.value > limit.high)
       return fail("\"" + std::string(limit.name) + "\" must be " + std::to_string(limit.low) + " to " +
                   std::to_string(limit.high));
+  }
+  nlohmann::json session = json.value("session", nlohmann::json::object());
+  for (const auto& [name, value] : session.items()) {
+    if (name != "ticks_per_second") return fail("unknown member \"session." + name + "\"");
+    if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > 1000)
+      return fail("\"session.ticks_per_second\" must be 1 to 1000");
+    settings.session.ticksPerSecond = value.get<int32_t>();
   }
   if (json.contains("regions")) {
     for (const auto& [code, port] : json["regions"].items()) {

@@ -10,7 +10,8 @@
 //    "disconnect_timeout_ms": 10000,
 //    "room_ttl_max_ms": 300000,           the longest time-to-live a room may ask for
 //    "expected_seat_ms": 30000,           how long a listed user's seat is held
-//    "counter_interval_ms": 5000}         how often the online counters are pushed
+//    "counter_interval_ms": 5000,         how often the online counters are pushed
+//    "session": {"ticks_per_second": 60}} the pace of every room's session
 // "auth": {"mode": "development"} takes user ids as sent.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include "platform/engine/result.h"
 #include "platform/net/secret.h"
 #include "platform/relay/server/rooms.h"
+#include "platform/relay/server/session_host.h"
 
 namespace relay::server {
 
@@ -34,6 +36,7 @@ struct RelaySettings {
   net::Secret ticketKey;
   int64_t disconnectTimeoutMs = 10'000;
   RoomSettings rooms;
+  SessionHostOptions session;
 };
 
 // The seven regions the game offers, in its order.

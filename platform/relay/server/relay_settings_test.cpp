@@ -74,6 +74,9 @@ TEST(RelaySettingsTest, ErrorsNameWhatIsWrong) {
       {R"({"auth": {"ticket_key_file": "/nonexistent/relay.key"}})", "/nonexistent/relay.key"},
       {R"({"counter_interval_ms": 50, "auth": {"mode": "development"}})", "\"counter_interval_ms\" must be 100 to"},
       {R"({"room_ttl_max_ms": -1, "auth": {"mode": "development"}})", "\"room_ttl_max_ms\""},
+      {R"({"session": {"ticks_per_second": 0}, "auth": {"mode": "development"}})", "session.ticks_per_second"},
+      {R"({"session": {"ticks_per_second": 60.5}, "auth": {"mode": "development"}})", "session.ticks_per_second"},
+      {R"({"session": {"rate": 60}, "auth": {"mode": "development"}})", "session.rate"},
   };
   for (const Case& c : cases) {
     auto loaded = LoadRelaySettings(dir.Write("settings.json", c.json));
@@ -96,6 +99,11 @@ TEST(RelaySettingsTest, ErrorsNameWhatIsWrong) {
   EXPECT_EQ(rooms->rooms.expectedSeatMs, 1000);
   EXPECT_EQ(rooms->rooms.counterIntervalMs, 250);
   EXPECT_EQ(rooms->rooms.maxTtlMs, 300'000);
+  EXPECT_EQ(rooms->session.ticksPerSecond, 60);
+  auto fast = LoadRelaySettings(
+      dir.Write("settings.json", R"({"session": {"ticks_per_second": 240}, "auth": {"mode": "development"}})"));
+  ASSERT_TRUE(fast.ok());
+  EXPECT_EQ(fast->session.ticksPerSecond, 240);
 }
 
 }  // namespace

@@ -436,6 +436,34 @@ void Rooms::Unindex(const Room& room) {
   }
 }
 
+namespace {
+std::string MembershipKey(const std::tuple<std::string, std::string, std::string>& key) {
+  return std::get<0>(key) + '\n' + std::get<1>(key) + '\n' + std::get<2>(key);
+}
+}  // namespace
+
+std::optional<Rooms::Membership> Rooms::MembershipOf(PeerId peer) const {
+  auto seat = seats_.find(peer);
+  if (seat == seats_.end()) return std::nullopt;
+  const Room& room = rooms_.at(seat->second.room);
+  Membership m;
+  m.room = MembershipKey(seat->second.room);
+  auto master = room.players.find(room.master);
+  if (master != room.players.end()) m.masterUserId = master->second.info.userId;
+  m.playerTtlMs = room.options.playerTtlMs;
+  return m;
+}
+
+std::string Rooms::MasterOf(const std::string& key) const {
+  const size_t a = key.find('\n');
+  const size_t b = key.find('\n', a + 1);
+  if (a == std::string::npos || b == std::string::npos) return {};
+  auto room = rooms_.find({key.substr(0, a), key.substr(a + 1, b - a - 1), key.substr(b + 1)});
+  if (room == rooms_.end()) return {};
+  auto master = room->second.players.find(room->second.master);
+  return master == room->second.players.end() ? std::string() : master->second.info.userId;
+}
+
 Rooms::Room* Rooms::RoomOf(PeerId peer, int32_t* actor) {
   auto seat = seats_.find(peer);
   if (seat == seats_.end()) return nullptr;

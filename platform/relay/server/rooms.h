@@ -70,6 +70,17 @@ class Rooms {
   void Tick();
 
   bool InRoom(PeerId peer) const { return seats_.count(peer) != 0; }
+  // The room an active player is in, for the room's session: a key unique on
+  // this host, the master's user id and the player time-to-live.
+  struct Membership {
+    std::string room;
+    std::string masterUserId;
+    int64_t playerTtlMs = 0;
+  };
+  std::optional<Membership> MembershipOf(PeerId peer) const;
+  // The master's user id of a room by its membership key; empty when the
+  // room has none (or is gone).
+  std::string MasterOf(const std::string& room) const;
   struct Counts {
     int32_t playersInRooms = 0;  // active players
     int32_t rooms = 0;           // rooms with an active player

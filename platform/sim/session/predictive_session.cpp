@@ -20,6 +20,10 @@ PredictiveSession::PredictiveSession(SessionSetup setup, PredictionOptions optio
     : Session(std::move(setup), options.maxPrediction, options.localSlots),
       options_(options),
       players_(static_cast<uint8_t>(options.localSlots | options.remoteSlots)) {
+  if (options_.stream) {
+    if (options_.remoteSlots != 0) throw std::invalid_argument("predictive session: remote slots in stream mode");
+    players_ = static_cast<uint8_t>((1u << PlayerCount()) - 1);
+  }
   if ((options_.localSlots & options_.remoteSlots) != 0)
     throw std::invalid_argument("predictive session: a slot is both local and remote");
   if (players_ >> PlayerCount() != 0)
@@ -49,6 +53,8 @@ PredictiveSession::TickRecord& PredictiveSession::Record(int32_t tick) {
     r.confirmed = 0;
     r.usedHash = 0;
     r.inputs.Clear();
+    if (r.ownStamped != 0) r.own.Clear();
+    r.ownStamped = 0;
   }
   return r;
 }
@@ -97,19 +103,24 @@ void PredictiveSession::Stamp(int32_t tick, bool current) {
     p.tick = tick;
     p.slot = slot;
     p.connected = true;
-    r.inputs.connected |= Bit(slot);
-    r.confirmed |= Bit(slot);
+    // In stream mode the stamp is only a prediction; the stream confirms.
+    TickInputs& into = options_.stream ? r.own : r.inputs;
+    into.connected |= Bit(slot);
+    if (options_.stream)
+      r.ownStamped |= Bit(slot);
+    else
+      r.confirmed |= Bit(slot);
     if (!current) continue;  // the ticks before the first delayed input carry none
     p.input = local_.input[s];
-    r.inputs.input[s] = local_.input[s];
+    into.input[s] = local_.input[s];
     if (!local_.commands[s].Empty()) {
-      r.inputs.commands[s] = local_.commands[s];
+      into.commands[s] = local_.commands[s];
       p.command = localWire_[s];
       local_.commands[s] = {};
       localWire_[s].clear();
     }
     if (!local_.records[s].empty()) {
-      r.inputs.records[s] = local_.records[s];
+      into.records[s] = local_.records[s];
       p.record = local_.records[s];
       local_.records[s].clear();
     }
@@ -122,6 +133,23 @@ void PredictiveSession::Receive(const PlayerPacket& packet) {
     Warn("packet for slot " + std::to_string(slot) + ", which is not a remote player, dropped");
     return;
   }
+  Accept(packet);
+}
+
+void PredictiveSession::ReceiveConfirmed(const PlayerPacket& part) {
+  if (!options_.stream) {
+    Warn("a confirmed part outside stream mode, dropped");
+    return;
+  }
+  if (part.slot < 0 || part.slot >= PlayerCount()) {
+    Warn("confirmed part for slot " + std::to_string(part.slot) + ", beyond the player count, dropped");
+    return;
+  }
+  Accept(part);
+}
+
+void PredictiveSession::Accept(const PlayerPacket& packet) {
+  const int32_t slot = packet.slot;
   if (packet.tick <= verifiedTick_) return;  // a late duplicate
   const int32_t ahead = static_cast<int32_t>(history_.size()) - Setup().syncTestTicks - 2;
   if (packet.tick > verifiedTick_ + ahead) {
@@ -152,8 +180,16 @@ const TickInputs& PredictiveSession::BestInputs(int32_t tick) {
   predicted_ = r.inputs;
   for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
     if ((players_ & Bit(slot)) == 0 || (r.confirmed & Bit(slot)) != 0) continue;
-    // Repeat the slot's newest confirmed input before this tick.
     const auto s = static_cast<size_t>(slot);
+    if ((r.ownStamped & Bit(slot)) != 0) {
+      // This device's own part as it stamped it.
+      predicted_.input[s] = r.own.input[s];
+      predicted_.commands[s] = r.own.commands[s];
+      predicted_.records[s] = r.own.records[s];
+      predicted_.connected |= Bit(slot);
+      continue;
+    }
+    // Repeat the slot's newest confirmed input before this tick.
     for (int32_t u = tick - 1; u >= 1 && u >= verifiedTick_; --u) {
       const TickRecord& earlier = Peek(u);
       if (earlier.tick != u || (earlier.confirmed & Bit(slot)) == 0) continue;

@@ -15,6 +15,16 @@
 //
 // Slots that are neither local nor remote have no player: zero input, never
 // connected, and nothing to wait for.
+//
+// In stream mode a server confirms every tick for every slot below the
+// player count, this device's own slots included: a tick is verified only
+// when ReceiveConfirmed has brought each slot's part of it. What Tick()
+// stamps for the local slots still goes out through Outgoing(), but it is
+// only this device's prediction of its own part: the stream may confirm an
+// input late (the server repeats the slot's last one), move a command to a
+// later tick or a record elsewhere, and the predicted frames then roll back
+// like those of any misprediction. Other slots repeat their last confirmed
+// input while unconfirmed.
 #pragma once
 
 #include <climits>
@@ -31,6 +41,8 @@ struct PredictionOptions {
   uint8_t remoteSlots = 0;  // bit per slot played on another device
   int32_t inputDelay = 0;   // ticks between polling a local input and its tick (at most 32)
   int32_t maxPrediction = 8;  // predicted ticks beyond the verified one (1 to 32)
+  // Stream mode (above); remoteSlots must then be empty.
+  bool stream = false;
 };
 
 // One player slot's part of one tick, as it travels between devices.
@@ -71,6 +83,10 @@ class PredictiveSession : public Session {
   // dropped with a warning. A command that fails to decode is dropped with a
   // warning and the input kept; so is a refused record.
   void Receive(const PlayerPacket& packet);
+  // Stream mode: one slot's confirmed part of a tick, for any slot below the
+  // player count. Duplicates and parts of verified ticks are ignored; too far
+  // ahead, or in peer mode, dropped with a warning.
+  void ReceiveConfirmed(const PlayerPacket& part);
 
   // One tick of the device's time. False when it stalled (the prediction
   // window is full; nothing was stamped) or the session has stopped.
@@ -94,6 +110,9 @@ class PredictiveSession : public Session {
     uint8_t confirmed = 0;  // bit per slot
     uint64_t usedHash = 0;  // of the inputs its newest predicted simulation used
     TickInputs inputs;      // the confirmed parts
+    // Stream mode: the local slots' parts as stamped, this device's prediction.
+    uint8_t ownStamped = 0;
+    TickInputs own;
   };
 
   const TickInputs& ConfirmedInputs(int32_t tick) const override;
@@ -112,6 +131,9 @@ class PredictiveSession : public Session {
   // predicted ticks from the first wrong prediction. False when stopped.
   bool Settle(int32_t limit);
   bool SimulatePredicted(int32_t tick);
+  // Takes a slot's part of a tick: ignored when known already or verified,
+  // dropped with a warning when too far ahead.
+  void Accept(const PlayerPacket& packet);
 
   PredictionOptions options_;
   uint8_t players_;  // local | remote
