@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "apps/turfstorm/error_line.h"
+#include "apps/turfstorm/relay_run.h"
 #include "apps/turfstorm/remote_tuning.h"
 #include "platform/engine/application.h"
 #include "profile/match_progression.h"
@@ -13,6 +14,7 @@ namespace runner {
 MatchServices GameMatchServices() {
   MatchServices services;
   services.applyTimings = ApplyRemoteMatchTimings;
+  services.throughRelay = RunThroughRelay;
   services.grantProfile = [](const PreparedMatch& match, const MatchOptions& options, const std::string& tuningFile,
                              LocalOptions& local, std::string& error) -> std::optional<ProfileGrant> {
     const auto* mode = match.assets.FindAsset<ts::FootballGameMode>(match.setup.config.gameMode);

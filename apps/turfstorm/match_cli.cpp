@@ -19,6 +19,8 @@ void AddMatchOptions(CLI::App& command, MatchOptions& m, bool& quiet) {
   command.add_option("--sync-test", m.syncTest, "Roll back K ticks every tick and compare the checksums");
   command.add_flag("--predict", m.predict,
                    "Also play it on predicting devices over a network of random latency and compare");
+  command.add_flag("--through-relay", m.throughRelay,
+                   "With --predict: the devices play in stream mode through the relay's session host");
   command.add_option("--trace", m.trace, "Write one line per tick: tick, checksum");
   command.add_flag("--events", m.events, "Print the event log as it is delivered");
   command.add_flag("--json", m.json, "Print a machine-readable summary");

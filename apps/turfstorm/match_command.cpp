@@ -33,6 +33,8 @@ std::string CheckOptions(const MatchOptions& o, const MatchServices& services) {
   if (o.maxTicks < 0) return "--max-ticks must not be negative";
   if (!services.applyTimings && !o.remoteConfig.empty()) return "--remote-config needs the full turfstorm program";
   if (!services.grantProfile && o.progression) return "--progress needs the full turfstorm program";
+  if (o.throughRelay && !o.predict) return "--through-relay goes with --predict";
+  if (o.throughRelay && !services.throughRelay) return "--through-relay needs the full turfstorm program";
   if (!o.tutorial) return {};
   // The tutorial plays its own mode, map and learner: what would set up
   // another match is refused rather than ignored.
@@ -189,7 +191,7 @@ int RunMatchCommand(const MatchOptions& options, std::FILE* out, std::FILE* err,
       p.progress = [&](int32_t verified) {
         progress.Show("predicting: tick " + std::to_string(verified) + " of " + std::to_string(run.ticks));
       };
-    predicted = RunPredictive(*match, humans, run, p);
+    predicted = options.throughRelay ? services.throughRelay(*match, humans, run, p) : RunPredictive(*match, humans, run, p);
     progress.Clear();
     if (!predicted->error.empty()) {
       std::fprintf(err, "turfstorm match: the predictive run failed: %s\n", predicted->error.c_str());

@@ -21,6 +21,7 @@ struct MatchOptions {
   std::string remoteConfig;  // hosted tuning values (JSON); empty for $TURFSTORM_REMOTE_CONFIG or none
   int32_t syncTest = 0;  // roll back this many ticks every tick and compare
   bool predict = false;  // also play it through predicting devices
+  bool throughRelay = false;  // the predicting devices play a stream confirmed by the relay's session host
   std::string trace;     // write "tick checksum" lines here; empty for none
   bool events = false;   // print the event log as it is delivered
   bool json = false;     // a machine-readable summary instead of the text

@@ -22,15 +22,6 @@ bool Finished(const sim::Frame& f) {
   return game != nullptr && game->state == ts::EGameState::MatchFinished;
 }
 
-// Hands a slot's part of `tick` to a session: input, player record, command.
-template <class Session, class SetInput>
-void Feed(Session& s, const Humans& humans, const Sight& sight, int32_t slot, int32_t tick, SetInput&& setInput) {
-  setInput(humans.WireAt(slot, tick, &sight));
-  if (std::vector<uint8_t> record = humans.RecordAt(slot, tick); !record.empty()) s.SetPlayerRecord(slot, record);
-  if (std::optional<LobbyCommand> command = humans.CommandAt(slot, tick))
-    std::visit([&](const auto& c) { s.SendCommand(slot, c); }, *command);
-}
-
 }  // namespace
 
 LocalRun RunLocal(const PreparedMatch& match, const Humans& humans, const LocalOptions& options, MatchLog& log) {

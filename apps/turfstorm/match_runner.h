@@ -13,6 +13,9 @@
 #include "apps/turfstorm/humans.h"
 #include "apps/turfstorm/match_content.h"
 #include "apps/turfstorm/match_log.h"
+#include <optional>
+#include <variant>
+
 #include "platform/sim/session/local_session.h"
 
 namespace runner {
@@ -76,5 +79,14 @@ struct PredictRun {
 // has verified the local run's last tick.
 PredictRun RunPredictive(const PreparedMatch& match, const Humans& humans, const LocalRun& local,
                          const PredictOptions& options);
+
+// Hands a slot's part of `tick` to a session: input, player record, command.
+template <class Session, class SetInput>
+void Feed(Session& s, const Humans& humans, const Sight& sight, int32_t slot, int32_t tick, SetInput&& setInput) {
+  setInput(humans.WireAt(slot, tick, &sight));
+  if (std::vector<uint8_t> record = humans.RecordAt(slot, tick); !record.empty()) s.SetPlayerRecord(slot, record);
+  if (std::optional<LobbyCommand> command = humans.CommandAt(slot, tick))
+    std::visit([&](const auto& c) { s.SendCommand(slot, c); }, *command);
+}
 
 }  // namespace runner

@@ -32,6 +32,10 @@ struct MatchServices {
   std::function<std::optional<ProfileGrant>(const PreparedMatch& match, const MatchOptions& options,
                                             const std::string& tuningFile, LocalOptions& local, std::string& error)>
       grantProfile;
+  // The predictive run through the relay's session host (relay_run.h).
+  std::function<PredictRun(const PreparedMatch& match, const Humans& humans, const LocalRun& local,
+                           const PredictOptions& options)>
+      throughRelay;
 };
 
 }  // namespace runner

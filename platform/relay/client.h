@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,12 @@ class Client {
   virtual bool SetOpen(bool open) = 0;
   virtual bool RaiseEvent(uint8_t code, const EventContent& content, EventReceivers receivers,
                           const std::vector<int32_t>& actors, bool reliable) = 0;
+  // The room's session (session_messages.h): sends one encoded session
+  // request, reliably in order or on the input channel; false outside a room.
+  virtual bool SendSession(std::span<const uint8_t> bytes, bool reliable) = 0;
+  // Hears every session notice inside Service(); a later call replaces the
+  // listener, an empty one removes it.
+  virtual void SetSessionListener(std::function<void(std::span<const uint8_t> notice)> listener) = 0;
 
   virtual ClientState state() const = 0;
   virtual bool IsConnectedAndReady() const = 0;

@@ -372,6 +372,10 @@ void EnetClient::HandleMessage(const uint8_t* data, size_t size) {
     return;
   }
   if (link_ == Link::Region && IsRoomNotice(bytes)) return HandleRoomNotice(bytes);
+  if (link_ == Link::Region && IsSessionNotice(bytes)) {
+    if (sessionListener_) sessionListener_(bytes);
+    return;
+  }
   if (kind == MessageKind::RegionList && link_ == Link::NameServer) {
     auto list = DecodeRegionList(bytes);
     if (!list || list->regions.empty()) return Fail(DisconnectCause::Exception);
@@ -403,6 +407,17 @@ bool EnetClient::SendRequest(const RoomRequest& request) {
   ENetPacket* packet =
       enet_packet_create(bytes.data(), bytes.size(), unreliable ? 0 : static_cast<enet_uint32>(ENET_PACKET_FLAG_RELIABLE));
   if (enet_peer_send(peer_, unreliable ? kEventChannel : kControlChannel, packet) != 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  return true;
+}
+
+bool EnetClient::SendSession(std::span<const uint8_t> bytes, bool reliable) {
+  if (!peer_ || !linkUp_ || link_ != Link::Region || state_ != ClientState::Joined) return false;
+  ENetPacket* packet =
+      enet_packet_create(bytes.data(), bytes.size(), reliable ? static_cast<enet_uint32>(ENET_PACKET_FLAG_RELIABLE) : 0);
+  if (enet_peer_send(peer_, reliable ? kSessionChannel : kSessionInputChannel, packet) != 0) {
     enet_packet_destroy(packet);
     return false;
   }

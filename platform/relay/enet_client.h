@@ -81,6 +81,10 @@ class EnetClient : public Client {
   bool SetOpen(bool open) override;
   bool RaiseEvent(uint8_t code, const EventContent& content, EventReceivers receivers,
                   const std::vector<int32_t>& actors, bool reliable) override;
+  bool SendSession(std::span<const uint8_t> bytes, bool reliable) override;
+  void SetSessionListener(std::function<void(std::span<const uint8_t>)> listener) override {
+    sessionListener_ = std::move(listener);
+  }
 
   ClientState state() const override { return state_; }
   bool IsConnectedAndReady() const override { return IsResting(state_); }
@@ -128,6 +132,7 @@ class EnetClient : public Client {
   std::vector<StateListener> stateListeners_;
   std::vector<ConnectionCallbacks*> connection_;
   RoomMirror mirror_;
+  std::function<void(std::span<const uint8_t>)> sessionListener_;
   bool rejoining_ = false;                  // a reconnect that goes back into mirror_.lastRoom
   std::optional<std::string> afterLeave_;  // the region to switch to once out of the room
   std::vector<std::function<void()>> notices_;

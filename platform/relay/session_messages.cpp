@@ -1,6 +1,7 @@
 #include "platform/relay/session_messages.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/relay/relay_ticket.h"  // kMaxUserIdBytes
 #include "platform/sim/bit_stream.h"
@@ -100,13 +101,13 @@ struct Out {
     for (const std::string& u : m.users) bits.WriteText(u);
   }
   void operator()(const SessionTick& m) {
+    bits.WriteInt32(m.marginUs);
     bits.WriteInt32(m.tick);
     bits.WriteU8(m.connected);
     bits.WriteCount(static_cast<int32_t>(m.inputs.size()));
     for (const auto& input : m.inputs) Blob(input);
     Parts(m.commands);
     Parts(m.records);
-    bits.WriteInt32(m.marginUs);
   }
   void operator()(const SessionFrameRequest& m) { bits.WriteInt32(m.tick); }
   void operator()(const SessionSnapshot& m) {
@@ -254,12 +255,12 @@ std::optional<SessionNotice> ReadNotice(In& in, uint8_t index) {
     }
     case 2: {
       SessionTick m;
+      m.marginUs = in.bits.ReadInt32();
       m.tick = in.Within(1, INT32_MAX);
       m.connected = in.bits.ReadU8();
       m.inputs = in.Inputs(kMaxSessionSlots);
       m.commands = in.Parts(kMaxSessionCommandBytes);
       m.records = in.Parts(kMaxSessionRecordBytes);
-      m.marginUs = in.bits.ReadInt32();
       return m;
     }
     case 3:
@@ -318,6 +319,47 @@ std::vector<uint8_t> Encode(const SessionRequest& request) {
 
 std::vector<uint8_t> Encode(const SessionNotice& notice) {
   return EncodeWith(static_cast<uint8_t>(kFirstSessionNoticeKind + notice.index()), notice);
+}
+
+void EncodeTick(const SessionTick& tick, std::vector<uint8_t>& out) {
+  // Every field of a tick is whole bytes, so the bit stream's form (low byte
+  // first) is written directly, sized first: the host encodes a tick per
+  // room per tick.
+  size_t size = 1 + 4 + 4 + 1 + 4 + 4 + 4;
+  for (const auto& input : tick.inputs) size += 4 + input.size();
+  for (const auto* list : {&tick.commands, &tick.records})
+    for (const SessionCommandPart& p : *list) size += 1 + 4 + p.bytes.size();
+  out.resize(size);
+  uint8_t* at = out.data();
+  auto u32 = [&at](uint32_t v) {
+    for (int i = 0; i < 4; ++i) *at++ = static_cast<uint8_t>(v >> (8 * i));
+  };
+  auto blob = [&](const std::vector<uint8_t>& bytes) {
+    u32(static_cast<uint32_t>(bytes.size()));
+    if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+    at += bytes.size();
+  };
+  auto parts = [&](const std::vector<SessionCommandPart>& list) {
+    u32(static_cast<uint32_t>(list.size()));
+    for (const SessionCommandPart& p : list) {
+      *at++ = static_cast<uint8_t>(p.slot);
+      blob(p.bytes);
+    }
+  };
+  *at++ = static_cast<uint8_t>(kFirstSessionNoticeKind + 2);
+  u32(static_cast<uint32_t>(tick.marginUs));
+  u32(static_cast<uint32_t>(tick.tick));
+  *at++ = tick.connected;
+  u32(static_cast<uint32_t>(tick.inputs.size()));
+  for (const auto& input : tick.inputs) blob(input);
+  parts(tick.commands);
+  parts(tick.records);
+}
+
+void SetTickMargin(std::vector<uint8_t>& encodedTick, int32_t marginUs) {
+  if (encodedTick.size() < 5) return;
+  const auto v = static_cast<uint32_t>(marginUs);
+  for (int i = 0; i < 4; ++i) encodedTick[static_cast<size_t>(1 + i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 bool IsSessionRequest(std::span<const uint8_t> bytes) {

@@ -43,6 +43,19 @@ struct SessionSettings {
   int32_t startTimeoutMs = 15'000;
   std::vector<int32_t> masterOnlyCommands = {10, 11};
   bool operator==(const SessionSettings&) const = default;
+
+  // The client's authored copy, "Systems/SessionSettings" (LoadSessionSettings).
+  static constexpr bool kStrictContent = true;
+  template <class Self, class Visitor>
+  static void Fields(Self& self, Visitor& v) {
+    v("inputDelay", self.inputDelay);
+    v("predictionWindow", self.predictionWindow);
+    v("targetMargin", self.targetMargin);
+    v("checksumInterval", self.checksumInterval);
+    v("snapshotTimeoutMs", self.snapshotTimeoutMs);
+    v("startTimeoutMs", self.startTimeoutMs);
+    v("masterOnlyCommands", self.masterOnlyCommands);
+  }
 };
 // The settings with every value brought into its range.
 SessionSettings SessionSettingsBounded(SessionSettings settings);
@@ -113,7 +126,9 @@ struct SessionCommandPart {
 };
 // One confirmed tick: every slot's input (empty for a slot without one: zero),
 // the commands and records stamped with their senders' slots, the connected
-// bits, and how early the receiver's own input for it arrived.
+// bits, and how early the receiver's own input for it arrived. The margin
+// comes first on the wire, in bytes 1 to 4, so that one encoding of a tick
+// serves every receiver (SetTickMargin).
 struct SessionTick {
   int32_t tick = 0;
   uint8_t connected = 0;
@@ -152,6 +167,10 @@ inline constexpr uint8_t kFirstSessionRequestKind = 96;
 inline constexpr uint8_t kFirstSessionNoticeKind = 112;
 std::vector<uint8_t> Encode(const SessionRequest& request);
 std::vector<uint8_t> Encode(const SessionNotice& notice);
+// The same for a tick, without copying it into a notice first.
+void EncodeTick(const SessionTick& tick, std::vector<uint8_t>& out);
+// Rewrites the margin of an encoded tick.
+void SetTickMargin(std::vector<uint8_t>& encodedTick, int32_t marginUs);
 bool IsSessionRequest(std::span<const uint8_t> bytes);
 bool IsSessionNotice(std::span<const uint8_t> bytes);
 // Nullopt for anything but one whole, well-formed message within the bounds.

@@ -73,6 +73,13 @@ TEST(SessionMessages, RoundTripAndRefuseEveryCut) {
     auto decoded = DecodeSessionNotice(bytes);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(Encode(*decoded), bytes);
+    if (const auto* tick = std::get_if<SessionTick>(&m)) {
+      std::vector<uint8_t> direct;
+      EncodeTick(*tick, direct);
+      EXPECT_EQ(direct, bytes) << "the host's own tick encoder writes the same bytes";
+      SetTickMargin(direct, 777);
+      EXPECT_EQ(std::get<SessionTick>(*DecodeSessionNotice(direct)).marginUs, 777);
+    }
     for (size_t cut = 0; cut < bytes.size(); ++cut)
       EXPECT_FALSE(DecodeSessionNotice(std::span(bytes).first(cut)).has_value()) << "cut at " << cut;
   }

@@ -89,7 +89,7 @@ void SessionHost::Start(PeerId peer, const std::string& userId, const SessionSta
     if (held.peer != 0 && held.peer != peer) Drop(held.peer);  // the id's earlier link
     held.userId = userId;
     held.peer = peer;
-    held.inputs.clear();
+    for (auto& a : held.inputs) a.tick = 0;
     held.commands.clear();
     held.records.clear();
     held.marginUs = 0;
@@ -103,7 +103,7 @@ void SessionHost::Start(PeerId peer, const std::string& userId, const SessionSta
   joined.session = session_;
   joined.ticksPerSecond = options_.ticksPerSecond;
   joined.playerCount = playerCount_;
-  joined.snapshot = !ring_.empty() && ring_.front().tick > 1;
+  joined.snapshot = !ring_.empty() && RingFront() > 1;
   Send(peer, joined);
   SendSlots();
   if (joined.snapshot) {
@@ -123,7 +123,7 @@ void SessionHost::Drop(PeerId peer) {
     Slot& s = slots_[static_cast<size_t>(slot)];
     s.peer = 0;
     s.droppedUs = now_();
-    s.inputs.clear();
+    for (auto& a : s.inputs) a.tick = 0;
     s.commands.clear();
     s.records.clear();
   }
@@ -164,7 +164,12 @@ void SessionHost::OnInput(PeerId peer, const Client& client, const SessionInput&
     const std::vector<uint8_t>& bytes = input.inputs[i];
     if (bytes.size() != static_cast<size_t>(inputBytes_)) continue;
     if (tick > confirmed_) {
-      if (tick <= confirmed_ + kInputsAhead) slot.inputs.emplace(tick, std::pair{bytes, now});
+      if (tick > confirmed_ + kInputsAhead) continue;
+      Slot::Arrived& a = slot.inputs[static_cast<size_t>(tick) % slot.inputs.size()];
+      if (a.tick == tick) continue;  // a repeat
+      a.tick = tick;
+      a.atUs = now;
+      a.bytes.assign(bytes.begin(), bytes.end());
     } else if (tick > confirmed_ - 64 && slot.repeated[static_cast<size_t>(tick) % 64]) {
       // Too late: it tells how late the client is.
       slot.repeated[static_cast<size_t>(tick) % 64] = false;
@@ -222,23 +227,26 @@ void SessionHost::Tick() {
 void SessionHost::Confirm() {
   const int32_t t = ++confirmed_;
   const auto tickUs = static_cast<int32_t>(1'000'000 / options_.ticksPerSecond);
-  SessionTick tick;
+  SessionTick& tick = scratch_;
   tick.tick = t;
+  tick.connected = 0;
+  tick.commands.clear();
+  tick.records.clear();
   tick.inputs.resize(static_cast<size_t>(playerCount_));
   for (int32_t s = 0; s < playerCount_; ++s) {
     Slot& slot = slots_[static_cast<size_t>(s)];
     if (slot.peer != 0) tick.connected |= static_cast<uint8_t>(1u << s);
-    auto arrived = slot.inputs.find(t);
-    if (arrived != slot.inputs.end()) {
-      slot.last = std::move(arrived->second.first);
-      slot.marginUs = static_cast<int32_t>(std::min<int64_t>(DueUs(t) - arrived->second.second, INT32_MAX));
+    Slot::Arrived& arrived = slot.inputs[static_cast<size_t>(t) % slot.inputs.size()];
+    if (arrived.tick == t) {
+      arrived.tick = 0;
+      slot.last.swap(arrived.bytes);
+      slot.marginUs = static_cast<int32_t>(std::min<int64_t>(DueUs(t) - arrived.atUs, INT32_MAX));
       slot.repeated[static_cast<size_t>(t) % 64] = false;
     } else {
       slot.repeated[static_cast<size_t>(t) % 64] = slot.peer != 0;
       if (slot.peer != 0) slot.marginUs = std::min(slot.marginUs, -tickUs);
     }
-    slot.inputs.erase(slot.inputs.begin(), slot.inputs.upper_bound(t));
-    tick.inputs[static_cast<size_t>(s)] = slot.last;
+    tick.inputs[static_cast<size_t>(s)].assign(slot.last.begin(), slot.last.end());
     // The first waiting command due by now; a master-only one from anyone but
     // the master goes, and the next may take its place.
     while (!slot.commands.empty() && slot.commands.front().tick <= t) {
@@ -253,8 +261,14 @@ void SessionHost::Confirm() {
       slot.records.pop_front();
     }
   }
-  ring_.push_back(std::move(tick));
-  while (ring_.size() > static_cast<size_t>(options_.ringTicks)) ring_.pop_front();
+  // The oldest encoding's storage is reused for the newest.
+  std::vector<uint8_t> bytes;
+  if (ring_.size() >= static_cast<size_t>(options_.ringTicks)) {
+    bytes = std::move(ring_.front());
+    ring_.pop_front();
+  }
+  EncodeTick(tick, bytes);
+  ring_.push_back(std::move(bytes));
 
   if (t % session_.checksumInterval == 0) {
     Report& report = reports_[t];
@@ -269,11 +283,11 @@ void SessionHost::Confirm() {
 void SessionHost::SendTicks(PeerId peer, Client& client) {
   if (ring_.empty()) return;
   const int32_t margin = client.slot >= 0 ? slots_[static_cast<size_t>(client.slot)].marginUs : 0;
-  const int32_t first = ring_.front().tick;
+  const int32_t first = RingFront();
   for (int32_t t = std::max(client.sentThrough + 1, first); t <= confirmed_; ++t) {
-    SessionTick tick = ring_[static_cast<size_t>(t - first)];
-    tick.marginUs = margin;
-    Send(peer, tick);
+    std::vector<uint8_t> bytes = ring_[static_cast<size_t>(t - first)];
+    SetTickMargin(bytes, margin);
+    outgoing_.push_back({peer, true, std::move(bytes)});
   }
   client.sentThrough = confirmed_;
 }
@@ -375,7 +389,7 @@ void SessionHost::ServeSnapshot(PeerId joiner) {
   auto found = clients_.find(joiner);
   if (found == clients_.end() || !found->second.waitingSnapshot) return;
   // The agreed frame must be followed by ticks the ring still holds.
-  if (agreedTick_ == 0 || ring_.empty() || ring_.front().tick > agreedTick_ + 1) return;
+  if (agreedTick_ == 0 || ring_.empty() || RingFront() > agreedTick_ + 1) return;
   for (const FrameWait& asked : frameWaits_)
     if (std::find(asked.joiners.begin(), asked.joiners.end(), joiner) != asked.joiners.end()) return;
   FrameWait wait;
@@ -403,7 +417,7 @@ void SessionHost::OnFrame(PeerId peer, const SessionFrame& frame) {
       auto client = clients_.find(joiner);
       if (client == clients_.end() || !client->second.waitingSnapshot) continue;
       // The ring moved past it meanwhile: the joiner waits for a newer agreement.
-      if (ring_.empty() || ring_.front().tick > wait.tick + 1) continue;
+      if (ring_.empty() || RingFront() > wait.tick + 1) continue;
       Send(joiner, SessionSnapshot{wait.tick, wait.agreed, frame.bytes});
       client->second.waitingSnapshot = false;
       client->second.sentThrough = wait.tick;

@@ -82,7 +82,11 @@ class SessionHost {
   // The slot held for a user id, -1 for none.
   int32_t SlotOf(const std::string& userId) const;
 
-  std::vector<SessionOutgoing> TakeOutgoing() { return std::exchange(outgoing_, {}); }
+  std::vector<SessionOutgoing> TakeOutgoing() {
+    std::vector<SessionOutgoing> out = std::exchange(outgoing_, {});
+    outgoing_.reserve(out.size());
+    return out;
+  }
 
  private:
   struct Waiting {
@@ -94,7 +98,13 @@ class SessionHost {
     PeerId peer = 0;         // the client playing it, 0 while dropped
     int64_t droppedUs = 0;   // when it was dropped
     std::vector<uint8_t> last;  // the last confirmed input
-    std::map<int32_t, std::pair<std::vector<uint8_t>, int64_t>> inputs;  // by tick: bytes, arrival
+    // Inputs received for ticks not yet confirmed, by tick % kInputRing.
+    struct Arrived {
+      int32_t tick = 0;  // 0: none
+      int64_t atUs = 0;
+      std::vector<uint8_t> bytes;
+    };
+    std::array<Arrived, 256> inputs{};
     std::deque<Waiting> commands, records;
     int32_t marginUs = 0;
     std::array<bool, 64> repeated{};  // by tick % 64: confirmed without its own input
@@ -154,7 +164,12 @@ class SessionHost {
   int32_t confirmed_ = 0;
   std::array<Slot, kMaxSessionSlots> slots_;
   std::map<PeerId, Client> clients_;
-  std::deque<SessionTick> ring_;  // the last ringTicks confirmed ticks, oldest first
+  // The last ringTicks confirmed ticks, encoded (margin to be set per
+  // receiver), oldest first; the front one is ring_.size() - 1 before confirmed_.
+  std::deque<std::vector<uint8_t>> ring_;
+  int32_t RingFront() const { return confirmed_ - static_cast<int32_t>(ring_.size()) + 1; }
+  SessionTick scratch_;  // the tick being confirmed, reused
+  std::vector<uint8_t> encoded_;
   std::map<int32_t, Report> reports_;   // checksum ticks still undecided
   // The latest checksum tick a majority agreed on, its value and who agreed.
   int32_t agreedTick_ = 0;

@@ -84,6 +84,18 @@ void ScriptedClient::Service() {
   pending_.clear();
 }
 
+bool ScriptedClient::SendSession(std::span<const uint8_t> bytes, bool reliable) {
+  if (!InRoom()) return false;
+  sessionSent.emplace_back(std::vector<uint8_t>(bytes.begin(), bytes.end()), reliable);
+  return true;
+}
+
+void ScriptedClient::RaiseSessionNotice(std::vector<uint8_t> notice) {
+  pending_.push_back([this, notice = std::move(notice)] {
+    if (sessionListener_) sessionListener_(notice);
+  });
+}
+
 bool ScriptedClient::ReconnectToMaster() {
   calls.push_back("ReconnectToMaster");
   return reconnectResult;

@@ -31,6 +31,8 @@ class ScriptedClient : public Client {
   int32_t roundTripMs = 0;
 
   std::vector<std::string> calls;
+  // The session requests sent, in order, with their reliability.
+  std::vector<std::pair<std::vector<uint8_t>, bool>> sessionSent;
 
   // Moves to the state; listeners hear it at the next Service().
   void SetState(ClientState next);
@@ -40,6 +42,8 @@ class ScriptedClient : public Client {
   // Applies a relay notice at the next Service(), moving the state as the
   // real client does (Joined, back to ConnectedToMasterServer).
   void RaiseRoomNotice(RoomNotice notice);
+  // Hands an encoded session notice to the session listener at the next Service().
+  void RaiseSessionNotice(std::vector<uint8_t> notice);
 
   void SetUserId(const std::string& userId) override;
   void SetNickname(const std::string& nickname) override;
@@ -68,6 +72,11 @@ class ScriptedClient : public Client {
   bool RaiseEvent(uint8_t code, const EventContent& content, EventReceivers receivers,
                   const std::vector<int32_t>& actors, bool reliable) override;
 
+  bool SendSession(std::span<const uint8_t> bytes, bool reliable) override;
+  void SetSessionListener(std::function<void(std::span<const uint8_t>)> listener) override {
+    sessionListener_ = std::move(listener);
+  }
+
   ClientState state() const override { return state_; }
   bool IsConnectedAndReady() const override { return IsResting(state_); }
   bool InRoom() const override { return state_ == ClientState::Joined; }
@@ -89,6 +98,7 @@ class ScriptedClient : public Client {
   std::vector<ConnectionCallbacks*> connection_;
   RoomMirror mirror_;
   std::vector<std::function<void()>> pending_;
+  std::function<void(std::span<const uint8_t>)> sessionListener_;
 };
 
 }  // namespace relay::testing

@@ -240,7 +240,10 @@ bool Session::Simulate(int32_t tick, const TickInputs& inputs, bool verified) {
     return false;
   }
   std::swap(ring_[static_cast<size_t>(tick) % ring_.size()], scratch_);
-  if (verified) {
+  if (eventsMuted_) {
+    if (verified) verifiedTick_ = tick;
+    predictedTick_ = verified ? std::max(predictedTick_, tick) : tick;
+  } else if (verified) {
     verifiedTick_ = tick;
     predictedTick_ = std::max(predictedTick_, tick);
     ledger_.DeliverVerified(events_, tick, this);

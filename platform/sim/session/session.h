@@ -170,6 +170,12 @@ class Session {
   // session has stopped.
   bool Begin() { return EnsureStarted(); }
 
+  // While muted, simulated frames deliver no events: a device catching up on
+  // ticks the others have seen long ago (a joiner replaying the stream)
+  // raises nothing of them. A muted tick's events are gone, not held back.
+  void SetEventsMuted(bool muted) { eventsMuted_ = muted; }
+  bool EventsMuted() const { return eventsMuted_; }
+
   // Ends the game: when the session had started, confirms every predicted
   // delivery still waiting for its verified tick, then raises the destroyed
   // callback, once; afterwards nothing ticks. The destructor calls it.
@@ -231,6 +237,7 @@ class Session {
   int32_t resyncTick_ = 0;  // the sync test re-simulates no tick before it
   bool started_ = false;
   bool destroyed_ = false;
+  bool eventsMuted_ = false;
 };
 
 }  // namespace sim
