@@ -1,0 +1,101 @@
+// The match through the real relay: session probes as child processes
+// against turfstorm-relay on loopback, each a device on the view layer's
+// runner with its own seed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/child_process.h"
+#include "platform/relay/testing/loopback_relay.h"
+
+namespace {
+
+class SessionProbeTest : public relay::testing::LoopbackRelay {
+ protected:
+  void TearDown() override {
+    if (HasFailure())
+      for (const auto& p : sessionProbes_) std::cerr << "---- session probe\n" << p->Stdout() << p->Stderr();
+    sessionProbes_.clear();
+    LoopbackRelay::TearDown();
+  }
+
+  engine::ChildProcess& StartSessionProbe(const std::string& user, int32_t seed, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--relay", NameServer(), "--user", user, "--ticket", Ticket(user),
+                                     "--room",  "probes",     "--seed", std::to_string(seed)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto started = engine::ChildProcess::Start({TURFSTORM_SESSION_PROBE_BINARY, args, {{"TURFSTORM_AUDIO", "null"}}, 60});
+    EXPECT_TRUE(started.ok()) << (started.ok() ? "" : started.error().message);
+    sessionProbes_.push_back(std::move(started.value()));
+    return *sessionProbes_.back();
+  }
+
+  static std::vector<nlohmann::json> LinesOf(engine::ChildProcess& p) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(p.Stdout());
+    for (std::string line; std::getline(out, line);) {
+      auto parsed = nlohmann::json::parse(line, nullptr, false);
+      if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
+    }
+    return lines;
+  }
+  static std::map<int32_t, std::string> Checksums(engine::ChildProcess& p) {
+    std::map<int32_t, std::string> sums;
+    for (const nlohmann::json& l : LinesOf(p))
+      if (l.contains("checksum")) sums[l["tick"].get<int32_t>()] = l["checksum"].get<std::string>();
+    return sums;
+  }
+  static std::vector<nlohmann::json> Events(engine::ChildProcess& p, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& l : LinesOf(p))
+      if (l.value("event", "") == name) found.push_back(l);
+    return found;
+  }
+
+  std::vector<std::unique_ptr<engine::ChildProcess>> sessionProbes_;
+};
+
+TEST_F(SessionProbeTest, DevicesOfOneRoomPlayTheFirstStartsMatchAndOnlyTheOneThatDiffersIsTold) {
+  engine::ChildProcess& alice = StartSessionProbe("alice", 5);
+  engine::ChildProcess& bob = StartSessionProbe("bob", 9);
+  engine::ChildProcess& carol = StartSessionProbe("carol", 9, {"--corrupt-at", "250"});
+  // Each ends by itself once it has verified tick 600 (10 s at the relay's 60 ticks a second).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  for (engine::ChildProcess* p : {&alice, &bob, &carol}) {
+    while (p->Running() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(p->Stop(1), 0) << p->Stderr();
+  }
+
+  std::map<std::string, engine::ChildProcess*> probes = {{"alice", &alice}, {"bob", &bob}, {"carol", &carol}};
+  for (auto& [name, p] : probes) {
+    SCOPED_TRACE(name);
+    auto started = Events(*p, "started");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]["seed"], 5) << "the session's settings are the first start's";
+    EXPECT_EQ(Events(*p, "done").at(0)["verified"], 600);
+    EXPECT_EQ(Events(*p, "slots").back()["users"], (nlohmann::json{"alice", "bob", "carol", "", "", ""}));
+  }
+  const auto a = Checksums(alice), b = Checksums(bob), c = Checksums(carol);
+  EXPECT_EQ(a, b) << "the two that agree agree at every checksum tick";
+  EXPECT_EQ(a.size(), 10u);
+  EXPECT_EQ(c.at(240), a.at(240));
+  EXPECT_NE(c.at(300), a.at(300));
+
+  EXPECT_TRUE(Events(alice, "checksum_error").empty());
+  EXPECT_TRUE(Events(bob, "checksum_error").empty());
+  auto told = Events(carol, "checksum_error");
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told[0]["tick"], 300);
+  std::ifstream in(told[0]["report"].get<std::string>());
+  std::stringstream report;
+  report << in.rdbuf();
+  EXPECT_NE(report.str().find("Transform2D"), std::string::npos) << report.str();
+}
+
+}  // namespace
