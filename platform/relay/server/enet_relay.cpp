@@ -312,6 +312,17 @@ nlohmann::json EnetRelay::Admin(const nlohmann::json& command) {
     server_->SetCounterInterval(ms.get<int64_t>());
     return {{"counter_interval_ms", ms}};
   }
+  if (command.contains("hold_stream")) {
+    if (!command["hold_stream"].is_string() || !command.value("hold", nlohmann::json()).is_boolean())
+      return {{"error", "\"hold_stream\" takes a user id and \"hold\" true or false"}};
+    server_->HoldSessionStream(command["hold_stream"].get<std::string>(), command["hold"].get<bool>());
+    return {{"hold_stream", command["hold_stream"]}, {"hold", command["hold"]}};
+  }
+  if (command.contains("hold_starts")) {
+    if (!command["hold_starts"].is_boolean()) return {{"error", "\"hold_starts\" takes true or false"}};
+    server_->HoldSessionStarts(command["hold_starts"].get<bool>());
+    return {{"hold_starts", command["hold_starts"]}};
+  }
   if (command.contains("freeze_ms")) {
     if (!command["freeze_ms"].is_number_integer() || command["freeze_ms"].get<int64_t>() < 0)
       return {{"error", "\"freeze_ms\" takes a count of milliseconds"}};

@@ -110,6 +110,10 @@ void RelayServer::HandleSessionRequest(PeerId peer, const Peer& state, uint8_t c
   SessionKey key{state.host, membership->room};
   auto found = sessions_.find(key);
   if (const auto* start = std::get_if<SessionStart>(&*request)) {
+    if (holdStarts_) {
+      heldStarts_.push_back({peer, Bytes(bytes.begin(), bytes.end())});
+      return;
+    }
     auto earlier = sessionOf_.find(peer);
     if (earlier != sessionOf_.end() && earlier->second != key) LeaveSession(peer);
     if (found == sessions_.end()) {
@@ -144,8 +148,35 @@ void RelayServer::LeaveSession(PeerId peer) {
 }
 
 void RelayServer::FlushSession(SessionHost& host) {
-  for (SessionOutgoing& out : host.TakeOutgoing())
+  for (SessionOutgoing& out : host.TakeOutgoing()) {
+    auto peer = peers_.find(out.peer);
+    if (peer != peers_.end() && heldStreams_.count(peer->second.userId) != 0) {
+      heldOut_[out.peer].push_back(std::move(out.bytes));
+      continue;
+    }
     Send(out.peer, out.reliable ? kSessionChannel : kSessionInputChannel, std::move(out.bytes));
+  }
+}
+
+void RelayServer::HoldSessionStream(const std::string& userId, bool hold) {
+  if (hold) {
+    heldStreams_.insert(userId);
+    return;
+  }
+  heldStreams_.erase(userId);
+  auto peer = users_.find(userId);
+  if (peer == users_.end()) return;
+  auto held = heldOut_.find(peer->second);
+  if (held == heldOut_.end()) return;
+  for (Bytes& bytes : held->second) Send(peer->second, kSessionChannel, std::move(bytes));
+  heldOut_.erase(held);
+}
+
+void RelayServer::HoldSessionStarts(bool hold) {
+  holdStarts_ = hold;
+  if (hold) return;
+  for (auto& [peer, bytes] : std::exchange(heldStarts_, {}))
+    if (peers_.count(peer) != 0) Received(peer, kSessionChannel, bytes);
 }
 
 void RelayServer::SendRoomNotices(Rooms& rooms) {
@@ -203,6 +234,8 @@ void RelayServer::Lost(PeerId peer, bool saidGoodbye) {
     rooms.Lost(peer, saidGoodbye);
     SendRoomNotices(rooms);
     LeaveSession(peer);
+    heldOut_.erase(peer);
+    std::erase_if(heldStarts_, [peer](const auto& held) { return held.first == peer; });
   }
   auto user = users_.find(found->second.userId);
   if (user != users_.end() && user->second == peer) users_.erase(user);

@@ -26,6 +26,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,6 +86,10 @@ class RelayServer {
   std::string UserIdOf(PeerId peer) const;
   nlohmann::json Stats() const;
   void SetCounterInterval(int64_t ms) { options_.rooms.counterIntervalMs = ms; }
+  // Test switches: while held, the session's messages to that user wait (and
+  // go out, in order, on release); session starts wait unanswered.
+  void HoldSessionStream(const std::string& userId, bool hold);
+  void HoldSessionStarts(bool hold);
 
  private:
   struct Peer {
@@ -118,6 +123,10 @@ class RelayServer {
   using SessionKey = std::pair<int, std::string>;  // host, room
   std::map<SessionKey, SessionHost> sessions_;
   std::map<PeerId, SessionKey> sessionOf_;
+  std::set<std::string> heldStreams_;
+  std::map<PeerId, std::vector<Bytes>> heldOut_;
+  bool holdStarts_ = false;
+  std::vector<std::pair<PeerId, Bytes>> heldStarts_;
   int64_t lastCounters_ = 0;
   std::map<std::string, int> closes_;  // by cause name
   int64_t connects_ = 0;

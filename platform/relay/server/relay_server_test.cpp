@@ -311,6 +311,21 @@ TEST(RelayServerTest, EachGameRoomHostsOneSessionOnItsOwnChannels) {
   EXPECT_EQ(std::get<SessionTick>(toBob[0]).inputs[1], std::vector<uint8_t>{9});
   EXPECT_EQ(std::get<SessionTick>(toBob[0]).connected, 0b11);
 
+  // A held stream waits for its release and then comes in order; so does a
+  // held start's answer.
+  relay.server.HoldSessionStream("bob", true);
+  relay.monotonic += 17;
+  relay.server.Tick();
+  EXPECT_TRUE(sessionNotices(relay.server.TakeOutgoing(), 2).empty());
+  relay.server.HoldSessionStream("bob", false);
+  const auto released = sessionNotices(relay.server.TakeOutgoing(), 2);
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_EQ(std::get<SessionTick>(released[0]).tick, 2);
+  relay.server.HoldSessionStarts(true);
+  EXPECT_TRUE(sessionNotices(session(1, start), 1).empty()) << "a fresh start on the same link waits";
+  relay.server.HoldSessionStarts(false);
+  EXPECT_EQ(std::get<SessionJoined>(sessionNotices(relay.server.TakeOutgoing(), 1).at(0)).slot, 0);
+
   // Leaving the room leaves the session; the last one out ends it.
   room(2, LeaveRoom{});
   relay.server.Lost(1, true);
