@@ -7,6 +7,7 @@
 //   {"event":"started","slot":S,"seed":N}      the game started (N: the session's seed)
 //   {"tick":T,"checksum":"<hex>"}              at every checksum tick
 //   {"event":"stall","stalled":true|false}     stall changes
+//   {"event":"connected","tick":T,"bits":B}    the stream's connected bits changed at tick T
 //   {"event":"checksum_error","tick":T,"report":PATH}
 //   {"event":"plugin_disconnect","reason":TEXT}
 //   {"event":"start_timed_out"} / {"event":"error","message":TEXT}
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   std::string nameServer = "127.0.0.1:47810", user, ticket, room = "probe-room", region = "eu";
   std::string mode = "modes/test", content;
   int32_t seed = 1, ticks = 600, corruptAt = 0, pauseAt = 0, pauseMs = 0, maxPlayers = 6, playerTtlMs = 60'000;
+  int32_t startTimeoutMs = 0;
   bool spectate = false;
   app.add_option("--relay", nameServer, "The relay's name server");
   app.add_option("--user", user, "The user id")->required();
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
   app.add_option("--corrupt-at", corruptAt, "Spoil this device's frame at this tick");
   app.add_option("--pause-at", pauseAt, "Stop servicing once this tick is verified ...");
   app.add_option("--pause-ms", pauseMs, "... for this long");
+  app.add_option("--start-timeout-ms", startTimeoutMs, "The game-start time-out (default: the authored one)");
   CLI11_PARSE(app, argc, argv);
   if (content.empty()) content = runner::DefaultContentFolder();
 
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 4; ++i) p.settings.push_back(static_cast<uint8_t>(static_cast<uint32_t>(seed) >> (8 * i)));
   auto sessionSettings = relay::LoadSessionSettings();
   if (sessionSettings.ok()) p.session = sessionSettings.value();
+  if (startTimeoutMs > 0) p.session.startTimeoutMs = startTimeoutMs;
   p.contentDigest = runner::PrepareMatch(content, mode, seed, false, problem)->assets.Digest();
   p.spectate = spectate;
   p.localPlayers = spectate ? 0 : 1;
@@ -157,6 +161,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<relay::RelaySessionDriver> driver = std::move(created.value());
+  int connectedBits = -1;
+  driver->SetStreamRecorder([&connectedBits](const relay::SessionTick& tick) {
+    if (tick.connected == connectedBits) return;
+    connectedBits = tick.connected;
+    Line({{"event", "connected"}, {"tick", tick.tick}, {"bits", connectedBits}});
+  });
   while (!driver->Ready() && driver->EndedReason().empty()) {
     if (driver->StartTimedOut()) {
       Line({{"event", "start_timed_out"}});

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <map>
 #include <sstream>
@@ -57,6 +58,28 @@ class SessionProbeTest : public relay::testing::LoopbackRelay {
     return found;
   }
 
+  // Waits for a line of the probe that matches; false at the deadline.
+  static bool WaitFor(engine::ChildProcess& p, const std::function<bool(const nlohmann::json&)>& matches,
+                      double seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const nlohmann::json& l : LinesOf(p))
+        if (matches(l)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  static std::function<bool(const nlohmann::json&)> Event(const std::string& name,
+                                                          std::function<bool(const nlohmann::json&)> also = {}) {
+    return [name, also](const nlohmann::json& l) { return l.value("event", "") == name && (!also || also(l)); };
+  }
+  // The connected-bit changes a probe saw, as (tick, bits).
+  static std::vector<std::pair<int32_t, int32_t>> Marks(engine::ChildProcess& p) {
+    std::vector<std::pair<int32_t, int32_t>> marks;
+    for (const nlohmann::json& l : Events(p, "connected")) marks.push_back({l["tick"], l["bits"]});
+    return marks;
+  }
+
   std::vector<std::unique_ptr<engine::ChildProcess>> sessionProbes_;
 };
 
@@ -96,6 +119,56 @@ TEST_F(SessionProbeTest, DevicesOfOneRoomPlayTheFirstStartsMatchAndOnlyTheOneTha
   std::stringstream report;
   report << in.rdbuf();
   EXPECT_NE(report.str().find("Transform2D"), std::string::npos) << report.str();
+}
+
+TEST_F(SessionProbeTest, AKilledProbeGetsItsSlotBackAndEveryProbeSeesTheMarksOnTheSameTicks) {
+  engine::ChildProcess& alice = StartSessionProbe("alice", 3, {"--ticks", "0"});
+  StartSessionProbe("bob", 3, {"--ticks", "0"});
+  ASSERT_TRUE(WaitFor(alice, Event("connected", [](const nlohmann::json& l) { return l["bits"] == 3; })));
+
+  // A held stream stalls the device; its release clears the flag.
+  Admin({{"hold_stream", "alice"}, {"hold", true}});
+  EXPECT_TRUE(WaitFor(alice, Event("stall", [](const nlohmann::json& l) { return l["stalled"] == true; })));
+  Admin({{"hold_stream", "alice"}, {"hold", false}});
+  EXPECT_TRUE(WaitFor(alice, Event("stall", [](const nlohmann::json& l) { return l["stalled"] == false; })));
+
+  // bob's probe is killed: its slot is disconnected at a tick; a new probe
+  // under its id gets slot 1 back and is connected again.
+  // (The relay notices the lost link after its disconnect time-out, 10 s.)
+  auto bitsSeen = [&](engine::ChildProcess& p, std::vector<int32_t> bits) {
+    return WaitFor(p, [&](const nlohmann::json&) {
+      std::vector<int32_t> seen;
+      for (const auto& [tick, b] : Marks(p)) seen.push_back(b);
+      return seen == bits;
+    }, 20);
+  };
+  sessionProbes_[1]->Kill();
+  ASSERT_TRUE(bitsSeen(alice, {1, 3, 1})) << "alice alone, bob in, bob gone";
+  engine::ChildProcess& again = StartSessionProbe("bob", 4, {"--ticks", "0"});
+  ASSERT_TRUE(WaitFor(again, Event("started")));
+  EXPECT_EQ(Events(again, "started").at(0)["slot"], 1);
+  ASSERT_TRUE(bitsSeen(alice, {1, 3, 1, 3}));
+  // The lost link shows after the relay's disconnect time-out (10 s), past
+  // tick 600, when the ring no longer reaches tick 1: the new probe starts
+  // from the agreed snapshot, and from there it sees what alice saw.
+  ASSERT_TRUE(bitsSeen(again, {3, 1, 3}));
+  const auto seen = Marks(again), all = Marks(alice);
+  EXPECT_GT(seen[0].first, 500) << "its stream began after a snapshot";
+  EXPECT_EQ(std::vector(seen.begin() + 1, seen.end()), std::vector(all.begin() + 2, all.end()))
+      << "the disconnect and the reconnect on the same ticks";
+  ASSERT_TRUE(WaitFor(again, [&](const nlohmann::json& l) { return l.contains("checksum"); }));
+  const auto mine = Checksums(again), theirs = Checksums(alice);
+  for (const auto& [tick, sum] : mine)
+    if (theirs.count(tick)) {
+      EXPECT_EQ(sum, theirs.at(tick)) << "tick " << tick;
+    }
+}
+
+TEST_F(SessionProbeTest, AHeldStartHandshakeTimesOut) {
+  Admin({{"hold_starts", true}});
+  engine::ChildProcess& late = StartSessionProbe("dave", 1, {"--start-timeout-ms", "2000"});
+  EXPECT_TRUE(WaitFor(late, Event("start_timed_out"), 10));
+  Admin({{"hold_starts", false}});
 }
 
 }  // namespace
