@@ -150,12 +150,18 @@ TEST_F(SessionProbeTest, AKilledProbeGetsItsSlotBackAndEveryProbeSeesTheMarksOnT
   ASSERT_TRUE(bitsSeen(alice, {1, 3, 1, 3}));
   // The lost link shows after the relay's disconnect time-out (10 s), past
   // tick 600, when the ring no longer reaches tick 1: the new probe starts
-  // from the agreed snapshot, and from there it sees what alice saw.
-  ASSERT_TRUE(bitsSeen(again, {3, 1, 3}));
+  // from the agreed snapshot (before or after the disconnect, as the timing
+  // falls), and from there it sees what alice saw, on the same ticks.
+  ASSERT_TRUE(WaitFor(again, [&](const nlohmann::json&) {
+    const auto m = Marks(again);
+    return !m.empty() && m.back().second == 3 && m.back().first == Marks(alice).back().first;
+  }, 20));
   const auto seen = Marks(again), all = Marks(alice);
   EXPECT_GT(seen[0].first, 500) << "its stream began after a snapshot";
-  EXPECT_EQ(std::vector(seen.begin() + 1, seen.end()), std::vector(all.begin() + 2, all.end()))
-      << "the disconnect and the reconnect on the same ticks";
+  std::vector<std::pair<int32_t, int32_t>> after;
+  for (const auto& mark : all)
+    if (mark.first > seen[0].first) after.push_back(mark);
+  EXPECT_EQ(std::vector(seen.begin() + 1, seen.end()), after) << "every mark after its first, on the same ticks";
   ASSERT_TRUE(WaitFor(again, [&](const nlohmann::json& l) { return l.contains("checksum"); }));
   const auto mine = Checksums(again), theirs = Checksums(alice);
   for (const auto& [tick, sum] : mine)
