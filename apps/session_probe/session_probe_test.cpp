@@ -101,7 +101,8 @@ TEST_F(SessionProbeTest, DevicesOfOneRoomPlayTheFirstStartsMatchAndOnlyTheOneTha
     auto started = Events(*p, "started");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0]["seed"], 5) << "the session's settings are the first start's";
-    EXPECT_EQ(Events(*p, "done").at(0)["verified"], 600);
+    // A frame may verify more than one tick, so a probe stops at the first frame past 600.
+    EXPECT_GE(Events(*p, "done").at(0)["verified"].get<int>(), 600);
     EXPECT_EQ(Events(*p, "slots").back()["users"], (nlohmann::json{"alice", "bob", "carol", "", "", ""}));
   }
   const auto a = Checksums(alice), b = Checksums(bob), c = Checksums(carol);
