@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/object.h"
-#include "platform/engine/ui/aspect_lock.h"
+#include "platform/engine/ui/ratio_lock.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/content_size_fitter.h"
 #include "platform/engine/ui/layout_group.h"
@@ -33,7 +33,7 @@ void Fit(RectTransform& node, const Rect& parent) {
     }
     node.SetSizeDelta(d);
   }
-  if (auto* fit = parts.aspectLock; fit && fit->enabled() && fit->aspectRatio > 0) {
+  if (auto* fit = parts.ratioLock; fit && fit->enabled() && fit->aspectRatio > 0) {
     const float ratio = fit->aspectRatio;
     Vector2 size{CurrentSize(node, 0, parent.size()), CurrentSize(node, 1, parent.size())};
     switch (fit->aspectMode) {

@@ -1,7 +1,7 @@
 #include "platform/engine/ui/node_parts.h"
 
 #include "platform/engine/object.h"
-#include "platform/engine/ui/aspect_lock.h"
+#include "platform/engine/ui/ratio_lock.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/content_size_fitter.h"
 #include "platform/engine/ui/graphic.h"
@@ -20,7 +20,7 @@ void NodeParts::Find(const Object& object) {
     if (auto* l = dynamic_cast<LayoutGroup*>(c); l && !layout) layout = l;
     if (auto* e = dynamic_cast<LayoutElement*>(c); e && !element) element = e;
     if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !sizeFitter) sizeFitter = f;
-    if (auto* f = dynamic_cast<AspectLock*>(c); f && !aspectLock) aspectLock = f;
+    if (auto* f = dynamic_cast<RatioLock*>(c); f && !ratioLock) ratioLock = f;
     if (auto* m = dynamic_cast<RectMask2D*>(c); m && !mask) mask = m;
   }
 }

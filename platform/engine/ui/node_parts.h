@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class AspectLock;
+class RatioLock;
 class CanvasGroup;
 class Component;
 class ContentSizeFitter;
@@ -25,7 +25,7 @@ struct NodeParts {
   LayoutGroup* layout = nullptr;
   LayoutElement* element = nullptr;
   ContentSizeFitter* sizeFitter = nullptr;
-  AspectLock* aspectLock = nullptr;
+  RatioLock* ratioLock = nullptr;
   RectMask2D* mask = nullptr;
 
   void Find(const Object& object);

@@ -4,7 +4,7 @@
 #include "platform/engine/component_types.h"
 #include "platform/engine/object.h"
 #include "platform/engine/tweens.h"
-#include "platform/engine/ui/aspect_lock.h"
+#include "platform/engine/ui/ratio_lock.h"
 #include "platform/engine/ui/box_layout_group.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
@@ -116,7 +116,7 @@ void RegisterUiTypes() {
   ComponentTypes::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   ComponentTypes::Register<GridLayoutGroup>("GridLayoutGroup");
   ComponentTypes::Register<ContentSizeFitter>("ContentSizeFitter");
-  ComponentTypes::Register<AspectLock>("AspectLock");
+  ComponentTypes::Register<RatioLock>("RatioLock");
   ComponentTypes::Register<RectMask2D>("RectMask2D");
   ComponentTypes::Register<Button>("Button");
   ComponentTypes::Register<Toggle>("Toggle");

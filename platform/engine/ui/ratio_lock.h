@@ -1,4 +1,4 @@
-// AspectLock: keeps its node at `aspectRatio` (width / height): one
+// RatioLock: keeps its node at `aspectRatio` (width / height): one
 // side follows the other, or the node fits inside (or covers) its parent.
 #pragma once
 
@@ -9,7 +9,7 @@ namespace engine {
 
 enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
 
-class AspectLock : public Component {
+class RatioLock : public Component {
  public:
   AspectMode aspectMode = AspectMode::None;
   float aspectRatio = 1;
