@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "platform/sim/session/local_session.h"
+#include "platform/sim/session/predictive_session.h"
 
 namespace runner {
 
@@ -79,6 +80,12 @@ struct PredictRun {
 // has verified the local run's last tick.
 PredictRun RunPredictive(const PreparedMatch& match, const Humans& humans, const LocalRun& local,
                          const PredictOptions& options);
+
+// Adds a device's rollbacks to the run and keeps the earliest tick (and its
+// device) whose verified checksum, of tick t at index t - 1, leaves the
+// local run's within the first `ticks`.
+void TallyDevice(PredictRun& run, int32_t device, const sim::PredictiveSession& session,
+                 const std::vector<uint64_t>& checksums, const LocalRun& local, size_t ticks);
 
 // Hands a slot's part of `tick` to a session: input, player record, command.
 template <class Session, class SetInput>

@@ -176,19 +176,8 @@ PredictRun RunThroughRelay(const PreparedMatch& match, const Humans& humans, con
     if (options.progress && now % 600 == 0) options.progress(lowestVerified());
   }
 
-  for (size_t d = 0; d < devices.size(); ++d) {
-    run.rollbacks += devices[d].session->Rollbacks();
-    run.resimulatedTicks += devices[d].session->ResimulatedTicks();
-    for (size_t t = 0; t < target; ++t) {
-      if (devices[d].checksums[t] == local.checksums[t]) continue;
-      const auto tick = static_cast<int32_t>(t + 1);
-      if (run.mismatchTick == 0 || tick < run.mismatchTick) {
-        run.mismatchTick = tick;
-        run.mismatchDevice = static_cast<int32_t>(d);
-      }
-      break;
-    }
-  }
+  for (size_t d = 0; d < devices.size(); ++d)
+    TallyDevice(run, static_cast<int32_t>(d), *devices[d].session, devices[d].checksums, local, target);
   run.comparedTicks = local.ticks;
   return run;
 }
